@@ -1,0 +1,49 @@
+#include "frame/static_data_manager.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace {
+constexpr int kReward = 30;
+constexpr int kDayStep = 1;
+engine::Engine& game() { return engine::Engine::current(); }
+}  // namespace
+
+void StaticDataManager::awake() {
+  if (StaticDataManager* live = instance_.get(); live && live != this) {
+    engine().destroy(game_object());
+    return;
+  }
+  instance_ = this;
+}
+
+int StaticDataManager::Get_Money() { return game().store().get_int("money", 0); }
+
+int StaticDataManager::Get_DayNow() {
+  engine::Store& store = game().store();
+  if (store.get_int("day", 0) == 0) store.set_int("day", 1);
+  return store.get_int("day", 0);
+}
+
+void StaticDataManager::Set_Money_And_Day() {
+  engine::Store& store = game().store();
+  const int money = store.get_int("money", 0);
+  const int day = store.get_int("day", 0);
+  store.set_int("money", money + kReward);
+  store.set_int("day", day + kDayStep);
+  store.save();
+  engine::Log::info(engine::format("Saved money : {0} and At Day : {1}", money + kReward, day + kDayStep));
+}
+
+void StaticDataManager::Load_RandomLevel() {
+  engine::Engine& e = game();
+  int next = e.active_scene_index() + 1;
+  if (next == e.scene_count()) next = 1;
+  e.load_scene(next);
+  engine::Log::warning(engine::format("Going to Random level, Index: {0}", next));
+}
+
+void StaticDataManager::Restart_Level() {
+  engine::Engine& e = game();
+  e.load_scene(e.active_scene_index());
+}

@@ -1,0 +1,83 @@
+// Component: a piece of behaviour or data on a GameObject, with the lifecycle
+// the game expects:
+//   awake()     once, when its object is first active in the hierarchy
+//   on_enable() / on_disable()  when it becomes (in)active and enabled
+//   start()     once, before its first update, on the frame after it woke
+//   update()    every frame while active and enabled
+//   on_destroy() when it or its object is destroyed (end of frame) or its scene unloads
+// It can also bind public operations by name, for controls, animation events
+// and tween completions, and start timed sequences that it owns.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/ref.h"
+#include "platform/core/task.h"
+#include "platform/core/value.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Engine;
+class Collider;
+
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  GameObject& game_object() const { return *owner_; }
+  Transform& transform() const;
+  Engine& engine() const;
+
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool enabled);
+  bool is_active_and_enabled() const;
+
+  // The class name as the game spells it ("SortItem", "CheckPoint").
+  virtual std::string type_name() const;
+
+  struct Operation {
+    std::string name;
+    std::function<void(const Value&)> call;
+  };
+  const std::vector<Operation>& operations() const { return operations_; }
+
+  // Starts a timed sequence owned by this component; it runs up to its first wait now.
+  void start_coroutine(Task task);
+
+  // Physics and pointer callbacks; the physics facility raises them.
+  virtual void on_trigger_enter(Collider&) {}
+  virtual void on_trigger_exit(Collider&) {}
+  virtual void on_pointer_enter() {}
+  virtual void on_pointer_down() {}
+
+ protected:
+  Component() = default;
+
+  virtual void awake() {}
+  virtual void on_enable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void on_disable() {}
+  virtual void on_destroy() {}
+
+  void bind(std::string name, std::function<void()> op);
+  void bind_with_arg(std::string name, std::function<void(const Value&)> op);
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* owner_ = nullptr;
+  std::vector<Operation> operations_;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_enabled_ = false;  // on_enable has been delivered and on_disable not yet
+  bool pending_destroy_ = false;
+};
+
+}  // namespace engine

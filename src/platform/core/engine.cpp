@@ -1,0 +1,368 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-6;  // absorbs float drift in summed frame times
+}  // namespace
+
+Engine::Engine(EngineConfig config)
+    : random_(config.seed),
+      store_(config.store ? std::move(config.store) : std::make_unique<MemoryStore>()),
+      screen_size_(config.screen_size) {
+  g_current = this;
+}
+
+Engine::~Engine() {
+  unload_all();
+  services_.clear();
+  if (g_current == this) g_current = nullptr;
+}
+
+Engine& Engine::current() { return *g_current; }
+bool Engine::has_current() { return g_current != nullptr; }
+
+void Engine::set_store(std::unique_ptr<Store> store) { store_ = std::move(store); }
+
+// ---------------------------------------------------------------- objects
+
+GameObject& Engine::create(std::string name, GameObject* parent) {
+  auto owned = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& object = *owned;
+  object.order_ = next_order_++;
+  objects_.push_back(std::move(owned));
+  if (parent) object.transform().set_parent(&parent->transform(), false);
+  if (batch_depth_ > 0) batch_.push_back(&object);
+  return object;
+}
+
+GameObject& Engine::spawn(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
+                          GameObject* parent) {
+  begin_batch();
+  GameObject& root = create(prefab.name, parent);
+  if (prefab.build) prefab.build(root);
+  root.transform().set_position(position);
+  root.transform().set_rotation(rotation);
+  end_batch();
+  return root;
+}
+
+void Engine::begin_batch() { ++batch_depth_; }
+
+void Engine::end_batch() {
+  if (--batch_depth_ > 0) return;
+  auto woken = std::move(batch_);
+  batch_.clear();
+  for (GameObject* o : woken) {
+    if (!o->pending_destroy_ && o->active_in_hierarchy()) wake(*o);
+  }
+}
+
+void Engine::wake_component(Component& c) {
+  if (batch_depth_ > 0 || c.awoken_ || c.pending_destroy_) return;
+  if (!c.owner_->active_in_hierarchy()) return;
+  c.awoken_ = true;
+  c.awake();
+  refresh_component(c, c.is_active_and_enabled());
+}
+
+void Engine::wake(GameObject& object) {
+  // Index loop: awake() may add components.
+  for (size_t i = 0; i < object.components_.size(); ++i) wake_component(*object.components_[i]);
+}
+
+void Engine::refresh_component(Component& c, bool should_be_enabled) {
+  if (!c.awoken_) return;
+  if (should_be_enabled && !c.live_enabled_) {
+    c.live_enabled_ = true;
+    c.on_enable();
+  } else if (!should_be_enabled && c.live_enabled_) {
+    c.live_enabled_ = false;
+    c.on_disable();
+  }
+}
+
+void Engine::refresh_enabled(GameObject& object) {
+  if (batch_depth_ > 0) return;  // the batch wakes what is active at its end
+  const bool active = object.active_in_hierarchy();
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    Component& c = *object.components_[i];
+    if (active && !c.awoken_) {
+      wake_component(c);
+    } else {
+      refresh_component(c, c.is_active_and_enabled());
+    }
+  }
+  auto children = object.transform().children();  // copy: callbacks may reparent
+  for (Transform* child : children) {
+    if (child->game_object().active_self_) refresh_enabled(child->game_object());
+  }
+}
+
+void Engine::destroy(GameObject& object) {
+  if (object.pending_destroy_) return;
+  object.pending_destroy_ = true;
+  destroys_pending_ = true;
+  for (Transform* child : object.transform().children()) destroy(child->game_object());
+}
+
+void Engine::destroy(Component& component) {
+  if (dynamic_cast<Transform*>(&component)) {
+    destroy(component.game_object());
+    return;
+  }
+  component.pending_destroy_ = true;
+  destroys_pending_ = true;
+}
+
+GameObject* Engine::find(std::string_view name) const {
+  GameObject* inactive = nullptr;
+  for (auto& o : objects_) {
+    if (o->pending_destroy_ || o->name != name) continue;
+    if (o->active_in_hierarchy()) return o.get();
+    if (!inactive) inactive = o.get();
+  }
+  return inactive;
+}
+
+std::vector<GameObject*> Engine::objects() const {
+  std::vector<GameObject*> out;
+  out.reserve(objects_.size());
+  for (auto& o : objects_) {
+    if (!o->pending_destroy_) out.push_back(o.get());
+  }
+  return out;
+}
+
+void Engine::free_object(GameObject& object) {
+  for (auto& c : object.components_) {
+    if (c->live_enabled_) {
+      c->live_enabled_ = false;
+      c->on_disable();
+    }
+  }
+  for (auto& c : object.components_) {
+    if (c->awoken_) c->on_destroy();
+  }
+}
+
+void Engine::flush_destroys() {
+  if (!destroys_pending_) return;
+  destroys_pending_ = false;
+  // Callbacks first (they may look at siblings), then free. A callback may
+  // destroy more objects; loop until nothing is left pending.
+  std::vector<GameObject*> doomed;
+  for (auto& o : objects_) {
+    if (o->pending_destroy_) {
+      doomed.push_back(o.get());
+      continue;
+    }
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (!c.pending_destroy_) continue;
+      if (c.live_enabled_) {
+        c.live_enabled_ = false;
+        c.on_disable();
+      }
+      if (c.awoken_) c.on_destroy();
+    }
+    std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->pending_destroy_; });
+  }
+  for (GameObject* o : doomed) free_object(*o);
+  for (GameObject* o : doomed) {
+    Transform& t = o->transform();
+    if (t.parent_ && !t.parent_->game_object().pending_destroy_) std::erase(t.parent_->children_, &t);
+  }
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->pending_destroy_; });
+  drop_sequences_of_dead_owners();
+  if (destroys_pending_) flush_destroys();
+}
+
+void Engine::unload_all() {
+  for (auto& o : objects_) {
+    o->pending_destroy_ = true;
+    for (auto& c : o->components_) {
+      if (c->live_enabled_) {
+        c->live_enabled_ = false;
+        c->on_disable();
+      }
+    }
+  }
+  for (auto& o : objects_) {
+    for (auto& c : o->components_) {
+      if (c->awoken_) c->on_destroy();
+    }
+  }
+  objects_.clear();
+  batch_.clear();
+  destroys_pending_ = false;
+  drop_sequences_of_dead_owners();
+  for (auto& s : services_) s->on_scene_unloaded();
+}
+
+// ---------------------------------------------------------------- sequences
+
+void Engine::schedule(Component& owner, Task task) {
+  Task::Handle h = task.release();
+  if (!h) return;
+  h.promise().scheduled_frame = frame_;
+  h.promise().resume_at = time_;
+  tasks_.push_back({h, Ref<Component>(owner)});
+  h.resume();  // runs up to its first wait
+  if (h.done()) {
+    auto it = std::find_if(tasks_.begin(), tasks_.end(), [h](const Sequence& s) { return s.handle == h; });
+    if (it != tasks_.end()) tasks_.erase(it);
+    h.destroy();
+  }
+}
+
+void Engine::resume_sequences() {
+  const size_t count = tasks_.size();
+  for (size_t i = 0; i < count && i < tasks_.size(); ++i) {
+    Sequence& s = tasks_[i];
+    if (!s.handle) continue;
+    if (!s.owner.alive()) {
+      auto h = std::exchange(s.handle, {});
+      h.destroy();
+      continue;
+    }
+    auto& p = s.handle.promise();
+    if (p.scheduled_frame >= frame_ || time_ + kTimeEpsilon < p.resume_at) continue;
+    auto h = s.handle;
+    h.resume();  // may start more sequences (appended to tasks_)
+    if (h.done()) {
+      tasks_[i].handle = {};
+      h.destroy();
+    }
+  }
+  std::erase_if(tasks_, [](const Sequence& s) { return !s.handle; });
+}
+
+void Engine::drop_sequences_of_dead_owners() {
+  for (auto& s : tasks_) {
+    if (s.handle && !s.owner.alive()) {
+      auto h = std::exchange(s.handle, {});
+      h.destroy();
+    }
+  }
+  std::erase_if(tasks_, [](const Sequence& s) { return !s.handle; });
+}
+
+// ---------------------------------------------------------------- frame
+
+void Engine::run_phase(Phase phase, float dt) {
+  for (size_t i = 0; i < services_.size(); ++i) {
+    if (services_[i]->phase() == phase) services_[i]->step(*this, dt);
+  }
+}
+
+void Engine::step(float dt) {
+  in_frame_ = true;
+  ++frame_;
+  delta_time_ = dt;
+  time_ += dt;
+
+  pointer_.sample();
+  run_phase(Phase::Physics, dt);
+
+  const size_t count = objects_.size();
+  for (size_t i = 0; i < count && i < objects_.size(); ++i) {
+    GameObject& o = *objects_[i];
+    if (o.pending_destroy_ || !o.active_in_hierarchy()) continue;
+    for (size_t k = 0; k < o.components_.size(); ++k) {
+      Component& c = *o.components_[k];
+      if (!c.started_ && c.live_enabled_ && !c.pending_destroy_) {
+        c.started_ = true;
+        c.start();
+      }
+    }
+  }
+  for (size_t i = 0; i < count && i < objects_.size(); ++i) {
+    GameObject& o = *objects_[i];
+    if (o.pending_destroy_ || !o.active_in_hierarchy()) continue;
+    for (size_t k = 0; k < o.components_.size(); ++k) {
+      Component& c = *o.components_[k];
+      if (c.started_ && c.live_enabled_ && !c.pending_destroy_) c.update();
+    }
+  }
+
+  resume_sequences();
+  run_phase(Phase::Tweens, dt);
+  run_phase(Phase::Animation, dt);
+  run_phase(Phase::Effects, dt);
+  flush_destroys();
+
+  if (pending_load_) {
+    const SceneDef* def = pending_load_;
+    const int index = pending_index_;
+    pending_load_ = nullptr;
+    perform_load(*def, index);
+  }
+  in_frame_ = false;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::set_build_list(std::vector<SceneDef> scenes) { build_list_ = std::move(scenes); }
+void Engine::add_extra_scene(SceneDef scene) { extras_.push_back(std::move(scene)); }
+
+void Engine::load_scene(int build_index) {
+  if (build_index < 0 || build_index >= scene_count()) {
+    Log::warning("Scene index " + std::to_string(build_index) + " is not in the build list (" +
+                 std::to_string(scene_count()) + " scenes)");
+    return;
+  }
+  pending_load_ = &build_list_[static_cast<size_t>(build_index)];
+  pending_index_ = build_index;
+}
+
+bool Engine::load_scene(std::string_view name) {
+  for (size_t i = 0; i < build_list_.size(); ++i) {
+    if (build_list_[i].name == name) {
+      load_scene(static_cast<int>(i));
+      return true;
+    }
+  }
+  for (auto& e : extras_) {
+    if (e.name == name) {
+      pending_load_ = &e;
+      pending_index_ = -1;
+      return true;
+    }
+  }
+  Log::warning("No scene named '" + std::string(name) + "'");
+  return false;
+}
+
+void Engine::load_scene_now(int build_index) {
+  load_scene(build_index);
+  if (pending_load_) {
+    const SceneDef* def = pending_load_;
+    pending_load_ = nullptr;
+    perform_load(*def, pending_index_);
+  }
+}
+
+bool Engine::load_scene_now(std::string_view name) {
+  if (!load_scene(name)) return false;
+  const SceneDef* def = pending_load_;
+  pending_load_ = nullptr;
+  perform_load(*def, pending_index_);
+  return true;
+}
+
+void Engine::perform_load(const SceneDef& def, int index) {
+  unload_all();
+  active_index_ = index;
+  active_name_ = def.name;
+  begin_batch();
+  if (def.build) def.build(*this);
+  end_batch();
+  ++scenes_loaded_;
+}
+
+}  // namespace engine

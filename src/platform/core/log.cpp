@@ -1,0 +1,88 @@
+#include "platform/core/log.h"
+
+#include <cstdio>
+#include <deque>
+
+namespace engine {
+namespace {
+
+struct LogState {
+  std::deque<LogLine> lines;
+  uint64_t first_sequence = 0;  // sequence number of lines.front()
+  bool echo = true;
+  std::function<void(const LogLine&)> mirror;
+};
+
+LogState& state() {
+  static LogState s;
+  return s;
+}
+
+constexpr size_t kMaxKeptLines = 20000;
+
+}  // namespace
+
+void Log::info(std::string_view text) { write(LogLevel::Info, text); }
+void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
+
+void Log::write(LogLevel level, std::string_view text) {
+  LogState& s = state();
+  LogLine line{level, std::string(text)};
+  if (s.echo) {
+    std::fprintf(stderr, "%s %s\n", level == LogLevel::Info ? "[info]" : "[warning]", line.text.c_str());
+  }
+  if (s.mirror) s.mirror(line);
+  s.lines.push_back(std::move(line));
+  if (s.lines.size() > kMaxKeptLines) {
+    s.lines.pop_front();
+    ++s.first_sequence;
+  }
+}
+
+std::vector<LogLine> Log::since(uint64_t since, uint64_t* next) {
+  LogState& s = state();
+  std::vector<LogLine> out;
+  uint64_t start = since < s.first_sequence ? s.first_sequence : since;
+  for (uint64_t i = start; i < s.first_sequence + s.lines.size(); ++i) {
+    out.push_back(s.lines[i - s.first_sequence]);
+  }
+  if (next) *next = s.first_sequence + s.lines.size();
+  return out;
+}
+
+uint64_t Log::next_sequence() { return state().first_sequence + state().lines.size(); }
+
+void Log::set_echo_to_stderr(bool echo) { state().echo = echo; }
+void Log::set_mirror(std::function<void(const LogLine&)> mirror) { state().mirror = std::move(mirror); }
+
+void Log::clear() {
+  LogState& s = state();
+  s.first_sequence += s.lines.size();
+  s.lines.clear();
+}
+
+std::string format_message(std::string_view pattern, const std::vector<std::string>& args) {
+  std::string out;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '{') {
+      size_t close = pattern.find('}', i);
+      if (close != std::string_view::npos && close > i + 1) {
+        bool digits = true;
+        size_t index = 0;
+        for (size_t k = i + 1; k < close; ++k) {
+          if (pattern[k] < '0' || pattern[k] > '9') digits = false;
+          else index = index * 10 + static_cast<size_t>(pattern[k] - '0');
+        }
+        if (digits && index < args.size()) {
+          out += args[index];
+          i = close;
+          continue;
+        }
+      }
+    }
+    out += pattern[i];
+  }
+  return out;
+}
+
+}  // namespace engine

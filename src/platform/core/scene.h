@@ -1,0 +1,28 @@
+// Scenes are built in code: a SceneDef is a name and a builder that creates
+// the scene's objects. The build list gives each level scene its build index;
+// extra scenes (a showcase) are loadable by name but never part of the list.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+
+struct SceneDef {
+  std::string name;
+  std::function<void(Engine&)> build;
+};
+
+// A template that spawns copies: a name and a builder that fills in the new
+// root object (components, children). A spawned copy keeps the template's name.
+class GameObject;
+struct Prefab {
+  std::string name;
+  std::function<void(GameObject& root)> build;
+  explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+}  // namespace engine

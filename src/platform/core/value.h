@@ -1,0 +1,33 @@
+// The one argument a scene control, animation event or tween completion may
+// pass to an operation bound by name: nothing, an int, a float, a bool or text.
+#pragma once
+
+#include <string>
+#include <variant>
+
+namespace engine {
+
+using Value = std::variant<std::monostate, int, float, bool, std::string>;
+
+inline int value_as_int(const Value& v, int fallback = 0) {
+  if (auto* i = std::get_if<int>(&v)) return *i;
+  if (auto* f = std::get_if<float>(&v)) return static_cast<int>(*f);
+  if (auto* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
+  return fallback;
+}
+
+inline float value_as_float(const Value& v, float fallback = 0.0f) {
+  if (auto* f = std::get_if<float>(&v)) return *f;
+  if (auto* i = std::get_if<int>(&v)) return static_cast<float>(*i);
+  return fallback;
+}
+
+inline std::string value_as_string(const Value& v) {
+  if (auto* s = std::get_if<std::string>(&v)) return *s;
+  if (auto* i = std::get_if<int>(&v)) return std::to_string(*i);
+  if (auto* f = std::get_if<float>(&v)) return std::to_string(*f);
+  if (auto* b = std::get_if<bool>(&v)) return *b ? "true" : "false";
+  return {};
+}
+
+}  // namespace engine

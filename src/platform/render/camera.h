@@ -1,0 +1,46 @@
+// A perspective camera: projects world points to screen pixels (origin top
+// left) and makes rays through screen points. The main camera is the first
+// enabled camera tagged "MainCamera" (else the first enabled camera).
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/core/component.h"
+
+namespace engine {
+
+struct Ray {
+  glm::vec3 origin;
+  glm::vec3 direction;  // unit length
+  glm::vec3 at(float distance) const { return origin + direction * distance; }
+};
+
+class Camera : public Component {
+ public:
+  float field_of_view = 60.0f;  // vertical, degrees
+  float near_clip = 0.3f;
+  float far_clip = 1000.0f;
+  glm::vec4 clear_color{0.19f, 0.30f, 0.47f, 1.0f};
+  int depth = 0;  // cameras draw in increasing depth
+
+  static Camera* main();
+  static std::vector<Camera*> all();  // enabled cameras, by depth
+
+  glm::mat4 view() const;
+  glm::mat4 projection(float aspect) const;
+  glm::mat4 view_projection(glm::ivec2 screen) const;
+
+  // x, y in pixels from the top left; z the distance along the view axis
+  // (negative when the point is behind the camera).
+  glm::vec3 world_to_screen(const glm::vec3& world) const;
+  glm::vec3 world_to_screen(const glm::vec3& world, glm::ivec2 screen) const;
+  Ray screen_point_to_ray(glm::vec2 screen_point) const;
+  Ray screen_point_to_ray(glm::vec2 screen_point, glm::ivec2 screen) const;
+
+ protected:
+  void on_enable() override;
+  void on_disable() override;
+};
+
+}  // namespace engine
