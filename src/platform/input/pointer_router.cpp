@@ -1,0 +1,37 @@
+#include "platform/input/pointer_router.h"
+
+namespace engine {
+
+void PointerRouter::down(int contact, glm::vec2 at) {
+  if (followed_) return;
+  followed_ = contact;
+  last_ = at * scale_;
+  pointer_.push_down(last_);
+}
+
+void PointerRouter::move(int contact, glm::vec2 at) {
+  if (followed_ != contact) return;
+  last_ = at * scale_;
+  pointer_.push_move(last_);
+}
+
+void PointerRouter::up(int contact, glm::vec2 at) {
+  if (followed_ != contact) return;
+  followed_.reset();
+  last_ = at * scale_;
+  pointer_.push_up(last_);
+}
+
+void PointerRouter::cancel(int contact) {
+  if (followed_ != contact) return;
+  followed_.reset();
+  pointer_.push_up(last_);
+}
+
+void PointerRouter::hover(glm::vec2 at) {
+  if (followed_) return;
+  last_ = at * scale_;
+  pointer_.push_move(last_);
+}
+
+}  // namespace engine
