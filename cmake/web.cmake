@@ -15,11 +15,7 @@ target_compile_options(engine_web PRIVATE ${BANKDAY_WARNINGS})
 set(BANKDAY_WEB_LIBRARY "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web/web_library.js")
 
 add_executable(bankday_web web/main.cpp)
-target_link_libraries(bankday_web PRIVATE engine_web)
-if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/src/app/game_setup.cpp" AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/src/app/driver.cpp")
-  target_link_libraries(bankday_web PRIVATE app)
-  target_compile_definitions(bankday_web PRIVATE BANKDAY_WEB_HAS_GAME=1)
-endif()
+target_link_libraries(bankday_web PRIVATE app engine_web)
 target_compile_options(bankday_web PRIVATE ${BANKDAY_WARNINGS})
 set_target_properties(bankday_web PROPERTIES
   OUTPUT_NAME bankday

@@ -6,15 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "app/driver.h"
+#include "app/game_setup.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/web/browser.h"
 #include "platform/web/web_store.h"
-
-#ifdef BANKDAY_WEB_HAS_GAME
-#include "app/driver.h"
-#include "app/game_setup.h"
-#endif
 
 extern "C" void bankday_web_console(int level, const char* text);
 
@@ -27,9 +24,7 @@ struct WebGame {
       return config;
     }()) {}
   engine::Engine engine;
-#ifdef BANKDAY_WEB_HAS_GAME
   bankday::Driver driver{engine};
-#endif
 };
 
 WebGame* g_game = nullptr;
@@ -39,12 +34,7 @@ WebGame* g_game = nullptr;
 // window.bankday.driver(line): one JSON command in, one JSON reply out.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* bankday_driver(const char* line) {
   static std::string reply;
-#ifdef BANKDAY_WEB_HAS_GAME
   reply = g_game ? g_game->driver.handle(line) : R"({"ok":false,"error":"the game is not running"})";
-#else
-  (void)line;
-  reply = R"({"ok":false,"error":"no driver in this build"})";
-#endif
   return reply.c_str();
 }
 
@@ -58,10 +48,8 @@ int main() {
 
   static WebGame game;
   g_game = &game;
-#ifdef BANKDAY_WEB_HAS_GAME
   bankday::setup_game(game.engine);
   game.engine.load_scene_now(0);
-#endif
   engine::web::run_browser(game.engine, [](float dt) { g_game->engine.step(dt); });
   return 0;
 }
