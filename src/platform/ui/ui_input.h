@@ -28,10 +28,6 @@ std::vector<Graphic*> graphics_in_draw_order(Engine& engine);
 // point (pixels, origin top left), topmost first.
 std::vector<GameObject*> ui_elements_at(Engine& engine, glm::vec2 screen);
 
-// The screen rect of a UI object in pixels: its RectTransform's, or (for an
-// object without one) its parent's.
-Rect ui_screen_rect(const GameObject& object);
-
 // True when a raycast target lies under the pointer's position now.
 bool pointer_over_ui(Engine& engine);
 
