@@ -64,6 +64,11 @@ TEST_F(RouterTest, OtherFingersAreIgnoredUntilTheFirstLifts) {
   pointer.sample();
   EXPECT_TRUE(pointer.pressed());
   EXPECT_EQ(pointer.position(), vec2(40, 40));
+
+  // Only the followed fingers reached the pointer: 1 and 4 down, 1 up.
+  EXPECT_EQ(router.forwarded().downs, 2);
+  EXPECT_EQ(router.forwarded().ups, 1);
+  EXPECT_EQ(router.forwarded().moves, 0);
 }
 
 TEST_F(RouterTest, CancelReleasesWhereTheContactWasLastSeen) {

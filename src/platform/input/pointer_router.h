@@ -29,11 +29,20 @@ class PointerRouter {
 
   bool following() const { return followed_.has_value(); }
 
+  // What reached the pointer so far (diagnostics and tests).
+  struct Counts {
+    long long downs = 0;
+    long long moves = 0;
+    long long ups = 0;
+  };
+  const Counts& forwarded() const { return counts_; }
+
  private:
   Pointer& pointer_;
   glm::vec2 scale_{1.0f};
   glm::vec2 last_{0.0f};
   std::optional<int> followed_;
+  Counts counts_;
 };
 
 }  // namespace engine

@@ -5,9 +5,11 @@
 #include <emscripten/html5.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/core/engine.h"
 #include "platform/core/frame_clock.h"
+#include "platform/core/log.h"
 #include "platform/input/pointer_router.h"
 #include "platform/render/camera.h"
 #include "platform/web/web_canvas.h"
@@ -109,4 +111,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void bankday_web_on_pointer(int phase, int conta
     case 3: router.cancel(contact); break;
     default: router.hover(at); break;
   }
+}
+
+// What the pointer router passed on to the game, as JSON (window.bankday.input()).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bankday_web_input_counts() {
+  static std::string text;
+  const engine::PointerRouter::Counts counts =
+      engine::web::g_loop ? engine::web::g_loop->router.forwarded() : engine::PointerRouter::Counts{};
+  text = engine::format("{\"downs\":{0},\"moves\":{1},\"ups\":{2}}", counts.downs, counts.moves, counts.ups);
+  return text.c_str();
 }
