@@ -87,10 +87,7 @@ async function main(args) {
     console.error(`not a port: ${port}`);
     process.exit(2);
   }
-  if (build) {
-    execFileSync('cmake', ['--preset', 'web'], { cwd: repo, stdio: 'inherit' });
-    execFileSync('cmake', ['--build', '--preset', 'web'], { cwd: repo, stdio: 'inherit' });
-  }
+  if (build) execFileSync(join(repo, 'scripts', 'build'), ['web'], { cwd: repo, stdio: 'inherit' });
   const site = join(repo, 'build', 'web', 'site');
   const { url } = await startServer(site, { host: lan ? '0.0.0.0' : '127.0.0.1', port });
   console.log(`Bank Day is served at ${url}`);

@@ -62,19 +62,20 @@ mergeInto(LibraryManager.library, {
   },
 
   // Makes the prefixed items equal the JSON object `items` (key without the
-  // prefix to item text): sets them all and removes the other prefixed keys.
+  // prefix to item text): sets them all, then removes the other prefixed keys.
   // Returns 1, or 0 when the browser refused (quota, private mode).
   bankday_web_storage_write: function(prefix, items) {
     var p = UTF8ToString(prefix);
     var wanted = JSON.parse(UTF8ToString(items));
     try {
+      // New values first: a refusal half-way then removes nothing.
+      for (var k in wanted) localStorage.setItem(p + k, wanted[k]);
       var stale = [];
       for (var i = 0; i < localStorage.length; ++i) {
         var key = localStorage.key(i);
         if (key !== null && key.lastIndexOf(p, 0) === 0 && !(key.substring(p.length) in wanted)) stale.push(key);
       }
       stale.forEach(function(key) { localStorage.removeItem(key); });
-      for (var k in wanted) localStorage.setItem(p + k, wanted[k]);
     } catch (err) {
       return 0;
     }
