@@ -13,10 +13,11 @@ export const CHROMIUM = process.env.BANKDAY_CHROMIUM || '/usr/lib/chromium/chrom
 // are not the game's output.
 const CHROMIUM_NOISE = /GL Driver Message|GPU stall due to ReadPixels|Automatic fallback to software WebGL/;
 
-export function siteDir(argv = process.argv) {
-  const dir = resolve(argv[2] || process.env.BANKDAY_WEB_DIR || 'build/web/site');
+// The built site folder: the given one, else BANKDAY_WEB_DIR, else build/web/site.
+export function siteDir(given = process.argv[2]) {
+  const dir = resolve(given || process.env.BANKDAY_WEB_DIR || 'build/web/site');
   if (!existsSync(join(dir, 'index.html')) || !existsSync(join(dir, 'bankday.wasm'))) {
-    throw new Error(`no web build in ${dir}: build it with scripts/build-web`);
+    throw new Error(`no web build in ${dir}: build it with scripts/build web`);
   }
   return dir;
 }

@@ -11,7 +11,7 @@ import { startServer } from '../../web/serve.mjs';
 import { launchBrowser, siteDir } from './harness.mjs';
 
 const checks = join(siteDir(), '..', 'checks');
-assert.ok(existsSync(join(checks, 'store_check.html')), `no store check in ${checks}: build it with scripts/build-web`);
+assert.ok(existsSync(join(checks, 'store_check.html')), `no store check in ${checks}: build it with scripts/build web`);
 
 let browser;
 let server;
