@@ -131,16 +131,19 @@ TEST_F(UiFixture, ATapOnAButtonClicksItOnce) {
   tap({150, 130}, {1500, 900});
   EXPECT_EQ(counter.hits, 2);
 
-  // A held press that wanders off and comes back still clicks on release.
-  e.pointer().push_down({150, 130});
-  e.step(dt);
-  e.pointer().push_move({900, 900});
-  e.step(dt);
-  e.pointer().push_move({150, 130});
-  e.pointer().push_up({150, 130});
-  e.step(dt);
-  e.step(dt);
-  EXPECT_EQ(counter.hits, 3);
+  // Away and back before the release, whether the press moved on within its
+  // own frame or on a later one: still a click.
+  for (bool same_frame : {true, false}) {
+    e.pointer().push_down({150, 130});
+    if (!same_frame) e.step(dt);
+    e.pointer().push_move({900, 900});
+    e.step(dt);
+    e.pointer().push_move({150, 130});
+    e.pointer().push_up({150, 130});
+    e.step(dt);
+    e.step(dt);
+  }
+  EXPECT_EQ(counter.hits, 4);
 }
 
 TEST_F(UiFixture, CoveredOrNonInteractableButtonsDoNotClick) {

@@ -58,7 +58,8 @@ bool pointer_over_ui(Engine& engine) { return !ui_elements_at(engine, engine.poi
 
 void UiInput::step(Engine& engine, float) {
   const Pointer& pointer = engine.pointer();
-  if (pointer.pressed()) pressed_ = button_at(engine, pointer.position());
+  // The press lands where this frame's path starts; the pointer may have moved on since.
+  if (pointer.pressed()) pressed_ = button_at(engine, pointer.path().empty() ? pointer.position() : pointer.path().front());
   if (pointer.released()) {
     Button* down = pressed_.get();
     pressed_ = nullptr;
