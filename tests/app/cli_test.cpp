@@ -51,7 +51,9 @@ TEST(Cli, BadArgumentExitsWithStatusTwoAndUsageOnStderr) {
   EXPECT_NE(std::string(line1).find("--nope"), std::string::npos);
   EXPECT_NE(std::string(line2).find("usage"), std::string::npos);
   EXPECT_EQ(WEXITSTATUS(std::system((std::string(BANKDAY_BINARY) + " --nope 2>/dev/null").c_str())), 2);
-  EXPECT_EQ(WEXITSTATUS(std::system((std::string(BANKDAY_BINARY) + " --headless --scene 77 2>/dev/null").c_str())), 2);
+  EXPECT_EQ(WEXITSTATUS(std::system(
+                ("BANKDAY_STORE=\"$(mktemp -d)\" " + std::string(BANKDAY_BINARY) + " --headless --scene 77 2>/dev/null").c_str())),
+            2);
 }
 
 // The README's headless play: a bot plays the list through, the game exits 0
