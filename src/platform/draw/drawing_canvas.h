@@ -33,6 +33,8 @@ struct StrokePoint {
 
 class DrawingCanvas : public Component {
  public:
+  DrawingCanvas();
+
   glm::ivec2 resolution{512, 256};  // texture pixels; read when the canvas wakes
   float brush_size = 8.0f;          // stroke thickness in texture pixels
   glm::vec4 ink_color{0.05f, 0.1f, 0.35f, 1.0f};
@@ -60,7 +62,8 @@ class DrawingCanvas : public Component {
   void on_destroy() override;
 
  private:
-  void paint_to(const StrokePoint& point);
+  void paint_path();
+  void paint_to(Image8& image, glm::vec2 screen);
 
   bool painting_ = false;
   bool has_last_ = false;

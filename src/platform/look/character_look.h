@@ -12,6 +12,7 @@
 
 #include <glm/glm.hpp>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ namespace engine {
 
 class Engine;
 class GameObject;
+class Material;
 
 struct LookPalette {
   std::vector<glm::vec4> skin;
@@ -38,11 +40,11 @@ struct LookPalette {
 };
 
 struct Look {
-  glm::vec4 skin{1.0f};
-  glm::vec4 hair{1.0f};
-  glm::vec4 top{1.0f};
-  glm::vec4 bottom{1.0f};
-  glm::vec4 shoes{1.0f};
+  glm::vec4 skin{0.96f, 0.8f, 0.69f, 1.0f};
+  glm::vec4 hair{0.25f, 0.16f, 0.1f, 1.0f};
+  glm::vec4 top{0.3f, 0.45f, 0.75f, 1.0f};
+  glm::vec4 bottom{0.22f, 0.22f, 0.26f, 1.0f};
+  glm::vec4 shoes{0.1f, 0.1f, 0.1f, 1.0f};
   bool bald = false;
   float height = 1.0f;
   float width = 1.0f;
@@ -67,7 +69,8 @@ class CharacterLook : public Component {
 
  private:
   Look look_;
-  std::map<const GameObject*, glm::vec3> base_scale_;  // part scales before any look
+  std::map<std::string, glm::vec3> base_scale_;  // part scales before any look, by part name
+  std::vector<std::shared_ptr<Material>> materials_;  // the ones it made, so it makes each once
 };
 
 struct CharacterOptions {
