@@ -126,10 +126,11 @@ TEST(DriverProcess, ScriptedFromAShell) {
   char buf[4096];
   while (fgets(buf, sizeof buf, p)) replies.push_back(json::parse(buf, nullptr, false));
   ASSERT_EQ(pclose(p), 0);
-  ASSERT_EQ(replies.size(), 3u);
+  ASSERT_EQ(replies.size(), 4u);
   EXPECT_EQ(replies[0]["scene"], 1);
   EXPECT_EQ(replies[1]["ok"], false);
   EXPECT_EQ(replies[2]["index"], 1);
+  EXPECT_EQ(replies[3]["ok"], true);
 }
 
 }  // namespace
