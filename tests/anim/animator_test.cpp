@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/tween/tween.h"
 #include "platform/ui/graphic.h"
 
 using engine::AnimationClip;
@@ -321,6 +322,39 @@ TEST_F(AnimatorTest, ServiceDropsDestroyedAnimators) {
   e.destroy(body);
   run(1);
   EXPECT_EQ(service.count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The drive-through round trip in miniature: a tween's completion sets a
+// trigger, the same frame's animation step takes it, and the clip's closing
+// event calls back by name before an exit-time transition returns to idle.
+TEST(AnimatorWithTween, CompletionTriggerIsTakenInTheSameFrame) {
+  Engine e;
+  GameObject& tube = e.create("tube");
+  CallRecorder& hooks = tube.add<CallRecorder>(std::vector<std::string>{"OnTubeReachedToCashier"});
+  Animator& anim = tube.add<Animator>();
+  auto travel = make_clip("ToCashier", 0.5f);
+  travel->event(0.5f, "OnTubeReachedToCashier");
+  anim.add_state("Idle", make_clip("Idle", 1.0f, true)).add_state("ToCashier", travel);
+  anim.add_transition({.from = "Idle", .to = "ToCashier", .trigger = "ToCashier"});
+  anim.add_transition({.from = "ToCashier", .to = "Idle", .has_exit_time = true});
+
+  GameObject& car = e.create("car");
+  e.service<engine::Tween>().move_along(car, {{0, 0, 0}, {3, 0, 0}}, 0.5f).on_complete([&] {
+    anim.set_trigger("ToCashier");
+  });
+  for (int i = 0; i < 4; ++i) e.step(0.125f);
+  EXPECT_EQ(anim.current_state(), "ToCashier");
+  EXPECT_DOUBLE_EQ(anim.state_time(), 0.125);
+  for (int i = 0; i < 2; ++i) e.step(0.125f);
+  EXPECT_TRUE(hooks.calls.empty());
+  e.step(0.125f);
+  ASSERT_EQ(hooks.calls.size(), 1u);
+  EXPECT_EQ(hooks.calls[0].time, 0.875);
+  EXPECT_EQ(anim.current_state(), "Idle");
 }
 
 }  // namespace

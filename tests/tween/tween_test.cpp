@@ -85,7 +85,7 @@ TEST_F(TweenTest, PathEndsExactlyOnLastPointThenCompletesOnceWithItsArgument) {
 
 TEST_F(TweenTest, UnparentedMoveLandsBitExactAndIsThereWhenTheCompletionRuns) {
   const glm::vec3 target{-2.11f, 5.03f, 7.7f};
-  tweens.move_along(mover, {{0, 0, 0}, target}, 0.6f).on_complete(nullptr, "Arrived");
+  tweens.move_to(mover, {{0, 0, 0}, target}, 0.6f).on_complete(nullptr, "Arrived");
   run(e, 10);
   EXPECT_EQ(mover.transform().position(), target);
   ASSERT_EQ(mover_calls.calls.size(), 1u);

@@ -180,9 +180,25 @@ TEST_F(UiFixture, ButtonsFollowTheCanvasScaler) {
   root.add<CanvasScaler>().reference_resolution = {960, 540};  // half the 1920x1080 screen: scale 2
   GameObject& button = image("Button", root, 100, 100, 100, 50);
   button.add<Button>().bind_click(target, "Hit");
+  GameObject& badge = e.create("Badge", &button);  // no RectTransform: fills its parent
+  badge.add<Image>();
+  GameObject& dot = image("Dot", badge, 10, 5, 20, 20);
   EXPECT_TRUE(names_at({150, 120}).empty());  // where it would be unscaled
   tap({300, 250}, {390, 290});
   EXPECT_EQ(counter.hits, 1);
+
+  // The draw list lays out the same rects as each element's own screen_rect.
+  const auto items = ui_draw_list(e);
+  ASSERT_EQ(items.size(), 3u);
+  const GameObject* expected[] = {&button, &badge, &dot};
+  for (size_t i = 0; i < items.size(); ++i) {
+    EXPECT_EQ(&items[i].graphic->game_object(), expected[i]);
+    EXPECT_EQ(items[i].rect.min, ui_screen_rect(*expected[i]).min);
+    EXPECT_EQ(items[i].rect.max, ui_screen_rect(*expected[i]).max);
+    EXPECT_EQ(items[i].canvas, root.get<Canvas>());
+  }
+  EXPECT_EQ(items[2].rect.min, glm::vec2(220, 210));
+  EXPECT_EQ(items[2].rect.max, glm::vec2(260, 250));
 }
 
 }  // namespace

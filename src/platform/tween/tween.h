@@ -66,6 +66,10 @@ class Tween final : public Service {
   // Along world points (the first is where the move starts).
   TweenHandle move_along(GameObject& object, std::vector<glm::vec3> points, float time, float delay = 0.0f,
                          Ease curve = Ease::OutExpo);
+  TweenHandle move_to(GameObject& object, std::vector<glm::vec3> points, float time, float delay = 0.0f,
+                      Ease curve = Ease::OutExpo) {
+    return move_along(object, std::move(points), time, delay, curve);
+  }
   // From wherever the object is when the delay ends to one world point.
   TweenHandle move_to(GameObject& object, glm::vec3 point, float time, float delay = 0.0f,
                       Ease curve = Ease::OutExpo);

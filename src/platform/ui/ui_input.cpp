@@ -9,14 +9,18 @@ namespace engine {
 namespace {
 
 // Depth-first from a canvas's object: parents before children, siblings in
-// order. A nested canvas is a group of its own and is skipped here.
-void collect(const GameObject& object, const Canvas& canvas, std::vector<Graphic*>& out) {
+// order, laying out each rect inside its parent's on the way down. A nested
+// canvas is a group of its own and is skipped here.
+void collect(const GameObject& object, const Canvas& canvas, float scale, Rect parent, std::vector<UiDrawItem>& out) {
   if (!object.active_self()) return;
-  if (&object != &canvas.game_object() && object.get<Canvas>()) return;
+  const bool is_root = &object == &canvas.game_object();
+  if (!is_root && object.get<Canvas>()) return;
+  const RectTransform* layout = is_root ? nullptr : object.get<RectTransform>();
+  const Rect rect = layout ? layout->rect_in(parent) : parent;
   for (Graphic* g : object.get_all<Graphic>()) {
-    if (g->enabled()) out.push_back(g);
+    if (g->enabled()) out.push_back({g, {rect.min * scale, rect.max * scale}, &canvas});
   }
-  for (Transform* child : object.transform().children()) collect(child->game_object(), canvas, out);
+  for (Transform* child : object.transform().children()) collect(child->game_object(), canvas, scale, rect, out);
 }
 
 // The button a press or release at this point goes to: the one on the
@@ -30,26 +34,32 @@ Button* button_at(Engine& engine, glm::vec2 screen) {
 
 }  // namespace
 
-std::vector<Graphic*> graphics_in_draw_order(Engine& engine) {
+std::vector<UiDrawItem> ui_draw_list(Engine& engine) {
   std::vector<Canvas*> canvases;
   for (Canvas* c : engine.find_all<Canvas>()) {
     if (c->is_active_and_enabled()) canvases.push_back(c);
   }
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
+  std::vector<UiDrawItem> out;
+  for (const Canvas* c : canvases) collect(c->game_object(), *c, c->scale_factor(), {{0.0f, 0.0f}, c->size()}, out);
+  return out;
+}
+
+std::vector<Graphic*> graphics_in_draw_order(Engine& engine) {
   std::vector<Graphic*> out;
-  for (const Canvas* c : canvases) collect(c->game_object(), *c, out);
+  for (const UiDrawItem& item : ui_draw_list(engine)) out.push_back(item.graphic);
   return out;
 }
 
 std::vector<GameObject*> ui_elements_at(Engine& engine, glm::vec2 screen) {
-  const auto graphics = graphics_in_draw_order(engine);
+  const auto items = ui_draw_list(engine);
   std::vector<GameObject*> out;
-  for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-    const Graphic& g = **it;
-    if (!g.raycast_target || !ui_screen_rect(g.game_object()).contains(screen)) continue;
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    if (!it->graphic->raycast_target || !it->rect.contains(screen)) continue;
+    GameObject* object = &it->graphic->game_object();
     // One entry per object, even with two graphics on it.
-    if (std::find(out.begin(), out.end(), &g.game_object()) == out.end()) out.push_back(&g.game_object());
+    if (std::find(out.begin(), out.end(), object) == out.end()) out.push_back(object);
   }
   return out;
 }

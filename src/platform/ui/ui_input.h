@@ -21,7 +21,18 @@ namespace engine {
 class Engine;
 class GameObject;
 
+class Canvas;
+
+// One graphic to draw, with its screen rect in pixels and its canvas (whose
+// scale factor turns canvas units such as font sizes into pixels).
+struct UiDrawItem {
+  Graphic* graphic = nullptr;
+  Rect rect;
+  const Canvas* canvas = nullptr;
+};
+
 // Active, enabled graphics of active canvases, bottom first: the order to draw.
+std::vector<UiDrawItem> ui_draw_list(Engine& engine);
 std::vector<Graphic*> graphics_in_draw_order(Engine& engine);
 
 // Objects of the active raycast-target graphics whose screen rect holds the
