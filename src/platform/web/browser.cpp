@@ -1,6 +1,5 @@
 #include "platform/web/browser.h"
 
-#include <GLES3/gl3.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -10,8 +9,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/frame_clock.h"
 #include "platform/core/log.h"
+#include "platform/gl/renderer.h"
 #include "platform/input/pointer_router.h"
-#include "platform/render/camera.h"
 #include "platform/web/web_canvas.h"
 
 extern "C" {
@@ -31,18 +30,11 @@ struct BrowserLoop {
   WebCanvas canvas;
   FrameClock clock;
   PointerRouter router;
+  gl::Renderer renderer;
   bool first_frame_shown = false;
 };
 
 BrowserLoop* g_loop = nullptr;
-
-void draw(Engine&, glm::ivec2 size) {
-  const Camera* camera = Camera::main();
-  const glm::vec4 clear = camera ? camera->clear_color : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-  glViewport(0, 0, size.x, size.y);
-  glClearColor(clear.r, clear.g, clear.b, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
 
 void frame() {
   BrowserLoop& loop = *g_loop;
@@ -55,7 +47,7 @@ void frame() {
   loop.engine.set_screen_size(size);
   loop.router.set_scale(loop.canvas.scale());
   loop.tick(loop.clock.tick(emscripten_get_now() / 1000.0));
-  draw(loop.engine, size);
+  loop.renderer.render(loop.engine, size);
   if (!loop.first_frame_shown) {
     loop.first_frame_shown = true;
     bankday_web_first_frame();
@@ -84,6 +76,11 @@ bool run_browser(Engine& engine, std::function<void(float dt)> tick) {
   loop = std::make_unique<BrowserLoop>(engine, std::move(tick));
   if (!loop->canvas.create_context()) {
     show_message("This game needs WebGL2, which this browser does not offer. Try an up-to-date browser.");
+    loop.reset();
+    return false;
+  }
+  if (!loop->renderer.init()) {
+    show_message("The game could not set up its graphics on this device. Try an up-to-date browser.");
     loop.reset();
     return false;
   }
