@@ -32,13 +32,18 @@ struct BrowserLoop {
   PointerRouter router;
   gl::Renderer renderer;
   bool first_frame_shown = false;
+  bool stopped = false;  // the context was lost: no more frames
 };
+
+// The phases bankday_web_listen_pointer (web_library.js) sends.
+enum PagePointer { kDown = 0, kMove = 1, kUp = 2, kCancel = 3, kHover = 4 };
 
 BrowserLoop* g_loop = nullptr;
 
 void frame() {
   BrowserLoop& loop = *g_loop;
   if (loop.canvas.lost()) {
+    loop.stopped = true;
     emscripten_cancel_main_loop();
     show_message("The game's graphics were lost (the browser reset WebGL). Reload the page to play on.");
     return;
@@ -55,7 +60,7 @@ void frame() {
 }
 
 EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-  if (!g_loop) return EM_FALSE;
+  if (!g_loop || g_loop->stopped) return EM_FALSE;
   if (event->hidden) {
     // A hidden tab may never come back (phones discard it): keep the values.
     g_loop->engine.store().save();
@@ -72,16 +77,15 @@ EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* event, void*) 
 void show_message(const char* text) { bankday_web_show_message(text); }
 
 bool run_browser(Engine& engine, std::function<void(float dt)> tick) {
+  // Lives as long as the page (the context's callbacks point into it).
   static std::unique_ptr<BrowserLoop> loop;
   loop = std::make_unique<BrowserLoop>(engine, std::move(tick));
   if (!loop->canvas.create_context()) {
     show_message("This game needs WebGL2, which this browser does not offer. Try an up-to-date browser.");
-    loop.reset();
     return false;
   }
   if (!loop->renderer.init()) {
     show_message("The game could not set up its graphics on this device. Try an up-to-date browser.");
-    loop.reset();
     return false;
   }
   g_loop = loop.get();
@@ -96,17 +100,18 @@ bool run_browser(Engine& engine, std::function<void(float dt)> tick) {
 
 // Pointer events from the page, in CSS pixels from the canvas's top left.
 extern "C" EMSCRIPTEN_KEEPALIVE void bankday_web_on_pointer(int phase, int contact, float x, float y) {
-  using engine::web::g_loop;
+  using namespace engine::web;
   if (!g_loop) return;
   engine::PointerRouter& router = g_loop->router;
   router.set_scale(g_loop->canvas.scale());
   const glm::vec2 at(x, y);
   switch (phase) {
-    case 0: router.down(contact, at); break;
-    case 1: router.move(contact, at); break;
-    case 2: router.up(contact, at); break;
-    case 3: router.cancel(contact); break;
-    default: router.hover(at); break;
+    case kDown: router.down(contact, at); break;
+    case kMove: router.move(contact, at); break;
+    case kUp: router.up(contact, at); break;
+    case kCancel: router.cancel(contact); break;
+    case kHover: router.hover(at); break;
+    default: break;
   }
 }
 
