@@ -119,7 +119,7 @@ TEST_F(DriverTest, StoreListsEveryKeyAndQuitEndsTheSession) {
 TEST(DriverProcess, ScriptedFromAShell) {
   const std::string cmd = std::string("printf '%s\\n' '{\"op\":\"step\",\"frames\":120}' 'oops' "
                                       "'{\"op\":\"scene\"}' '{\"op\":\"quit\"}' | ") +
-                          BANKDAY_BINARY + " --headless --driver 2>/dev/null";
+                          BANKDAY_BINARY + " --headless --driver --store \"$(mktemp -d)\" 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::vector<json> replies;

@@ -34,8 +34,8 @@ class Recorder : public engine::Component {
   std::vector<std::string>* log_;
 };
 
-class PhysicsTest : public ::testing::Test {
- protected:
+// One engine with its objects. Tests that try many cases build one per case.
+struct World {
   static constexpr float kFrame = 1.0f / 60.0f;
 
   engine::Engine engine;
@@ -67,7 +67,9 @@ class PhysicsTest : public ::testing::Test {
   // The log since the last call.
   std::vector<std::string> take() { return std::exchange(log, {}); }
 
-  static engine::Physics& physics() { return engine::Physics::current(); }
+  engine::Physics& physics() { return engine.service<engine::Physics>(); }
 };
+
+class PhysicsTest : public ::testing::Test, public World {};
 
 }  // namespace physics_test

@@ -183,8 +183,10 @@ void Engine::flush_destroys() {
 }
 
 void Engine::unload_all() {
+  // Mark every object first, so on_disable callbacks can tell the whole scene
+  // is going (physics then raises no trigger exits between dying objects).
+  for (auto& o : objects_) o->pending_destroy_ = true;
   for (auto& o : objects_) {
-    o->pending_destroy_ = true;
     for (auto& c : o->components_) {
       if (c->live_enabled_) {
         c->live_enabled_ = false;

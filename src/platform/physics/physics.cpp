@@ -32,11 +32,6 @@ void for_each_component(GameObject& object, F&& f) {
   for (size_t i = 0; i < count && i < object.components().size(); ++i) f(*object.components()[i]);
 }
 
-void notify_trigger(Collider& a, Collider& b, bool enter) {
-  for_each_component(a.game_object(), [&](Component& c) { enter ? c.on_trigger_enter(b) : c.on_trigger_exit(b); });
-  for_each_component(b.game_object(), [&](Component& c) { enter ? c.on_trigger_enter(a) : c.on_trigger_exit(a); });
-}
-
 bool same_pair(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) { return a1 == a2 && b1 == b2; }
 
 }  // namespace
@@ -72,7 +67,7 @@ void Physics::remove(Collider& collider) {
     Collider* b = o.b.get();
     if (!o.entered || !a || !b) continue;
     if (a->game_object().pending_destroy() && b->game_object().pending_destroy()) continue;
-    notify_trigger(*a, *b, false);
+    raise(*a, *b, false);
   }
 }
 
@@ -493,7 +488,7 @@ void Physics::trigger_pass() {
   for (const Overlap& o : exits) {
     Collider* a = o.a.get();
     Collider* b = o.b.get();
-    if (o.entered && a && b) notify_trigger(*a, *b, false);
+    if (o.entered && a && b) raise(*a, *b, false);
   }
   for (const auto& [first, second] : enters) {
     auto it = std::lower_bound(overlaps_.begin(), overlaps_.end(), std::pair(first, second),
@@ -504,8 +499,27 @@ void Physics::trigger_pass() {
     it->entered = true;
     Collider* a = it->a.get();
     Collider* b = it->b.get();
-    if (a && b) notify_trigger(*a, *b, true);
+    if (a && b) raise(*a, *b, true);
   }
+}
+
+void Physics::raise(Collider& a, Collider& b, bool enter) {
+  queued_.push_back({a, b, enter});
+  if (raising_) return;
+  raising_ = true;
+  for (size_t i = 0; i < queued_.size(); ++i) {
+    const TriggerEvent e = queued_[i];
+    auto tell = [&](Collider* self, Collider* other) {
+      if (!self || !other) return;
+      for_each_component(self->game_object(), [&](Component& c) {
+        e.enter ? c.on_trigger_enter(*other) : c.on_trigger_exit(*other);
+      });
+    };
+    tell(e.a.get(), e.b.get());
+    tell(e.b.get(), e.a.get());
+  }
+  queued_.clear();
+  raising_ = false;
 }
 
 // ---------------------------------------------------------------- pointer

@@ -110,6 +110,10 @@ class Physics final : public Service {
     Ref<Collider> a, b;
     bool entered;
   };
+  struct TriggerEvent {
+    Ref<Collider> a, b;
+    bool enter;
+  };
   struct QueryShape {
     Collider* collider;
     Shape shape;
@@ -129,6 +133,9 @@ class Physics final : public Service {
   void sync_shapes();
   void store_bodies(float dt);
   void trigger_pass();
+  // Tells both objects. An event raised by a callback waits until the one
+  // being told has reached both sides.
+  void raise(Collider& a, Collider& b, bool enter);
   void pointer_pass(Engine& engine);
   // Calls emit(i, j), i < j, for every pair in sweep_order_ whose boxes in
   // sweep_bounds_ meet and that `wanted` accepts.
@@ -150,6 +157,8 @@ class Physics final : public Service {
   std::vector<uint32_t> sweep_order_;
   std::vector<Overlap> overlaps_;  // sorted by (first, second)
   std::vector<QueryShape> query_shapes_;
+  std::vector<TriggerEvent> queued_;
+  bool raising_ = false;
   Ref<Collider> hovered_;          // under the held pointer
 };
 
