@@ -17,6 +17,7 @@
 
 #include "platform/core/ref.h"
 #include "platform/core/service.h"
+#include "platform/physics/broadphase.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/geometry.h"
 #include "platform/physics/layers.h"
@@ -85,6 +86,7 @@ class Physics final : public Service {
     int body;          // index into bodies_, -1 for a static collider
     glm::vec3 offset;  // shape centre minus body position, in world axes
     bool trigger;
+    bool echo;  // repeats the shape of the body's collider before it: no contacts of its own
   };
   // The moving state of one registered body during a step.
   struct BodyState {
@@ -98,6 +100,7 @@ class Physics final : public Service {
   };
   struct Contact {
     int a, b;  // body indices; a is dynamic, b may be -1 (static)
+    uint32_t entry_a, entry_b;
     glm::vec3 normal;  // from b towards a
     float gap;         // separation when found (negative: overlap)
     float approach;    // normal speed allowed towards b: closes the gap in one sub-step
@@ -128,6 +131,7 @@ class Physics final : public Service {
   void substep(float h);
   void find_contacts(float h);
   void solve_velocities();
+  void keep_impulses(float h);
   void integrate_positions(float h);
   void solve_positions();
   void sync_shapes();
@@ -137,10 +141,6 @@ class Physics final : public Service {
   // being told has reached both sides.
   void raise(Collider& a, Collider& b, bool enter);
   void pointer_pass(Engine& engine);
-  // Calls emit(i, j), i < j, for every pair in sweep_order_ whose boxes in
-  // sweep_bounds_ meet and that `wanted` accepts.
-  template <class Wanted, class Emit>
-  void sweep(Wanted&& wanted, Emit&& emit);
   void collect(LayerMask mask, std::vector<QueryShape>& out) const;
   static std::vector<RaycastHit> hits(const std::vector<QueryShape>& shapes, const Ray& ray, float max_distance,
                                       bool nearest_only);
@@ -153,12 +153,21 @@ class Physics final : public Service {
   std::vector<Entry> entries_;
   std::vector<BodyState> states_;
   std::vector<Contact> contacts_;
-  std::vector<Bounds> sweep_bounds_;
-  std::vector<uint32_t> sweep_order_;
+  // The last sub-step's contacts grouped by first entry: a contact found again
+  // starts from its old impulses, which lets tall stacks settle.
+  std::vector<Contact> warm_;
+  std::vector<uint32_t> warm_first_;  // where each entry's group begins, one past the end last
+  std::vector<uint32_t> warm_fill_;
+  float warm_h_ = 0.0f;
+  uint64_t warm_version_ = 0;
+  uint64_t registry_version_ = 1;  // entry indices hold while this stays
+  Broadphase broadphase_;
+  std::vector<std::pair<uint32_t, uint32_t>> pairs_;
   std::vector<Overlap> overlaps_;  // sorted by (first, second)
   std::vector<QueryShape> query_shapes_;
   std::vector<TriggerEvent> queued_;
   bool raising_ = false;
+  bool entries_current_ = false;  // entries_ shows the world as it is: no game code ran since
   Ref<Collider> hovered_;          // under the held pointer
 };
 
