@@ -34,7 +34,7 @@ bool Autoplay::tick() {
     // Played through the list once: the last level has handed over to scene 1.
     if (seen_loads_ >= 0 && index == 1 && previous_index_ == engine_.scene_count() - 1) {
       finished_ = true;
-      engine::Log::info("Autoplay: played " + std::to_string(levels_played_) + " levels");
+      engine::Log::info("Autoplay: every level played (" + std::to_string(levels_played_) + ")");
       return false;
     }
     seen_loads_ = engine_.scenes_loaded();

@@ -1,6 +1,7 @@
 #include "app/screen_point.h"
 
 #include "platform/core/game_object.h"
+#include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -13,7 +14,10 @@ std::optional<glm::vec2> screen_point(const engine::GameObject& object) {
   }
   engine::Camera* camera = engine::Camera::main();
   if (!camera) return std::nullopt;
-  const glm::vec3 s = camera->world_to_screen(object.transform().position());
+  // A collider's centre is what a finger aims at; a pivot may sit off to one side.
+  const auto* collider = object.get<engine::Collider>();
+  const glm::vec3 at = collider && collider->enabled() ? collider->bounds().center() : object.transform().position();
+  const glm::vec3 s = camera->world_to_screen(at);
   if (s.z <= 0.0f) return std::nullopt;
   return glm::vec2(s.x, s.y);
 }

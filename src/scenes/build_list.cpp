@@ -1,12 +1,14 @@
 #include "scenes/build_list.h"
 
 #include "scenes/boot_scene.h"
+#include "scenes/money_sorting_scene.h"
 
 namespace scenes {
 
 std::vector<engine::SceneDef> build_list() {
   return {
       {"Boot", build_boot_scene},
+      {"MoneySorting", build_money_sorting_scene},
   };
 }
 

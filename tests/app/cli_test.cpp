@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/cli.h"
+#include "platform/store/file_store.h"
 
 namespace {
 
@@ -50,7 +51,22 @@ TEST(Cli, BadArgumentExitsWithStatusTwoAndUsageOnStderr) {
   EXPECT_NE(std::string(line1).find("--nope"), std::string::npos);
   EXPECT_NE(std::string(line2).find("usage"), std::string::npos);
   EXPECT_EQ(WEXITSTATUS(std::system((std::string(BANKDAY_BINARY) + " --nope 2>/dev/null").c_str())), 2);
-  EXPECT_EQ(WEXITSTATUS(std::system((std::string(BANKDAY_BINARY) + " --headless --scene 77 2>/dev/null").c_str())), 2);
+  EXPECT_EQ(WEXITSTATUS(std::system(
+                ("BANKDAY_STORE=\"$(mktemp -d)\" " + std::string(BANKDAY_BINARY) + " --headless --scene 77 2>/dev/null").c_str())),
+            2);
+}
+
+// The README's headless play: a bot plays the list through, the game exits 0
+// and the store file holds the reward.
+TEST(Cli, HeadlessAutoplayPlaysEveryLevelAndSavesTheReward) {
+  char dir_template[] = "/tmp/bankday-autoplay-XXXXXX";
+  ASSERT_NE(mkdtemp(dir_template), nullptr);
+  const std::string dir = dir_template;
+  const std::string cmd = std::string(BANKDAY_BINARY) + " --headless --autoplay --store " + dir + " 2>/dev/null";
+  EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
+  engine::FileStore store(dir);
+  EXPECT_EQ(store.get_int("money"), 30);
+  EXPECT_EQ(store.get_int("day"), 2);
 }
 
 }  // namespace

@@ -119,17 +119,18 @@ TEST_F(DriverTest, StoreListsEveryKeyAndQuitEndsTheSession) {
 TEST(DriverProcess, ScriptedFromAShell) {
   const std::string cmd = std::string("printf '%s\\n' '{\"op\":\"step\",\"frames\":120}' 'oops' "
                                       "'{\"op\":\"scene\"}' '{\"op\":\"quit\"}' | ") +
-                          BANKDAY_BINARY + " --headless --driver 2>/dev/null";
+                          BANKDAY_BINARY + " --headless --driver --store \"$(mktemp -d)\" 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::vector<json> replies;
   char buf[4096];
   while (fgets(buf, sizeof buf, p)) replies.push_back(json::parse(buf, nullptr, false));
   ASSERT_EQ(pclose(p), 0);
-  ASSERT_EQ(replies.size(), 3u);
+  ASSERT_EQ(replies.size(), 4u);
   EXPECT_EQ(replies[0]["scene"], 1);
   EXPECT_EQ(replies[1]["ok"], false);
   EXPECT_EQ(replies[2]["index"], 1);
+  EXPECT_EQ(replies[3]["ok"], true);
 }
 
 }  // namespace

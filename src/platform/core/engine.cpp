@@ -202,6 +202,9 @@ void Engine::flush_destroys() {
 }
 
 void Engine::unload_all() {
+  // Mark every object first, so on_disable callbacks can tell the whole scene
+  // is going (physics then raises no trigger exits between dying objects).
+  for (auto& o : objects_) o->pending_destroy_ = true;
   for (size_t i = 0; i < objects_.size(); ++i) {
     GameObject& o = *objects_[i];
     o.pending_destroy_ = true;
