@@ -1,5 +1,6 @@
 #include "platform/physics/geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 

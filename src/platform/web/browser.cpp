@@ -83,7 +83,7 @@ bool run_browser(Engine& engine, std::function<void(float dt)> tick) {
   static std::unique_ptr<BrowserLoop> loop;
   loop = std::make_unique<BrowserLoop>(engine, std::move(tick));
   if (!loop->canvas.create_context()) {
-    show_message("This game needs WebGL2, which this browser does not offer. Try a current Chrome, Firefox or Safari.");
+    show_message("This game needs WebGL2, which this browser does not offer. Try an up-to-date browser.");
     loop.reset();
     return false;
   }
