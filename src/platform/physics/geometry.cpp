@@ -1,6 +1,8 @@
 #include "platform/physics/geometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <limits>
 
 namespace engine {

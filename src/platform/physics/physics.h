@@ -97,6 +97,8 @@ class Physics final : public Service {
     glm::vec3 substep_start;  // position when this sub-step's contacts were found
     glm::quat turn;           // rotation made this sub-step, applied to the shapes
     float inverse_mass;       // 0 unless awake and dynamic
+    bool touching;            // pressed against something this sub-step
+    bool moved_by_code;       // since the last step
   };
   struct Contact {
     int a, b;  // body indices; a is dynamic, b may be -1 (static)
@@ -127,7 +129,8 @@ class Physics final : public Service {
   void refresh_entries();
   void wake_around_moved_colliders();
   void wake(int body);
-  void wake_all();
+  // Outside a step: bodies whose colliders were last seen touching these bounds.
+  void wake_near(const Bounds& bounds);
   void substep(float h);
   void find_contacts(float h);
   void solve_velocities();
