@@ -243,8 +243,8 @@ void Physics::wake(int body) {
 void Physics::wake_near(const Bounds& bounds) {
   const Bounds near = bounds.expanded(kContactOffset);
   for (Collider* c : colliders_) {
-    Rigidbody* body = body_of(*c);
-    if (body && body->sleeping_ && c->last_bounds_.intersects(near)) body->wake_up();
+    if (!c->last_bounds_.intersects(near)) continue;
+    if (Rigidbody* body = body_of(*c); body && body->sleeping_) body->wake_up();
   }
 }
 

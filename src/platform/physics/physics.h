@@ -4,9 +4,17 @@
 //   - rigid bodies: fixed sub-steps of kFixedStep, contacts that keep bodies
 //     out of each other and off static colliders without tunnelling, sleeping;
 //   - trigger events: on_trigger_enter/exit to every component of both objects
-//     when a pair with at least one trigger starts or stops overlapping (bodies
-//     are not required: a trigger moved by code counts like any other);
-//   - pointer events on colliders from the pointer and the main camera.
+//     when a pair with at least one trigger starts or stops overlapping. No
+//     body is needed on either side (a trigger moved by code counts like any
+//     other). A collider that is disabled, destroyed or deactivated ends its
+//     overlaps at once; between two objects that are both going away (a scene
+//     unload) no exit is raised;
+//   - pointer events on colliders, from the pointer and the main camera, on
+//     the default layers: on the press frame the collider under the pointer
+//     gets on_pointer_enter, then on_pointer_down; while held, each collider
+//     the finger slides onto gets on_pointer_enter (the slide is sampled every
+//     few pixels, so a quick finger does not skip a small collider). A pointer
+//     that is not pressed (hovering) raises nothing.
 // Everything runs in registration order, so a run repeats exactly.
 #pragma once
 
