@@ -1,4 +1,256 @@
 #include "app/cli.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+
+#include "app/autoplay.h"
+#include "app/driver.h"
+#include "app/game_setup.h"
+#include "app/store_setup.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
 namespace bankday {
-int run_cli(int, char**) { return 0; }
+namespace {
+
+bool parse_int(const std::string& s, long long& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtoll(s.c_str(), &end, 10);
+  return errno == 0 && end && *end == '\0';
 }
+
+bool parse_float(const std::string& s, float& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtof(s.c_str(), &end);
+  return end && *end == '\0';
+}
+
+}  // namespace
+
+std::string usage() {
+  return "usage: bankday [options]\n"
+         "  --headless         no window; fixed frame step\n"
+         "  --scene N|NAME     start at build index N (or a scene by name) instead of the boot scene\n"
+         "  --seed N           seed of the random source\n"
+         "  --store DIR        keep the progress store in DIR (also: BANKDAY_STORE)\n"
+         "  --frames N         stop after N frames\n"
+         "  --dt S             fixed frame step in seconds (default 1/60)\n"
+         "  --driver           read JSON commands on stdin, answer JSON lines on stdout\n"
+         "  --autoplay         a bot plays every level once, then the game exits\n"
+         "  --screenshot FILE  render a frame (--frames, default 1) of the scene into a PNG and exit\n"
+         "  --size WxH         window or screenshot size in pixels (default 1280x720)\n"
+         "  --help             this text\n";
+}
+
+std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = "option " + a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    long long n = 0;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--driver") {
+      o.driver = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return std::nullopt;
+      if (o.scene.empty()) {
+        error = "--scene needs a build index or a scene name";
+        return std::nullopt;
+      }
+    } else if (a == "--seed") {
+      if (!value(v)) return std::nullopt;
+      if (!parse_int(v, n) || n < 0) {
+        error = "--seed needs a non-negative integer, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.seed = static_cast<unsigned long long>(n);
+    } else if (a == "--store") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) {
+        error = "--store needs a directory";
+        return std::nullopt;
+      }
+      o.store_dir = v;
+    } else if (a == "--frames") {
+      if (!value(v)) return std::nullopt;
+      if (!parse_int(v, n) || n < 0) {
+        error = "--frames needs a non-negative integer, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.frames = n;
+    } else if (a == "--dt") {
+      if (!value(v)) return std::nullopt;
+      if (!parse_float(v, o.dt) || !(o.dt > 0.0f) || o.dt > 1.0f) {
+        error = "--dt needs seconds between 0 and 1, not '" + v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return std::nullopt;
+      if (o.screenshot.empty()) {
+        error = "--screenshot needs a file name";
+        return std::nullopt;
+      }
+    } else if (a == "--size") {
+      if (!value(v)) return std::nullopt;
+      int w = 0, h = 0;
+      char tail = 0;
+      if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {
+        error = "--size needs WIDTHxHEIGHT (16..8192 each), not '" + v + "'";
+        return std::nullopt;
+      }
+      o.size = {w, h};
+      o.size_given = true;
+    } else {
+      error = "unknown argument '" + a + "'";
+      return std::nullopt;
+    }
+  }
+  if (o.driver && o.autoplay) {
+    error = "--driver and --autoplay cannot be used together";
+    return std::nullopt;
+  }
+  return o;
+}
+
+namespace {
+
+bool load_start_scene(engine::Engine& e, const std::string& scene) {
+  if (scene.empty()) {
+    e.load_scene_now(0);
+    return true;
+  }
+  long long index = 0;
+  if (parse_int(scene, index)) {
+    if (index < 0 || index >= e.scene_count()) return false;
+    e.load_scene_now(static_cast<int>(index));
+    return true;
+  }
+  return e.load_scene_now(scene);
+}
+
+int run_driver(engine::Engine& e, const Options& o) {
+  Driver driver(e, o.dt);
+  std::string line;
+  while (!driver.quit_requested() && std::getline(std::cin, line)) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    std::cout << driver.handle(line) << '\n' << std::flush;
+  }
+  return 0;
+}
+
+int finish_autoplay(const Autoplay& bot) {
+  if (bot.succeeded()) return 0;
+  std::fprintf(stderr, "%s\n", bot.failure().c_str());
+  return 1;
+}
+
+int run_headless(engine::Engine& e, const Options& o) {
+  std::unique_ptr<Autoplay> bot = o.autoplay ? std::make_unique<Autoplay>(e) : nullptr;
+  const bool paced = !bot && o.frames < 0;  // a plain headless game runs in real time until stopped
+  auto next = std::chrono::steady_clock::now();
+  for (long long f = 0; o.frames < 0 || f < o.frames; ++f) {
+    if (bot && !bot->tick()) break;
+    e.step(o.dt);
+    if (paced) {
+      next += std::chrono::microseconds(static_cast<long long>(o.dt * 1e6));
+      std::this_thread::sleep_until(next);
+    }
+  }
+  if (bot) {
+    if (!bot->finished()) {
+      std::fprintf(stderr, "autoplay: stopped after %lld frames before every level was played\n", o.frames);
+      return 1;
+    }
+    return finish_autoplay(*bot);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int run_cli(int argc, char** argv, WindowRunner window) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto parsed = parse_options(args, error);
+  if (!parsed) {
+    std::fprintf(stderr, "bankday: %s\n%s", error.c_str(), usage().c_str());
+    return 2;
+  }
+  Options o = *parsed;
+  if (o.help) {
+    std::fputs(usage().c_str(), stdout);
+    return 0;
+  }
+
+  const bool want_window = !o.headless && !o.driver;
+  const bool has_display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  if (!o.screenshot.empty() && !window) {
+    std::fprintf(stderr, "bankday: --screenshot needs the window build (SDL2 + OpenGL ES)\n");
+    return 2;
+  }
+  bool use_window = window && (!o.screenshot.empty() || (want_window && has_display));
+  if (want_window && !use_window && o.screenshot.empty() && !o.autoplay && o.frames < 0) {
+    // No display: the game plays itself headless rather than doing nothing.
+    std::fprintf(stderr, "bankday: no display found; playing headless with autoplay\n");
+    o.autoplay = true;
+  }
+
+  engine::EngineConfig config;
+  config.seed = o.seed ? *o.seed
+                       : (use_window && o.screenshot.empty()
+                              ? static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count())
+                              : 1ull);
+  config.store = make_store(o.store_dir);
+  if (use_window && !o.size_given && o.screenshot.empty()) config.screen_size = {1280, 720};
+  if (!o.screenshot.empty() || o.size_given) config.screen_size = o.size;
+  engine::Engine e(std::move(config));
+  setup_game(e);
+  if (!load_start_scene(e, o.scene)) {
+    std::fprintf(stderr, "bankday: --scene '%s' is not a build index (0..%d) or a scene name\n%s", o.scene.c_str(),
+                 e.scene_count() - 1, usage().c_str());
+    return 2;
+  }
+
+  if (o.driver) return run_driver(e, o);
+
+  if (use_window) {
+    WindowRequest request;
+    request.size = o.size;
+    request.screenshot_path = o.screenshot;
+    request.screenshot_frame = o.frames > 0 ? o.frames : 1;
+    request.fixed_dt = (!o.screenshot.empty() || o.autoplay) ? o.dt : 0.0f;
+    request.max_frames = o.screenshot.empty() ? o.frames : -1;
+    std::unique_ptr<Autoplay> bot = o.autoplay ? std::make_unique<Autoplay>(e) : nullptr;
+    const int status = window(e, request, [&](float dt) {
+      if (bot && !bot->tick()) return false;
+      e.step(dt);
+      return true;
+    });
+    if (status >= 0) return bot ? finish_autoplay(*bot) : status;
+    std::fprintf(stderr, "bankday: could not open a window; playing headless\n");
+    if (!o.screenshot.empty()) return 1;
+    if (!o.autoplay && o.frames < 0) o.autoplay = true;
+  }
+  return run_headless(e, o);
+}
+
+}  // namespace bankday

@@ -1,7 +1,50 @@
 // The bankday command line: parses the options and runs the game headless,
-// in a window, as a driver or as an autoplay bot.
+// in a window, as a JSON line driver or as an autoplay bot.
 #pragma once
 
-namespace bankday {
-int run_cli(int argc, char** argv);
+#include <functional>
+#include <glm/vec2.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
 }
+
+namespace bankday {
+
+struct Options {
+  bool headless = false;
+  std::string scene;  // build index or scene name; empty: the boot scene
+  std::optional<unsigned long long> seed;
+  std::optional<std::string> store_dir;
+  long long frames = -1;
+  float dt = 1.0f / 60.0f;
+  bool driver = false;
+  bool autoplay = false;
+  std::string screenshot;
+  glm::ivec2 size{1280, 720};
+  bool size_given = false;
+  bool help = false;
+};
+
+// Parses argv[1..]; on a bad argument returns nullopt and sets error to a
+// one-line message naming the argument.
+std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error);
+std::string usage();
+
+// What the window backend is asked to do; the native executable provides it.
+struct WindowRequest {
+  glm::ivec2 size;
+  std::string screenshot_path;
+  long long screenshot_frame = 1;
+  float fixed_dt = 0.0f;  // 0: real frame time
+  long long max_frames = -1;
+};
+using WindowRunner =
+    std::function<int(engine::Engine&, const WindowRequest&, const std::function<bool(float dt)>& tick)>;
+
+int run_cli(int argc, char** argv, WindowRunner window = nullptr);
+
+}  // namespace bankday

@@ -1,3 +1,22 @@
 #include "app/cli.h"
 
-int main(int argc, char** argv) { return bankday::run_cli(argc, argv); }
+#ifdef BANKDAY_HAS_WINDOW
+#include "platform/sdl/window.h"
+#endif
+
+int main(int argc, char** argv) {
+#ifdef BANKDAY_HAS_WINDOW
+  auto window = [](engine::Engine& e, const bankday::WindowRequest& r, const std::function<bool(float)>& tick) {
+    engine::WindowOptions options;
+    options.size = r.size;
+    options.screenshot_path = r.screenshot_path;
+    options.screenshot_frame = r.screenshot_frame;
+    options.fixed_dt = r.fixed_dt;
+    options.max_frames = r.max_frames;
+    return engine::run_window(e, options, tick);
+  };
+  return bankday::run_cli(argc, argv, window);
+#else
+  return bankday::run_cli(argc, argv);
+#endif
+}

@@ -15,6 +15,9 @@ class Canvas : public Component {
   // Canvas units per screen, given the scale factor.
   glm::vec2 size() const;
   float scale_factor() const;
+
+ protected:
+  void on_enable() override;  // makes sure the UiInput service runs
 };
 
 class CanvasScaler : public Component {

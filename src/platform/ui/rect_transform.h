@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class GameObject;
+
 struct Rect {
   glm::vec2 min{0.0f};  // top left
   glm::vec2 max{0.0f};  // bottom right
@@ -49,5 +51,9 @@ class RectTransform : public Component {
   // The rect on screen in pixels (through the parents and the canvas scaler).
   Rect screen_rect() const;
 };
+
+// The screen rect of a UI object in pixels: its RectTransform's, or (for an
+// object without one) its parent's, up to its canvas (the whole screen).
+Rect ui_screen_rect(const GameObject& object);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_input.h"
 
 namespace engine {
 
@@ -19,6 +20,8 @@ float Canvas::scale_factor() const {
   if (auto* scaler = game_object().get<CanvasScaler>()) return scaler->scale_factor(engine().screen_size());
   return 1.0f;
 }
+
+void Canvas::on_enable() { engine().service<UiInput>(); }
 
 glm::vec2 Canvas::size() const { return glm::vec2(engine().screen_size()) / scale_factor(); }
 
@@ -35,11 +38,13 @@ Rect RectTransform::rect_in(const Rect& parent) const {
   return r;
 }
 
-Rect RectTransform::screen_rect() const {
+Rect RectTransform::screen_rect() const { return ui_screen_rect(game_object()); }
+
+Rect ui_screen_rect(const GameObject& object) {
   // Walk up to the canvas, then lay out down again in canvas units.
   std::vector<const RectTransform*> chain;
   const Canvas* canvas = nullptr;
-  for (const Transform* t = &transform(); t; t = t->parent()) {
+  for (const Transform* t = &object.transform(); t; t = t->parent()) {
     GameObject& o = t->game_object();
     if (auto* c = o.get<Canvas>()) {
       canvas = c;
@@ -48,7 +53,7 @@ Rect RectTransform::screen_rect() const {
     if (auto* r = o.get<RectTransform>()) chain.push_back(r);
   }
   const float scale = canvas ? canvas->scale_factor() : 1.0f;
-  Rect rect{{0, 0}, canvas ? canvas->size() : glm::vec2(engine().screen_size())};
+  Rect rect{{0, 0}, canvas ? canvas->size() : glm::vec2(object.engine().screen_size())};
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) rect = (*it)->rect_in(rect);
   return {rect.min * scale, rect.max * scale};
 }

@@ -1,0 +1,57 @@
+// The banknote sorting level headless: one frame of play with a note held and
+// nine on the table, and a whole autoplay run from boot to the next-level panel.
+#include <benchmark/benchmark.h>
+
+#include "app/autoplay.h"
+#include "app/game_setup.h"
+#include "levels/cash/money_sorting.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/camera.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+void BM_SortingFrameWhileDragging(benchmark::State& state) {
+  engine::Log::set_echo_to_stderr(false);
+  engine::Engine game;
+  bankday::setup_game(game);
+  game.load_scene_now("MoneySorting");
+  game.step(kDt);
+  game.find_first<MoneySorting_GameManager>()->InitGame();
+  game.step(kDt);
+  auto* note = game.find_first<SortItem>();
+  const glm::vec3 s = engine::Camera::main()->world_to_screen(note->transform().position());
+  game.pointer().push_down({s.x, s.y});
+  game.step(kDt);
+  float wobble = 0.0f;
+  for (auto _ : state) {
+    wobble = wobble > 20.0f ? -20.0f : wobble + 1.0f;
+    game.pointer().push_move({s.x + wobble, s.y});
+    game.step(kDt);
+  }
+  engine::Log::set_echo_to_stderr(true);
+}
+BENCHMARK(BM_SortingFrameWhileDragging)->Unit(benchmark::kMicrosecond);
+
+void BM_AutoplayBootToPanel(benchmark::State& state) {
+  engine::Log::set_echo_to_stderr(false);
+  long long frames = 0;
+  for (auto _ : state) {
+    engine::Engine game;
+    bankday::setup_game(game);
+    game.load_scene_now(0);
+    bankday::Autoplay bot(game);
+    while (bot.tick()) {
+      game.step(kDt);
+      ++frames;
+    }
+    if (!bot.succeeded()) state.SkipWithError(bot.failure().c_str());
+  }
+  state.counters["game_seconds_per_run"] = static_cast<double>(frames) * kDt / static_cast<double>(state.iterations());
+  engine::Log::set_echo_to_stderr(true);
+}
+BENCHMARK(BM_AutoplayBootToPanel)->Unit(benchmark::kMillisecond);
+
+}  // namespace

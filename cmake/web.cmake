@@ -1,0 +1,52 @@
+# The web version (emscripten, WebGL2): the same game code and GL renderer as
+# native, built into one servable folder, build/web/site: index.html (our
+# shell page), bankday.js and bankday.wasm. Fonts and sprites are compiled in,
+# so the page downloads nothing else. No threads.
+# build/web/checks holds the browser test's store check page (web/checks).
+
+set(BANKDAY_SITE_DIR "${CMAKE_BINARY_DIR}/site")
+set(BANKDAY_CHECKS_DIR "${CMAKE_BINARY_DIR}/checks")
+set(BANKDAY_WEB_LIBRARY "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web/web_library.js")
+
+# Browser platform layer: main loop, canvas and WebGL2 context, pointer input,
+# localStorage store.
+file(GLOB WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
+add_library(engine_web STATIC ${WEB_PLATFORM_SOURCES})
+target_link_libraries(engine_web PUBLIC engine)
+target_compile_options(engine_web PRIVATE ${BANKDAY_WARNINGS})
+
+# A program for the page: <dir>/<name>.js + .wasm, the page <html> copied
+# next to it as <page_name>.
+function(bankday_web_program target name dir source html page_name)
+  add_executable(${target} ${source})
+  target_link_libraries(${target} PRIVATE engine_web)
+  target_compile_options(${target} PRIVATE ${BANKDAY_WARNINGS})
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME ${name}
+    SUFFIX ".js"
+    RUNTIME_OUTPUT_DIRECTORY "${dir}"
+    LINK_DEPENDS "${BANKDAY_WEB_LIBRARY}"
+    # emscripten's JavaScript optimiser needs Debian's acorn module.
+    RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+  target_link_options(${target} PRIVATE
+    -sENVIRONMENT=web
+    -sFILESYSTEM=0
+    -sMALLOC=emmalloc
+    "-sEXPORTED_RUNTIME_METHODS=[ccall,cwrap]"
+    "--js-library=${BANKDAY_WEB_LIBRARY}")
+  add_custom_command(
+    OUTPUT "${dir}/${page_name}"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_CURRENT_SOURCE_DIR}/${html}" "${dir}/${page_name}"
+    DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${html}")
+  add_custom_target(${target}_page ALL DEPENDS "${dir}/${page_name}")
+endfunction()
+
+bankday_web_program(bankday_web bankday "${BANKDAY_SITE_DIR}" web/main.cpp web/index.html index.html)
+target_link_libraries(bankday_web PRIVATE app)
+target_link_options(bankday_web PRIVATE
+  -sMIN_WEBGL_VERSION=2
+  -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1)
+
+bankday_web_program(bankday_store_check store_check "${BANKDAY_CHECKS_DIR}"
+  web/checks/store_check.cpp web/checks/store_check.html store_check.html)

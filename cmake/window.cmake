@@ -1,0 +1,45 @@
+# The GL renderer (native and web) and the native SDL2 window.
+#
+#   bankday_gl      src/platform/gl: OpenGL ES 3.0 / WebGL2 renderer, shared by
+#                   the native window and the web build
+#   bankday_window  src/platform/sdl: window, GL context, input, screenshots
+#   bake_font       host tool that writes src/platform/gl/font_atlas_data.cpp;
+#                   `cmake --build build/native --target font_atlas` regenerates
+#                   it, and the font_atlas_up_to_date test checks it is current.
+if(NOT BANKDAY_WINDOW AND NOT EMSCRIPTEN)
+  return()
+endif()
+
+file(GLOB BANKDAY_GL_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/gl/*.cpp")
+add_library(bankday_gl STATIC ${BANKDAY_GL_SOURCES})
+target_link_libraries(bankday_gl PUBLIC game)
+target_compile_options(bankday_gl PRIVATE ${BANKDAY_WARNINGS})
+
+if(EMSCRIPTEN)
+  return()  # WebGL2 comes with the web build's link options
+endif()
+
+find_package(SDL2 REQUIRED)
+find_library(BANKDAY_GLES_LIBRARY GLESv2 REQUIRED)
+target_link_libraries(bankday_gl PUBLIC ${BANKDAY_GLES_LIBRARY})
+
+file(GLOB BANKDAY_SDL_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/sdl/*.cpp")
+add_library(bankday_window STATIC ${BANKDAY_SDL_SOURCES})
+target_link_libraries(bankday_window PUBLIC bankday_gl SDL2::SDL2)
+target_compile_options(bankday_window PRIVATE ${BANKDAY_WARNINGS})
+
+set(BANKDAY_FONT_DIR /usr/share/fonts/truetype/dejavu)
+set(BANKDAY_FONT_ATLAS "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/gl/font_atlas_data.cpp")
+add_executable(bake_font tools/bake_font.cpp)
+target_link_libraries(bake_font PRIVATE bankday_deps)
+add_custom_target(font_atlas
+  COMMAND bake_font "${BANKDAY_FONT_ATLAS}" "${BANKDAY_FONT_DIR}/DejaVuSans.ttf" "${BANKDAY_FONT_DIR}/DejaVuSans-Bold.ttf"
+  COMMENT "Baking the glyph atlas into src/platform/gl/font_atlas_data.cpp")
+
+if(BANKDAY_TESTS)
+  enable_testing()
+  add_test(NAME font_atlas_up_to_date
+    COMMAND ${CMAKE_COMMAND} -DBAKE=$<TARGET_FILE:bake_font> -DFONTS=${BANKDAY_FONT_DIR}
+            -DCOMMITTED=${BANKDAY_FONT_ATLAS} -DOUT=${CMAKE_CURRENT_BINARY_DIR}/font_atlas_check.cpp
+            -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/check_font_atlas.cmake")
+endif()

@@ -1,0 +1,68 @@
+#include "app/autoplay.h"
+
+#include "platform/core/log.h"
+
+namespace bankday {
+
+Autoplay::Autoplay(engine::Engine& engine, double step_limit_seconds)
+    : engine_(engine), context_(engine, step_limit_seconds) {}
+
+Autoplay::~Autoplay() = default;
+
+void Autoplay::fail(const std::string& message) {
+  failure_ = message;
+  finished_ = true;
+  bot_ = BotTask();
+}
+
+void Autoplay::start_bot() {
+  bot_ = BotTask();
+  bot_done_at_ = engine_.time();
+  const BotFactory* factory = bot_for(engine_.active_scene_name());
+  if (!factory) {
+    fail("autoplay: no bot plays scene " + std::to_string(engine_.active_scene_index()) + " '" +
+         engine_.active_scene_name() + "'");
+    return;
+  }
+  bot_ = (*factory)(context_);
+}
+
+bool Autoplay::tick() {
+  if (finished_) return false;
+  if (engine_.scenes_loaded() != seen_loads_) {
+    const int index = engine_.active_scene_index();
+    // Played through the list once: the last level has handed over to scene 1.
+    if (seen_loads_ >= 0 && index == 1 && previous_index_ == engine_.scene_count() - 1) {
+      finished_ = true;
+      engine::Log::info("Autoplay: every level played (" + std::to_string(levels_played_) + ")");
+      return false;
+    }
+    seen_loads_ = engine_.scenes_loaded();
+    previous_index_ = index;
+    if (index >= 1) ++levels_played_;
+    start_bot();
+    if (finished_) return false;
+  }
+
+  const std::string level =
+      "scene " + std::to_string(engine_.active_scene_index()) + " '" + engine_.active_scene_name() + "'";
+  auto h = bot_.handle();
+  if (h && !h.done()) {
+    auto& p = h.promise();
+    if (!p.ready || p.ready()) {
+      p.ready = nullptr;
+      h.resume();
+      if (h.done()) bot_done_at_ = engine_.time();
+    } else if (engine_.time() > p.deadline) {
+      fail("autoplay stuck in " + level + ": waited " + std::to_string(static_cast<int>(context_.step_limit())) +
+           " s of game time for " + p.step);
+      return false;
+    }
+  } else if (engine_.time() > bot_done_at_ + context_.step_limit()) {
+    fail("autoplay stuck in " + level + ": the bot finished but the next scene never loaded");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace bankday

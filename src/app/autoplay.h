@@ -1,0 +1,41 @@
+// Autoplay: plays from the boot scene through every level of the build list,
+// one bot per scene, and finishes once the list has been played through and
+// the sequence is back at scene 1. A bot whose step does not happen within the
+// time limit stops the run with a message naming the level and the step.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/bot.h"
+
+namespace bankday {
+
+class Autoplay {
+ public:
+  explicit Autoplay(engine::Engine& engine, double step_limit_seconds = 90.0);
+  ~Autoplay();
+
+  // Call once per frame, before engine.step(). Returns false once finished.
+  bool tick();
+  bool finished() const { return finished_; }
+  bool succeeded() const { return finished_ && failure_.empty(); }
+  const std::string& failure() const { return failure_; }
+  int levels_played() const { return levels_played_; }
+
+ private:
+  void start_bot();
+  void fail(const std::string& message);
+
+  engine::Engine& engine_;
+  BotContext context_;
+  BotTask bot_;
+  long long seen_loads_ = -1;
+  int levels_played_ = 0;
+  int previous_index_ = -1;
+  double bot_done_at_ = 0.0;
+  bool finished_ = false;
+  std::string failure_;
+};
+
+}  // namespace bankday

@@ -1,0 +1,100 @@
+// Bots that play the game the way a player does: they look only at what is on
+// the screen (visible objects, their screen points, labels, colours) and act
+// only through the pointer. A bot is a coroutine resumed once per frame; every
+// wait names the step it waits for, and a step that does not happen within
+// the time limit (game time) fails the run with that name.
+#pragma once
+
+#include <functional>
+#include <glm/vec2.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/coroutine_compat.h"
+#include "platform/core/engine.h"
+
+namespace bankday {
+
+class BotTask {
+ public:
+  struct promise_type {
+    std::function<bool()> ready;  // resume once this holds
+    std::string step;             // what the bot waits for, for the failure message
+    double deadline = 0.0;        // game time by which ready must hold
+    BotTask get_return_object() { return BotTask(coro_handle::from_promise(*this)); }
+    engine::coro::suspend_always initial_suspend() noexcept { return {}; }
+    engine::coro::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { std::terminate(); }
+  };
+  using coro_handle = engine::coro::coroutine_handle<promise_type>;
+
+  BotTask() = default;
+  explicit BotTask(coro_handle h) : handle_(h) {}
+  BotTask(BotTask&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+  BotTask& operator=(BotTask&& o) noexcept {
+    if (this != &o) {
+      if (handle_) handle_.destroy();
+      handle_ = std::exchange(o.handle_, {});
+    }
+    return *this;
+  }
+  ~BotTask() {
+    if (handle_) handle_.destroy();
+  }
+  coro_handle handle() const { return handle_; }
+
+ private:
+  coro_handle handle_;
+};
+
+class BotContext;
+
+// co_await until a condition holds (checked once per frame, before the step).
+struct Until {
+  BotContext& context;
+  std::function<bool()> ready;
+  std::string step;
+  bool await_ready() const { return false; }
+  void await_suspend(BotTask::coro_handle h);
+  void await_resume() const {}
+};
+
+class BotContext {
+ public:
+  BotContext(engine::Engine& engine, double step_limit_seconds) : engine_(engine), limit_(step_limit_seconds) {}
+  engine::Engine& engine() const { return engine_; }
+  double step_limit() const { return limit_; }
+
+  // --- waiting ---
+  Until until(std::function<bool()> ready, std::string step) { return Until{*this, std::move(ready), std::move(step)}; }
+  Until frames(int count, std::string step = "a frame");
+  Until seconds(double s, std::string step = "time to pass");
+  Until visible(std::string name) {
+    return until([this, name] { return is_visible(name); }, "'" + name + "' to be visible");
+  }
+
+  // --- looking ---
+  engine::GameObject* find_visible(const std::string& name) const;
+  bool is_visible(const std::string& name) const { return find_visible(name) != nullptr; }
+  std::vector<engine::GameObject*> visible_matching(const std::string& glob) const;
+  std::optional<glm::vec2> screen_of(const engine::GameObject& object) const;
+  std::string text_of(const std::string& name) const;
+
+  // --- acting: each pushes one pointer event now and waits one frame, so
+  // `co_await ctx.press(p); co_await ctx.release(p);` is a tap ---
+  Until press(glm::vec2 p);
+  Until move(glm::vec2 p);
+  Until release(glm::vec2 p);
+
+ private:
+  engine::Engine& engine_;
+  double limit_;
+};
+
+// The bot for a scene, by scene name; none for scenes that need none.
+using BotFactory = std::function<BotTask(BotContext&)>;
+const BotFactory* bot_for(const std::string& scene_name);
+
+}  // namespace bankday

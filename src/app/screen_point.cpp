@@ -1,0 +1,25 @@
+#include "app/screen_point.h"
+
+#include "platform/core/game_object.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+
+namespace bankday {
+
+std::optional<glm::vec2> screen_point(const engine::GameObject& object) {
+  if (auto* rect = object.get<engine::RectTransform>(); rect && object.get_in_parent<engine::Canvas>()) {
+    return rect->screen_rect().center();
+  }
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) return std::nullopt;
+  // A collider's centre is what a finger aims at; a pivot may sit off to one side.
+  const auto* collider = object.get<engine::Collider>();
+  const glm::vec3 at = collider && collider->enabled() ? collider->bounds().center() : object.transform().position();
+  const glm::vec3 s = camera->world_to_screen(at);
+  if (s.z <= 0.0f) return std::nullopt;
+  return glm::vec2(s.x, s.y);
+}
+
+}  // namespace bankday

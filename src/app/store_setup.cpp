@@ -1,0 +1,11 @@
+#include "app/store_setup.h"
+
+#include "platform/store/file_store.h"
+
+namespace bankday {
+
+std::unique_ptr<engine::Store> make_store(const std::optional<std::string>& dir) {
+  return std::make_unique<engine::FileStore>(engine::default_store_dir(dir));
+}
+
+}  // namespace bankday

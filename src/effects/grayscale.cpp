@@ -1,0 +1,13 @@
+#include "effects/grayscale.h"
+
+#include "effects/effect_shaders.h"
+
+void Grayscale::awake() {
+  register_effect_shaders();
+  material = engine::Material::make(*engine::Shader::find("Hidden/GrayScale"));
+}
+
+void Grayscale::on_render_image(engine::PostProcessor& processor, const engine::RenderImage& source,
+                                engine::RenderImage& destination) {
+  processor.blit(source, destination, material.get());
+}

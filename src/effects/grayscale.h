@@ -1,0 +1,19 @@
+// A greyscale camera effect, always on while enabled (disable the component
+// to switch it off).
+#pragma once
+
+#include <memory>
+
+#include "platform/render/material.h"
+#include "platform/render/post_effect.h"
+
+class Grayscale : public engine::PostEffect {
+ public:
+  std::shared_ptr<engine::Material> material;  // "Hidden/GrayScale", made when the object is created
+
+  void on_render_image(engine::PostProcessor& processor, const engine::RenderImage& source,
+                       engine::RenderImage& destination) override;
+
+ protected:
+  void awake() override;
+};

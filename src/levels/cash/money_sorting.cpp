@@ -1,0 +1,96 @@
+#include "levels/cash/money_sorting.h"
+
+#include <limits>
+
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+
+// ------------------------------------------------------------------ SortItem
+
+void SortItem::start() {
+  switch (moneyType) {
+    case MoneyType::Yellow: currentType = "Yellow"; break;
+    case MoneyType::Blue: currentType = "Blue"; break;
+    case MoneyType::Green: currentType = "Green"; break;
+  }
+}
+
+// ------------------------------------------------------------------ SortingSpot
+
+void SortingSpot::start() {
+  if (auto* fx = collecingVFX.get()) fx->set_active(false);
+}
+
+void SortingSpot::on_trigger_enter(engine::Collider& other) {
+  engine::GameObject& entering = other.game_object();
+  const SortItem* item = entering.get<SortItem>();
+  if (!item) return;
+  const SortItem* own = game_object().get<SortItem>();
+  if (!own || item->currentType != own->currentType) return;
+  engine().destroy(entering);
+  if (auto* fx = collecingVFX.get()) fx->set_active(true);
+  start_coroutine(Play_VFX());
+}
+
+engine::Task SortingSpot::Play_VFX() {
+  co_await engine::wait_seconds(2.0);
+  if (auto* fx = collecingVFX.get()) fx->set_active(false);
+}
+
+// ------------------------------------------------------------------ MoneySorting_GameManager
+
+MoneySorting_GameManager::MoneySorting_GameManager() {
+  bind("InitGame", [this] { InitGame(); });
+}
+
+void MoneySorting_GameManager::start() {
+  if (auto* a = BreifCase.get()) a->set_enabled(false);
+  if (auto* a = Basket.get()) a->set_enabled(false);
+  maxIndex = static_cast<int>(gridPositions.size());
+  SetUpHud();
+}
+
+void MoneySorting_GameManager::InitGame() { InitGame_Behaviours(); }
+
+void MoneySorting_GameManager::InitGame_Behaviours() {
+  for (const auto& grid : gridPositions) {
+    const int pick = engine().random().range(0, static_cast<int>(Papers.size()));
+    if (const engine::Transform* at = grid.get(); at && pick < static_cast<int>(Papers.size())) {
+      engine().spawn(Papers[static_cast<size_t>(pick)], at->position(), at->rotation());
+    }
+  }
+  if (auto* a = BreifCase.get()) a->set_enabled(true);
+  if (auto* a = Basket.get()) a->set_enabled(true);
+}
+
+std::optional<engine::RaycastHit> MoneySorting_GameManager::pointer_ray_hit() const {
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera) return std::nullopt;
+  const engine::Ray ray = camera->screen_point_to_ray(engine().pointer().position());
+  return engine::Physics::raycast(ray, std::numeric_limits<float>::infinity(), hitLayers);
+}
+
+void MoneySorting_GameManager::update() {
+  const engine::Pointer& pointer = engine().pointer();
+
+  if (pointer.pressed() && !hitObj) {
+    if (auto hit = pointer_ray_hit()) hitObj = hit->game_object;
+  }
+  if (pointer.held() && hitObj) {
+    if (auto hit = pointer_ray_hit()) hitObj->transform().set_position(glm::vec3(hit->point.x, kHeldHeight, hit->point.z));
+  }
+  if (pointer.released() && hitObj) {
+    if (auto* body = hitObj->get<engine::Rigidbody>()) body->is_kinematic = false;
+    hitObj.reset();
+    ++index;
+  }
+
+  if (index >= maxIndex && !endLevel) {
+    endLevel = true;
+    start_coroutine(UnlockNextLevel());
+  }
+  CountUpMoney();
+}

@@ -1,0 +1,71 @@
+// Banknote sorting: notes of three colours are laid out on a table; the
+// player drags one at a time and lets go; a note that falls into the tray of
+// its own colour vanishes with a short effect. After as many drops as there
+// were notes the level pays out.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frame/rewarding_level.h"
+#include "platform/anim/animator.h"
+#include "platform/core/scene.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/physics.h"
+
+// The colour tag on every banknote and every drop zone.
+class SortItem : public engine::Component {
+ public:
+  enum class MoneyType { Yellow = 0, Blue = 1, Green = 2 };
+
+  std::string currentType;
+  MoneyType moneyType = MoneyType::Yellow;
+
+ protected:
+  void start() override;
+};
+
+// A drop zone: takes notes of its own colour, shows its effect for a moment.
+class SortingSpot : public engine::Component {
+ public:
+  engine::Ref<engine::GameObject> collecingVFX;
+
+ protected:
+  void start() override;
+  void on_trigger_enter(engine::Collider& other) override;
+
+ private:
+  engine::Task Play_VFX();
+};
+
+class MoneySorting_GameManager : public RewardingLevel {
+ public:
+  // The height a held note travels at over the table.
+  static constexpr float kHeldHeight = 1.39f;
+
+  engine::Ref<engine::Animator> BreifCase;
+  engine::Ref<engine::Animator> Basket;
+  std::vector<engine::Prefab> Papers;
+  std::vector<engine::Ref<engine::Transform>> gridPositions;
+  engine::LayerMask hitLayers;
+  engine::Ref<engine::GameObject> hitObj;
+  int index = 0;
+
+  MoneySorting_GameManager();
+  void InitGame();
+
+  int drops_needed() const { return maxIndex; }
+  bool level_ended() const { return endLevel; }
+
+ protected:
+  void start() override;
+  void update() override;
+
+ private:
+  void InitGame_Behaviours();
+  std::optional<engine::RaycastHit> pointer_ray_hit() const;
+
+  int maxIndex = 0;
+  bool endLevel = false;
+};

@@ -1,0 +1,111 @@
+#include "platform/gl/gpu.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include <stb_image.h>
+
+#include "platform/core/log.h"
+#include "platform/gl/font_atlas.h"
+#include "platform/render/sprite.h"
+
+namespace engine::gl {
+
+void delete_buffer(GLuint id) { glDeleteBuffers(1, &id); }
+void delete_vertex_array(GLuint id) { glDeleteVertexArrays(1, &id); }
+void delete_texture(GLuint id) { glDeleteTextures(1, &id); }
+void delete_framebuffer(GLuint id) { glDeleteFramebuffers(1, &id); }
+void delete_renderbuffer(GLuint id) { glDeleteRenderbuffers(1, &id); }
+
+Buffer make_buffer() {
+  GLuint id = 0;
+  glGenBuffers(1, &id);
+  return Buffer(id);
+}
+
+VertexArray make_vertex_array() {
+  GLuint id = 0;
+  glGenVertexArrays(1, &id);
+  return VertexArray(id);
+}
+
+Texture make_texture(glm::ivec2 size, const void* pixels, int channels) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (channels == 1) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size.x, size.y, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return Texture(id);
+}
+
+Framebuffer make_framebuffer(GLuint color_texture) {
+  GLuint id = 0;
+  glGenFramebuffers(1, &id);
+  glBindFramebuffer(GL_FRAMEBUFFER, id);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_texture, 0);
+  return Framebuffer(id);
+}
+
+void StreamBuffer::upload(const void* data, size_t bytes) {
+  if (!buffer_) buffer_ = make_buffer();
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_.get());
+  if (bytes > capacity_) {
+    capacity_ = bytes + bytes / 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_DYNAMIC_DRAW);
+  }
+  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+void TextureCache::init() {
+  const unsigned char white[4] = {255, 255, 255, 255};
+  white_ = make_texture({1, 1}, white);
+  const BakedAtlas& atlas = kBakedAtlas;
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels =
+      stbi_load_from_memory(atlas.png, static_cast<int>(atlas.png_size), &w, &h, &channels, 1);
+  if (!pixels) {
+    Log::warning("The glyph atlas does not decode; text will not show");
+    return;
+  }
+  font_ = make_texture({w, h}, pixels, 1);
+  stbi_image_free(pixels);
+}
+
+TextureInfo TextureCache::sprite(const std::string& path) {
+  if (path.empty()) return {white_.get(), false};
+  const Sprite* sprite = Sprites::find(path);
+  if (!sprite || sprite->image.empty()) return {white_.get(), false};
+  Entry& entry = sprites_[path];
+  if (!entry.texture || entry.version != sprite->version) {
+    const Image8& image = sprite->image;
+    const glm::ivec2 size{image.width, image.height};
+    if (!entry.texture || entry.size != size) {
+      entry.texture = make_texture(size, image.rgba.data());
+      entry.size = size;
+    } else {
+      glBindTexture(GL_TEXTURE_2D, entry.texture.get());
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    }
+    entry.has_alpha = false;
+    for (size_t i = 3; i < image.rgba.size(); i += 4) {
+      if (image.rgba[i] != 255) {
+        entry.has_alpha = true;
+        break;
+      }
+    }
+    entry.version = sprite->version;
+    ++uploads_;
+  }
+  return {entry.texture.get(), entry.has_alpha};
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,75 @@
+// A linked GLSL ES 3.00 program with its uniform locations looked up once.
+// Compile and link errors go to the log (with the program's name) and leave
+// the program invalid, so a broken shader shows as a missing draw, not a crash.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+#include <unordered_map>
+
+#include "platform/gl/gl.h"
+
+namespace engine {
+class Material;
+}
+
+namespace engine::gl {
+
+// Attribute slots shared by every program, bound before linking.
+enum Attribute : GLuint {
+  kPosition = 0,
+  kNormal = 1,
+  kUv = 2,
+  kColor = 3,
+  kExtra = 4,       // per-vertex extra data (UI: rect-local position, half size)
+  kExtra2 = 5,      // UI: corner radius, mode
+  kInstanceModel = 6,    // 6..9: model matrix columns (instanced meshes)
+  kInstanceNormal = 10,  // 10..12: normal matrix columns
+  kInstanceColor = 13,
+  kInstanceEmission = 14,
+};
+
+class Program {
+ public:
+  Program() = default;
+  Program(const std::string& name, const std::string& vertex, const std::string& fragment);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+  Program(Program&& other) noexcept;
+  Program& operator=(Program&& other) noexcept;
+
+  bool valid() const { return id_ != 0; }
+  GLuint id() const { return id_; }
+  const std::string& name() const { return name_; }
+  void use() const { glUseProgram(id_); }
+
+  // -1 when the program has no such (active) uniform.
+  GLint location(const std::string& uniform) const;
+  void set(const std::string& uniform, float v) const;
+  void set(const std::string& uniform, int v) const;
+  void set(const std::string& uniform, const glm::vec2& v) const;
+  void set(const std::string& uniform, const glm::vec3& v) const;
+  void set(const std::string& uniform, const glm::vec4& v) const;
+  void set(const std::string& uniform, const glm::mat4& v) const;
+
+ private:
+  std::string name_;
+  GLuint id_ = 0;
+  mutable std::unordered_map<std::string, GLint> locations_;  // filled on first look-up
+};
+
+// Programs that content registered by shader name (shader_source.h), compiled
+// on first use against the vertex stage their source asks for.
+class ContentPrograms {
+ public:
+  // nullptr when the name has no source, or it does not build (warned once).
+  const Program* find(const std::string& shader_name);
+  // The material's floats and colours, as uniforms of the same names.
+  static void apply(const Program& program, const Material& material);
+
+ private:
+  std::unordered_map<std::string, Program> programs_;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,14 @@
+// What one frame cost the GPU side: draw calls, passes and texture uploads.
+#pragma once
+
+namespace engine::gl {
+
+struct RenderStats {
+  int draw_calls = 0;
+  int cameras = 0;
+  int post_passes = 0;      // full-screen passes of camera effects, copies included
+  int texture_uploads = 0;  // sprite pictures sent to the GPU this frame
+  int triangles = 0;
+};
+
+}  // namespace engine::gl

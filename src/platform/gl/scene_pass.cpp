@@ -1,0 +1,280 @@
+#include "platform/gl/scene_pass.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/gl/font.h"
+#include "platform/gl/geometry.h"
+#include "platform/gl/shaders.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/particles.h"
+
+namespace engine::gl {
+namespace {
+
+// The one light of every scene: from the upper left, slightly behind the
+// camera, with a sky/ground ambient, bright enough that colours read true.
+const glm::vec3 kLightDirection = glm::normalize(glm::vec3(0.4f, -1.0f, 0.5f));
+const glm::vec3 kLightColor{0.55f, 0.53f, 0.50f};
+const glm::vec3 kSky{0.60f, 0.63f, 0.68f};
+const glm::vec3 kGround{0.42f, 0.40f, 0.38f};
+
+void attribute(GLuint slot, int components, GLsizei stride, size_t offset, GLuint divisor = 0) {
+  glEnableVertexAttribArray(slot);
+  glVertexAttribPointer(slot, components, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+  glVertexAttribDivisor(slot, divisor);
+}
+
+bool is_unlit(const std::string& shader) {
+  return shader.rfind("Unlit/", 0) == 0 || shader == "Sprites/Default" || shader == "UI/Default" ||
+         shader.rfind("Particles/", 0) == 0;
+}
+
+}  // namespace
+
+bool ScenePass::init(TextureCache& textures) {
+  textures_ = &textures;
+  lit_ = Program("Standard", shaders::kMeshVertex, shaders::kLitFragment);
+  unlit_ = Program("Unlit", shaders::kMeshVertex, shaders::kUnlitFragment);
+  sprite_ = Program("Sprites", shaders::kQuadVertex, shaders::kSpriteFragment);
+  text_ = Program("Text", shaders::kQuadVertex, shaders::kTextFragment);
+
+  instance_buffer_.upload(nullptr, 0);
+  for (int m = 0; m < static_cast<int>(meshes_.size()); ++m) {
+    const MeshData data = build_mesh(static_cast<Mesh>(m));
+    GpuMesh& gpu = meshes_[static_cast<size_t>(m)];
+    gpu.vao = make_vertex_array();
+    gpu.vertices = make_buffer();
+    gpu.indices = make_buffer();
+    gpu.index_count = static_cast<GLsizei>(data.indices.size());
+    glBindVertexArray(gpu.vao.get());
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    attribute(kPosition, 3, sizeof(Vertex), offsetof(Vertex, position));
+    attribute(kNormal, 3, sizeof(Vertex), offsetof(Vertex, normal));
+    attribute(kUv, 2, sizeof(Vertex), offsetof(Vertex, uv));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices.get());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+  }
+  quad_vao_ = make_vertex_array();
+  quad_buffer_.upload(nullptr, 0);
+  glBindVertexArray(quad_vao_.get());
+  glBindBuffer(GL_ARRAY_BUFFER, quad_buffer_.id());
+  attribute(kPosition, 3, sizeof(QuadVertex), offsetof(QuadVertex, position));
+  attribute(kUv, 2, sizeof(QuadVertex), offsetof(QuadVertex, uv));
+  attribute(kColor, 4, sizeof(QuadVertex), offsetof(QuadVertex, color));
+  glBindVertexArray(0);
+  return lit_.valid() && unlit_.valid() && sprite_.valid() && text_.valid();
+}
+
+const Program& ScenePass::program_for(const Material& material) const {
+  return is_unlit(material.shader_name()) ? unlit_ : lit_;
+}
+
+void ScenePass::add_mesh(const MeshRenderer& renderer, const glm::vec3& eye, const glm::vec3& forward) {
+  const Material& material = *renderer.material;
+  const TextureInfo texture = textures_->sprite(material.get_texture("_MainTex"));
+  const glm::mat4 model = renderer.transform().local_to_world();
+  Instance instance{model, glm::inverseTranspose(glm::mat3(model)), material.color(),
+                    material.get_color("_EmissionColor", glm::vec4(0.0f))};
+  Item item;
+  item.key = {&program_for(material), texture.id, static_cast<int>(renderer.mesh), glm::determinant(glm::mat3(model)) < 0,
+              false};
+  item.depth = glm::dot(glm::vec3(model[3]) - eye, forward);
+  item.first = instances_.size();
+  item.count = 1;
+  instances_.push_back(instance);
+  (material.transparent() || texture.has_alpha ? transparent_ : opaque_).push_back(item);
+}
+
+void ScenePass::add_quads(Key key, float depth, const std::vector<QuadVertex>& vertices) {
+  if (vertices.empty()) return;
+  Item item;
+  item.key = key;
+  item.depth = depth;
+  item.first = quads_.size();
+  item.count = vertices.size();
+  quads_.insert(quads_.end(), vertices.begin(), vertices.end());
+  transparent_.push_back(item);
+}
+
+void ScenePass::push_quad(std::vector<QuadVertex>& out, const glm::vec3 (&corner)[4], glm::vec2 uv_min, glm::vec2 uv_max,
+                          glm::vec4 color) {
+  const glm::vec2 uv[4] = {uv_min, {uv_max.x, uv_min.y}, uv_max, {uv_min.x, uv_max.y}};
+  for (int i : {0, 1, 2, 0, 2, 3}) out.push_back({corner[i], uv[i], color});
+}
+
+void ScenePass::collect(Engine& engine, const glm::vec3& eye, const glm::vec3& forward, const glm::vec3& right,
+                        const glm::vec3& up) {
+  opaque_.clear();
+  transparent_.clear();
+  instances_.clear();
+  quads_.clear();
+  const auto depth_of = [&](const glm::vec3& p) { return glm::dot(p - eye, forward); };
+
+  for (MeshRenderer* r : engine.find_all<MeshRenderer>()) {
+    if (r->material && r->is_active_and_enabled()) add_mesh(*r, eye, forward);
+  }
+
+  for (SpriteRenderer* s : engine.find_all<SpriteRenderer>()) {
+    if (!s->is_active_and_enabled()) continue;
+    const glm::mat4 m = s->transform().local_to_world();
+    const glm::vec2 h = s->size * 0.5f;
+    const glm::vec3 corner[4] = {glm::vec3(m * glm::vec4(-h.x, h.y, 0, 1)), glm::vec3(m * glm::vec4(h.x, h.y, 0, 1)),
+                                 glm::vec3(m * glm::vec4(h.x, -h.y, 0, 1)), glm::vec3(m * glm::vec4(-h.x, -h.y, 0, 1))};
+    scratch_.clear();
+    push_quad(scratch_, corner, {0, 0}, {1, 1}, s->color);
+    add_quads({&sprite_, textures_->sprite(s->sprite).id}, depth_of(glm::vec3(m[3])), scratch_);
+  }
+
+  for (TextMesh* t : engine.find_all<TextMesh>()) {
+    if (!t->is_active_and_enabled() || t->text.empty()) continue;
+    const TextAlign align = t->anchor == TextMesh::Anchor::Left    ? TextAlign::Left
+                            : t->anchor == TextMesh::Anchor::Right ? TextAlign::Right
+                                                                   : TextAlign::Center;
+    const TextBlock block = layout_text(t->text, t->character_size, t->bold, align);
+    const float x0 = align == TextAlign::Left ? 0.0f : align == TextAlign::Center ? -block.size.x * 0.5f : -block.size.x;
+    const float top = block.size.y * 0.5f;
+    const glm::mat4 m = t->transform().local_to_world();
+    const auto world = [&](float x, float y) { return glm::vec3(m * glm::vec4(x0 + x, top - y, 0, 1)); };
+    scratch_.clear();
+    for (const GlyphQuad& q : block.quads) {
+      const glm::vec3 corner[4] = {world(q.min.x, q.min.y), world(q.max.x, q.min.y), world(q.max.x, q.max.y),
+                                   world(q.min.x, q.max.y)};
+      push_quad(scratch_, corner, q.uv_min, q.uv_max, t->color);
+    }
+    add_quads({&text_, textures_->font()}, depth_of(glm::vec3(m[3])), scratch_);
+  }
+
+  for (ParticleSystem* p : engine.find_all<ParticleSystem>()) {
+    if (!p->is_active_and_enabled() || p->particles().empty()) continue;
+    scratch_.clear();
+    for (const Particle& particle : p->particles()) {
+      const float angle = glm::radians(particle.rotation);
+      const float c = std::cos(angle) * particle.size * 0.5f, s = std::sin(angle) * particle.size * 0.5f;
+      const glm::vec3 ax = right * c + up * s, ay = -right * s + up * c;
+      const glm::vec3 corner[4] = {particle.position - ax + ay, particle.position + ax + ay,
+                                   particle.position + ax - ay, particle.position - ax - ay};
+      push_quad(scratch_, corner, {0, 0}, {1, 1}, particle.color);
+    }
+    Key key{&sprite_, textures_->sprite(p->sprite).id};
+    key.additive = p->additive;
+    add_quads(key, depth_of(p->transform().position()), scratch_);
+  }
+}
+
+void ScenePass::draw(Engine& engine, const Camera& camera, glm::ivec2 size, RenderStats& stats) {
+  const Transform& t = camera.transform();
+  const glm::vec3 eye = t.position();
+  collect(engine, eye, t.forward(), t.right(), t.up());
+  const glm::mat4 view_projection = camera.view_projection(size);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  draw_items(opaque_, false, view_projection, eye, stats);
+
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  draw_items(transparent_, true, view_projection, eye, stats);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
+
+void ScenePass::draw_items(std::vector<Item>& items, bool sorted_by_depth, const glm::mat4& view_projection,
+                           const glm::vec3& eye, RenderStats& stats) {
+  if (items.empty()) return;
+  if (sorted_by_depth) {
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  } else {
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+  }
+  // Lay the data out in draw order, so each run of equal keys is one range.
+  sorted_instances_.clear();
+  sorted_quads_.clear();
+  for (Item& item : items) {
+    if (item.key.mesh >= 0) {
+      const size_t at = sorted_instances_.size();
+      sorted_instances_.insert(sorted_instances_.end(), instances_.begin() + static_cast<long>(item.first),
+                               instances_.begin() + static_cast<long>(item.first + item.count));
+      item.first = at;
+    } else {
+      const size_t at = sorted_quads_.size();
+      sorted_quads_.insert(sorted_quads_.end(), quads_.begin() + static_cast<long>(item.first),
+                           quads_.begin() + static_cast<long>(item.first + item.count));
+      item.first = at;
+    }
+  }
+  instance_buffer_.upload(sorted_instances_.data(), sorted_instances_.size() * sizeof(Instance));
+  quad_buffer_.upload(sorted_quads_.data(), sorted_quads_.size() * sizeof(QuadVertex));
+
+  const Program* bound = nullptr;
+  for (size_t i = 0; i < items.size();) {
+    size_t j = i + 1;
+    size_t count = items[i].count;
+    while (j < items.size() && items[j].key == items[i].key) count += items[j++].count;
+    const Key& key = items[i].key;
+    if (key.program != bound) {
+      bound = key.program;
+      bound->use();
+      bound->set("u_view_projection", view_projection);
+      bound->set("u_texture", 0);
+      bound->set("u_light_direction", kLightDirection);
+      bound->set("u_light_color", kLightColor);
+      bound->set("u_sky", kSky);
+      bound->set("u_ground", kGround);
+      bound->set("u_camera", eye);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, key.texture);
+    if (key.additive) {
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    } else {
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    if (key.mesh >= 0) {
+      draw_instances(key, items[i].first, count, stats);
+    } else {
+      draw_quads(key, items[i].first, count, stats);
+    }
+    i = j;
+  }
+}
+
+void ScenePass::draw_instances(const Key& key, size_t first, size_t count, RenderStats& stats) {
+  const GpuMesh& mesh = meshes_[static_cast<size_t>(key.mesh)];
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // Outward faces run clockwise on screen; a mirroring transform flips that.
+  glFrontFace(key.mirrored ? GL_CCW : GL_CW);
+  glBindVertexArray(mesh.vao.get());
+  glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_.id());
+  const size_t base = first * sizeof(Instance);
+  constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
+  for (GLuint c = 0; c < 4; ++c) attribute(kInstanceModel + c, 4, stride, base + offsetof(Instance, model) + c * 16, 1);
+  for (GLuint c = 0; c < 3; ++c) attribute(kInstanceNormal + c, 3, stride, base + offsetof(Instance, normal) + c * 12, 1);
+  attribute(kInstanceColor, 4, stride, base + offsetof(Instance, color), 1);
+  attribute(kInstanceEmission, 4, stride, base + offsetof(Instance, emission), 1);
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
+  ++stats.draw_calls;
+  stats.triangles += mesh.index_count / 3 * static_cast<int>(count);
+}
+
+void ScenePass::draw_quads(const Key&, size_t first, size_t count, RenderStats& stats) {
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(quad_vao_.get());
+  glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+  ++stats.draw_calls;
+  stats.triangles += static_cast<int>(count / 3);
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,87 @@
+// Draws what one camera sees of the 3D scene: opaque meshes batched by
+// program, mesh and texture (one instanced draw per batch), then everything
+// transparent back to front (meshes, sprites, 3D text, particles), merging
+// neighbours that share a program and texture into one draw.
+#pragma once
+
+#include <array>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/gl/gpu.h"
+#include "platform/gl/program.h"
+#include "platform/gl/render_stats.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace engine {
+class Engine;
+class Camera;
+class Material;
+}  // namespace engine
+
+namespace engine::gl {
+
+class ScenePass {
+ public:
+  bool init(TextureCache& textures);
+  // Into the bound framebuffer, whose viewport is size.
+  void draw(Engine& engine, const Camera& camera, glm::ivec2 size, RenderStats& stats);
+
+ private:
+  struct Instance {
+    glm::mat4 model;
+    glm::mat3 normal;
+    glm::vec4 color;
+    glm::vec4 emission;
+  };
+  struct QuadVertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+  };
+  // What may share one draw call.
+  struct Key {
+    const Program* program = nullptr;
+    GLuint texture = 0;
+    int mesh = -1;  // Mesh as int; -1: world quads
+    bool mirrored = false;
+    bool additive = false;
+    auto operator<=>(const Key&) const = default;
+  };
+  struct Item {
+    Key key;
+    float depth = 0.0f;
+    size_t first = 0, count = 0;  // instances or quad vertices, in the collect buffers
+  };
+  struct GpuMesh {
+    VertexArray vao;
+    Buffer vertices, indices;
+    GLsizei index_count = 0;
+  };
+
+  void collect(Engine& engine, const glm::vec3& eye, const glm::vec3& forward, const glm::vec3& right,
+               const glm::vec3& up);
+  void add_mesh(const MeshRenderer& renderer, const glm::vec3& eye, const glm::vec3& forward);
+  // Two triangles over the corners top left, top right, bottom right, bottom left.
+  static void push_quad(std::vector<QuadVertex>& out, const glm::vec3 (&corner)[4], glm::vec2 uv_min, glm::vec2 uv_max,
+                        glm::vec4 color);
+  void add_quads(Key key, float depth, const std::vector<QuadVertex>& vertices);
+  const Program& program_for(const Material& material) const;
+  void draw_items(std::vector<Item>& items, bool sorted_by_depth, const glm::mat4& view_projection,
+                  const glm::vec3& eye, RenderStats& stats);
+  void draw_instances(const Key& key, size_t first, size_t count, RenderStats& stats);
+  void draw_quads(const Key& key, size_t first, size_t count, RenderStats& stats);
+
+  TextureCache* textures_ = nullptr;
+  std::array<GpuMesh, 6> meshes_;
+  Program lit_, unlit_, sprite_, text_;
+  StreamBuffer instance_buffer_, quad_buffer_;
+  VertexArray quad_vao_;
+
+  std::vector<Item> opaque_, transparent_;
+  std::vector<Instance> instances_, sorted_instances_;
+  std::vector<QuadVertex> quads_, sorted_quads_;
+  std::vector<QuadVertex> scratch_;
+};
+
+}  // namespace engine::gl

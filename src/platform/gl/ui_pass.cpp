@@ -1,0 +1,181 @@
+#include "platform/gl/ui_pass.h"
+
+#include <cmath>
+#include <cstddef>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/gl/font.h"
+#include "platform/gl/shaders.h"
+#include "platform/render/shader_source.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_input.h"
+
+namespace engine::gl {
+namespace {
+
+void attribute(GLuint slot, int components, size_t offset, GLsizei stride) {
+  glEnableVertexAttribArray(slot);
+  glVertexAttribPointer(slot, components, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+}
+
+float canvas_scale(const Graphic& graphic) {
+  const Canvas* canvas = graphic.game_object().get_in_parent<Canvas>();
+  return canvas ? canvas->scale_factor() : 1.0f;
+}
+
+// The screen-image program of a graphic's material, if it has one.
+const ShaderSource* screen_image_source(const Graphic& graphic) {
+  if (!graphic.material) return nullptr;
+  const ShaderSource* source = find_shader_source(graphic.material->shader_name());
+  return source && source->stage == ShaderSource::Stage::ScreenImage ? source : nullptr;
+}
+
+}  // namespace
+
+bool UiPass::init(TextureCache& textures, ContentPrograms& content) {
+  textures_ = &textures;
+  content_ = &content;
+  program_ = Program("UI", shaders::kUiVertex, shaders::kUiFragment);
+  buffer_.upload(nullptr, 0);
+  vao_ = make_vertex_array();
+  glBindVertexArray(vao_.get());
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_.id());
+  constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  attribute(kPosition, 2, offsetof(Vertex, position), stride);
+  attribute(kUv, 2, offsetof(Vertex, uv), stride);
+  attribute(kColor, 4, offsetof(Vertex, color), stride);
+  attribute(kExtra, 4, offsetof(Vertex, extra), stride);
+  attribute(kExtra2, 2, offsetof(Vertex, extra2), stride);
+  glBindVertexArray(0);
+  return program_.valid();
+}
+
+void UiPass::add_rect(glm::vec2 min, glm::vec2 max, glm::vec2 uv_min, glm::vec2 uv_max, glm::vec4 color, float radius,
+                      float mode) {
+  const glm::vec2 centre = (min + max) * 0.5f, half = (max - min) * 0.5f;
+  const glm::vec2 corner[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
+  const glm::vec2 uv[4] = {uv_min, {uv_max.x, uv_min.y}, uv_max, {uv_min.x, uv_max.y}};
+  for (int i : {0, 1, 2, 0, 2, 3}) {
+    vertices_.push_back({corner[i], uv[i], color, glm::vec4(corner[i] - centre, half), {radius, mode}});
+  }
+}
+
+void UiPass::add_image(const Image& image, float scale) {
+  const Rect rect = ui_screen_rect(image.game_object());
+  if (rect.size().x <= 0.0f || rect.size().y <= 0.0f) return;
+  const float radius = std::min(image.corner_radius * scale, std::min(rect.size().x, rect.size().y) * 0.5f);
+  add_rect(rect.min, rect.max, {0, 0}, {1, 1}, image.color, std::max(radius, 0.0f), 0.0f);
+}
+
+void UiPass::add_text(const Text& text, float scale) {
+  if (text.text.empty()) return;
+  const Rect rect = ui_screen_rect(text.game_object());
+  const TextAlign align = text.align == Text::Align::Left    ? TextAlign::Left
+                          : text.align == Text::Align::Right ? TextAlign::Right
+                                                             : TextAlign::Center;
+  const TextBlock block = layout_text(text.text, text.font_size * scale, text.bold, align, rect.size().x);
+  // Whole pixels keep the glyph edges sharp.
+  const glm::vec2 origin{std::round(rect.min.x), std::round(rect.center().y - block.size.y * 0.5f)};
+  for (const GlyphQuad& q : block.quads) {
+    add_rect(origin + q.min, origin + q.max, q.uv_min, q.uv_max, text.color, 0.0f, 1.0f);
+  }
+}
+
+void UiPass::flush(RenderStats& stats) {
+  if (vertices_.empty()) return;
+  program_.use();
+  program_.set("u_projection", projection_);
+  program_.set("u_texture", 0);
+  program_.set("u_font", 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, textures_->font());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture_ ? texture_ : textures_->white());
+  buffer_.upload(vertices_.data(), vertices_.size() * sizeof(Vertex));
+  glBindVertexArray(vao_.get());
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  ++stats.draw_calls;
+  stats.triangles += static_cast<int>(vertices_.size() / 3);
+  vertices_.clear();
+  texture_ = 0;
+}
+
+void UiPass::draw_special(const Image& image, const Program& program, float scale, GLuint target, glm::ivec2 size,
+                          RenderStats& stats) {
+  const Rect rect = ui_screen_rect(image.game_object());
+  if (rect.size().x <= 0.0f || rect.size().y <= 0.0f) return;
+  if (!grab_texture_ || grab_size_ != size) {
+    grab_texture_ = make_texture(size, nullptr);
+    grab_framebuffer_ = make_framebuffer(grab_texture_.get());
+    grab_size_ = size;
+  }
+  // Copy what lies behind the panel, with a margin for the blur to reach into.
+  // Same rectangle on both sides, so this also works from a multisampled screen.
+  const glm::vec2 to_pixels = glm::vec2(size) / screen_;
+  const int margin = 64;
+  const int x0 = std::max(0, static_cast<int>(rect.min.x * to_pixels.x) - margin);
+  const int x1 = std::min(size.x, static_cast<int>(rect.max.x * to_pixels.x) + margin);
+  const int y0 = std::max(0, size.y - static_cast<int>(rect.max.y * to_pixels.y) - margin);
+  const int y1 = std::min(size.y, size.y - static_cast<int>(rect.min.y * to_pixels.y) + margin);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, grab_framebuffer_.get());
+  glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+
+  const float radius = std::min(image.corner_radius * scale, std::min(rect.size().x, rect.size().y) * 0.5f);
+  add_rect(rect.min, rect.max, {0, 0}, {1, 1}, image.color, std::max(radius, 0.0f), 0.0f);
+  program.use();
+  program.set("u_projection", projection_);
+  program.set("_GrabTexture", 2);
+  program.set("_GrabTexture_TexelSize", glm::vec4(1.0f / glm::vec2(size), glm::vec2(size)));
+  ContentPrograms::apply(program, *image.material);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, grab_texture_.get());
+  glActiveTexture(GL_TEXTURE0);
+  buffer_.upload(vertices_.data(), vertices_.size() * sizeof(Vertex));
+  glBindVertexArray(vao_.get());
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  ++stats.draw_calls;
+  stats.triangles += 2;
+  vertices_.clear();
+}
+
+void UiPass::draw(Engine& engine, GLuint target, glm::ivec2 size, RenderStats& stats) {
+  const auto graphics = graphics_in_draw_order(engine);
+  if (graphics.empty()) return;
+  screen_ = engine.screen_size();
+  projection_ = glm::ortho(0.0f, screen_.x, screen_.y, 0.0f, -1.0f, 1.0f);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  vertices_.clear();
+  texture_ = 0;
+  for (const Graphic* g : graphics) {
+    const float scale = canvas_scale(*g);
+    if (const auto* image = dynamic_cast<const Image*>(g)) {
+      if (screen_image_source(*image)) {
+        if (const Program* program = content_->find(image->material->shader_name())) {
+          flush(stats);
+          draw_special(*image, *program, scale, target, size, stats);
+          continue;
+        }
+      }
+      // Text joins any batch (its atlas has a unit of its own); images need theirs.
+      const GLuint texture = textures_->sprite(image->sprite).id;
+      if (texture_ && texture != texture_) flush(stats);
+      texture_ = texture;
+      add_image(*image, scale);
+    } else if (const auto* text = dynamic_cast<const Text*>(g)) {
+      add_text(*text, scale);
+    }
+  }
+  flush(stats);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,61 @@
+// Draws the screen canvases over the picture: images (colour, sprite, rounded
+// corners) and text in the UI's draw order, batched into one draw per run of
+// the same sprite texture. An image whose material has a ScreenImage shader
+// (the blur panel) gets a copy of what was drawn before it and its own draw.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/gl/gpu.h"
+#include "platform/gl/program.h"
+#include "platform/gl/render_stats.h"
+
+namespace engine {
+class Engine;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace engine::gl {
+
+class UiPass {
+ public:
+  bool init(TextureCache& textures, ContentPrograms& content);
+  // Over the framebuffer target (size in pixels); UI coordinates are the
+  // engine's screen pixels, stretched to the target.
+  void draw(Engine& engine, GLuint target, glm::ivec2 size, RenderStats& stats);
+
+ private:
+  struct Vertex {
+    glm::vec2 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+    glm::vec4 extra;   // offset from the rect centre, half size
+    glm::vec2 extra2;  // corner radius, mode (0 image, 1 text)
+  };
+  void add_image(const Image& image, float scale);
+  void add_text(const Text& text, float scale);
+  void add_rect(glm::vec2 min, glm::vec2 max, glm::vec2 uv_min, glm::vec2 uv_max, glm::vec4 color, float radius,
+                float mode);
+  void flush(RenderStats& stats);
+  void draw_special(const Image& image, const Program& program, float scale, GLuint target, glm::ivec2 size,
+                    RenderStats& stats);
+
+  TextureCache* textures_ = nullptr;
+  ContentPrograms* content_ = nullptr;
+  Program program_;
+  StreamBuffer buffer_;
+  VertexArray vao_;
+  std::vector<Vertex> vertices_;
+  GLuint texture_ = 0;  // sprite texture of the batch being built; 0: none chosen yet
+  glm::vec2 screen_{1.0f};  // the engine's screen size: UI coordinates
+  glm::mat4 projection_{1.0f};
+
+  // The copy of the picture a ScreenImage shader reads.
+  Texture grab_texture_;
+  Framebuffer grab_framebuffer_;
+  glm::ivec2 grab_size_{0};
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,30 @@
+// The native window: an SDL2 window with an OpenGL ES 3 context, the frame
+// loop around the game, mouse and touch into the engine's pointer, and PNG
+// screenshots (also with no display, through SDL's offscreen EGL driver).
+#pragma once
+
+#include <functional>
+#include <glm/vec2.hpp>
+#include <string>
+
+namespace engine {
+
+class Engine;
+
+struct WindowOptions {
+  std::string title = "Bank Day";
+  glm::ivec2 size{1280, 720};
+  std::string screenshot_path;      // when set: render frame screenshot_frame into this PNG and quit
+  long long screenshot_frame = 1;
+  float fixed_dt = 0.0f;            // 0: real frame time, clamped (a stall must not fling objects)
+  long long max_frames = -1;        // stop after so many frames (-1: until closed)
+};
+
+// Opens the window and GL context; every frame polls events into engine.pointer() (mouse and the
+// first touch finger, in window pixels scaled to engine.screen_size()), sets engine.set_screen_size()
+// to the drawable size, calls tick(dt) (which steps the game; returning false quits), then draws.
+// Returns the process exit status, or -1 when no window/GL context can be made (the caller then
+// runs headless).
+int run_window(Engine& engine, const WindowOptions& options, const std::function<bool(float dt)>& tick);
+
+}  // namespace engine

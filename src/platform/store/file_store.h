@@ -1,0 +1,54 @@
+// FileStore: the native persistent store, one small text file `store.dat` in a
+// directory. Saving writes a temporary file, syncs it and renames it over the
+// old one, so a crash at any instant leaves the old or the new content. A
+// damaged file reads as empty and is kept aside; no failure stops the game.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/store/store.h"
+
+namespace engine {
+
+// Where the store lives: `--store DIR`, else $BANKDAY_STORE, else
+// $XDG_DATA_HOME/bankday, else ~/.local/share/bankday.
+std::filesystem::path default_store_dir(std::optional<std::string> cli_dir);
+
+class FileStore final : public Store {
+ public:
+  static constexpr const char* kFileName = "store.dat";
+
+  // Reads the file in `dir` (creating the directory when missing). A missing
+  // file reads as empty; a damaged one as empty with one warning, renamed to
+  // store.dat.bad-<n>; an unusable directory gives one warning.
+  explicit FileStore(std::filesystem::path dir);
+
+  // Replaces the file with the values in memory. On any failure: one warning,
+  // the old file untouched, false.
+  bool save() override;
+
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  void load();
+  // Why a write failed, or nothing when it worked.
+  std::optional<std::string> write_file() const;
+
+  std::filesystem::path dir_;
+  std::filesystem::path file_;
+};
+
+// The file's text for a set of values; and the reverse, which fills `out` and
+// returns nothing, or returns why the text is not a store file.
+std::string encode_store(const std::map<std::string, Store::StoredValue>& values);
+std::optional<std::string> decode_store(const std::string& text, std::map<std::string, Store::StoredValue>& out);
+
+// The standard CRC-32 (as in zip and PNG) that closes every store file.
+uint32_t crc32(std::string_view bytes);
+
+}  // namespace engine

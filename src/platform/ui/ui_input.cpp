@@ -1,0 +1,80 @@
+#include "platform/ui/ui_input.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/ui/canvas.h"
+
+namespace engine {
+namespace {
+
+// Depth-first from a canvas's object: parents before children, siblings in
+// order, laying out each rect inside its parent's on the way down. A nested
+// canvas is a group of its own and is skipped here.
+void collect(const GameObject& object, const Canvas& canvas, float scale, Rect parent, std::vector<UiDrawItem>& out) {
+  if (!object.active_self()) return;
+  const bool is_root = &object == &canvas.game_object();
+  if (!is_root && object.get<Canvas>()) return;
+  const RectTransform* layout = is_root ? nullptr : object.get<RectTransform>();
+  const Rect rect = layout ? layout->rect_in(parent) : parent;
+  for (Graphic* g : object.get_all<Graphic>()) {
+    if (g->enabled()) out.push_back({g, {rect.min * scale, rect.max * scale}, &canvas});
+  }
+  for (Transform* child : object.transform().children()) collect(child->game_object(), canvas, scale, rect, out);
+}
+
+// The button a press or release at this point goes to: the one on the
+// topmost element or its parents.
+Button* button_at(Engine& engine, glm::vec2 screen) {
+  const auto hits = ui_elements_at(engine, screen);
+  if (hits.empty()) return nullptr;
+  Button* button = hits.front()->get_in_parent<Button>();
+  return button && button->is_active_and_enabled() ? button : nullptr;
+}
+
+}  // namespace
+
+std::vector<UiDrawItem> ui_draw_list(Engine& engine) {
+  std::vector<Canvas*> canvases;
+  for (Canvas* c : engine.find_all<Canvas>()) {
+    if (c->is_active_and_enabled()) canvases.push_back(c);
+  }
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
+  std::vector<UiDrawItem> out;
+  for (const Canvas* c : canvases) collect(c->game_object(), *c, c->scale_factor(), {{0.0f, 0.0f}, c->size()}, out);
+  return out;
+}
+
+std::vector<Graphic*> graphics_in_draw_order(Engine& engine) {
+  std::vector<Graphic*> out;
+  for (const UiDrawItem& item : ui_draw_list(engine)) out.push_back(item.graphic);
+  return out;
+}
+
+std::vector<GameObject*> ui_elements_at(Engine& engine, glm::vec2 screen) {
+  const auto items = ui_draw_list(engine);
+  std::vector<GameObject*> out;
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    if (!it->graphic->raycast_target || !it->rect.contains(screen)) continue;
+    GameObject* object = &it->graphic->game_object();
+    // One entry per object, even with two graphics on it.
+    if (std::find(out.begin(), out.end(), object) == out.end()) out.push_back(object);
+  }
+  return out;
+}
+
+bool pointer_over_ui(Engine& engine) { return !ui_elements_at(engine, engine.pointer().position()).empty(); }
+
+void UiInput::step(Engine& engine, float) {
+  const Pointer& pointer = engine.pointer();
+  // The press lands where this frame's path starts; the pointer may have moved on since.
+  if (pointer.pressed()) pressed_ = button_at(engine, pointer.path().empty() ? pointer.position() : pointer.path().front());
+  if (pointer.released()) {
+    Button* down = pressed_.get();
+    pressed_ = nullptr;
+    if (down && button_at(engine, pointer.position()) == down) down->click();
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include "platform/web/browser.h"
+
+#include <GLES3/gl3.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/frame_clock.h"
+#include "platform/core/log.h"
+#include "platform/input/pointer_router.h"
+#include "platform/render/camera.h"
+#include "platform/web/web_canvas.h"
+
+extern "C" {
+void bankday_web_listen_pointer(const char* selector);
+void bankday_web_show_message(const char* text);
+void bankday_web_first_frame();
+}
+
+namespace engine::web {
+namespace {
+
+struct BrowserLoop {
+  BrowserLoop(Engine& e, std::function<void(float)> t) : engine(e), tick(std::move(t)), router(e.pointer()) {}
+
+  Engine& engine;
+  std::function<void(float)> tick;
+  WebCanvas canvas;
+  FrameClock clock;
+  PointerRouter router;
+  bool first_frame_shown = false;
+};
+
+BrowserLoop* g_loop = nullptr;
+
+void draw(Engine&, glm::ivec2 size) {
+  const Camera* camera = Camera::main();
+  const glm::vec4 clear = camera ? camera->clear_color : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  glViewport(0, 0, size.x, size.y);
+  glClearColor(clear.r, clear.g, clear.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void frame() {
+  BrowserLoop& loop = *g_loop;
+  if (loop.canvas.lost()) {
+    emscripten_cancel_main_loop();
+    show_message("The game's graphics were lost (the browser reset WebGL). Reload the page to play on.");
+    return;
+  }
+  const glm::ivec2 size = loop.canvas.fit();
+  loop.engine.set_screen_size(size);
+  loop.router.set_scale(loop.canvas.scale());
+  loop.tick(loop.clock.tick(emscripten_get_now() / 1000.0));
+  draw(loop.engine, size);
+  if (!loop.first_frame_shown) {
+    loop.first_frame_shown = true;
+    bankday_web_first_frame();
+  }
+}
+
+EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+  if (!g_loop) return EM_FALSE;
+  if (event->hidden) {
+    // A hidden tab may never come back (phones discard it): keep the values.
+    g_loop->engine.store().save();
+    emscripten_pause_main_loop();
+  } else {
+    g_loop->clock.restart();
+    emscripten_resume_main_loop();
+  }
+  return EM_FALSE;
+}
+
+}  // namespace
+
+void show_message(const char* text) { bankday_web_show_message(text); }
+
+bool run_browser(Engine& engine, std::function<void(float dt)> tick) {
+  static std::unique_ptr<BrowserLoop> loop;
+  loop = std::make_unique<BrowserLoop>(engine, std::move(tick));
+  if (!loop->canvas.create_context()) {
+    show_message("This game needs WebGL2, which this browser does not offer. Try an up-to-date browser.");
+    loop.reset();
+    return false;
+  }
+  g_loop = loop.get();
+  bankday_web_listen_pointer(loop->canvas.selector().c_str());
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, on_visibility);
+  // 0 frames per second: follow the display's refresh (requestAnimationFrame).
+  emscripten_set_main_loop(frame, 0, EM_FALSE);
+  return true;
+}
+
+}  // namespace engine::web
+
+// Pointer events from the page, in CSS pixels from the canvas's top left.
+extern "C" EMSCRIPTEN_KEEPALIVE void bankday_web_on_pointer(int phase, int contact, float x, float y) {
+  using engine::web::g_loop;
+  if (!g_loop) return;
+  engine::PointerRouter& router = g_loop->router;
+  router.set_scale(g_loop->canvas.scale());
+  const glm::vec2 at(x, y);
+  switch (phase) {
+    case 0: router.down(contact, at); break;
+    case 1: router.move(contact, at); break;
+    case 2: router.up(contact, at); break;
+    case 3: router.cancel(contact); break;
+    default: router.hover(at); break;
+  }
+}
+
+// What the pointer router passed on to the game, as JSON (window.bankday.input()).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bankday_web_input_counts() {
+  static std::string text;
+  const engine::PointerRouter::Counts counts =
+      engine::web::g_loop ? engine::web::g_loop->router.forwarded() : engine::PointerRouter::Counts{};
+  text = engine::format("{\"downs\":{0},\"moves\":{1},\"ups\":{2}}", counts.downs, counts.moves, counts.ups);
+  return text.c_str();
+}

@@ -1,0 +1,22 @@
+// The browser's frame loop: steps the game once per display refresh with the
+// real frame time, feeds the single pointer from touch, pen and mouse, pauses
+// while the tab is hidden (saving the store first) and draws each frame. A
+// readable message replaces a blank page when WebGL2 is missing or lost.
+#pragma once
+
+#include <functional>
+
+namespace engine {
+class Engine;
+}
+
+namespace engine::web {
+
+// Starts the loop and returns to the browser, which then calls it every
+// frame; tick(dt) steps the game. Returns false when there is no WebGL2.
+bool run_browser(Engine& engine, std::function<void(float dt)> tick);
+
+// Shows a message over the canvas (the shell page's message box).
+void show_message(const char* text);
+
+}  // namespace engine::web

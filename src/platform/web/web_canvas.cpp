@@ -1,0 +1,50 @@
+#include "platform/web/web_canvas.h"
+
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::web {
+
+bool WebCanvas::create_context() {
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  attributes.alpha = EM_FALSE;
+  attributes.antialias = EM_TRUE;
+  attributes.depth = EM_TRUE;
+  attributes.stencil = EM_TRUE;
+  attributes.premultipliedAlpha = EM_TRUE;
+  attributes.preserveDrawingBuffer = EM_FALSE;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(selector_.c_str(), &attributes);
+  if (context <= 0) return false;
+  emscripten_webgl_make_context_current(context);
+  emscripten_set_webglcontextlost_callback(selector_.c_str(), this, EM_FALSE,
+      [](int, const void*, void* self) -> EM_BOOL {
+        static_cast<WebCanvas*>(self)->lost_ = true;
+        return EM_TRUE;
+      });
+  fit();
+  return true;
+}
+
+glm::ivec2 WebCanvas::fit() {
+  double css_width = 0.0;
+  double css_height = 0.0;
+  emscripten_get_element_css_size(selector_.c_str(), &css_width, &css_height);
+  const double ratio = emscripten_get_device_pixel_ratio();
+  const glm::ivec2 wanted(std::max(1, static_cast<int>(std::lround(css_width * ratio))),
+                          std::max(1, static_cast<int>(std::lround(css_height * ratio))));
+  if (wanted != size_) {
+    emscripten_set_canvas_element_size(selector_.c_str(), wanted.x, wanted.y);
+    size_ = wanted;
+  }
+  if (css_width > 0.0 && css_height > 0.0) {
+    scale_ = glm::vec2(static_cast<float>(size_.x / css_width), static_cast<float>(size_.y / css_height));
+  }
+  return size_;
+}
+
+}  // namespace engine::web

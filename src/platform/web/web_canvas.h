@@ -1,0 +1,34 @@
+// The page's canvas and its WebGL2 context: makes the context, keeps the
+// drawing buffer at the canvas's size on screen times the device pixel ratio
+// (so resizing, zooming and turning the phone stay sharp), and notices when
+// the browser takes the context away.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <string>
+
+namespace engine::web {
+
+class WebCanvas {
+ public:
+  explicit WebCanvas(std::string selector = "#canvas") : selector_(std::move(selector)) {}
+
+  // WebGL2, opaque, antialiased; false when the browser has no WebGL2.
+  bool create_context();
+  // Resizes the drawing buffer when the layout or the pixel ratio changed;
+  // returns its size in pixels.
+  glm::ivec2 fit();
+  glm::ivec2 size() const { return size_; }
+  // Drawing-buffer pixels per CSS pixel, per axis.
+  glm::vec2 scale() const { return scale_; }
+  bool lost() const { return lost_; }
+  const std::string& selector() const { return selector_; }
+
+ private:
+  std::string selector_;
+  glm::ivec2 size_{0};
+  glm::vec2 scale_{1.0f};
+  bool lost_ = false;
+};
+
+}  // namespace engine::web

@@ -1,0 +1,137 @@
+#include "scenes/kit.h"
+
+#include <cstdlib>
+
+#include "components/dismissable.h"
+#include "frame/resolution.h"
+#include "frame/rewarding_level.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+
+namespace scenes::kit {
+
+glm::vec4 hex(std::string_view code) {
+  if (!code.empty() && code.front() == '#') code.remove_prefix(1);
+  auto byte = [&](size_t i) {
+    if (i + 2 > code.size()) return 255.0f;
+    return static_cast<float>(std::strtol(std::string(code.substr(i, 2)).c_str(), nullptr, 16));
+  };
+  return glm::vec4(byte(0), byte(2), byte(4), code.size() >= 8 ? byte(6) : 255.0f) / 255.0f;
+}
+
+engine::GameObject& camera(engine::Engine& e, glm::vec3 position, glm::vec3 euler, float fov) {
+  engine::GameObject& o = e.create("Main Camera");
+  o.tag = "MainCamera";
+  o.transform().local_position = position;
+  o.transform().set_local_euler(euler);
+  auto& cam = o.add<engine::Camera>();
+  cam.field_of_view = fov;
+  cam.clear_color = palette::sky;
+  return o;
+}
+
+engine::GameObject& primitive(engine::Engine& e, std::string name, engine::Mesh mesh, glm::vec3 position,
+                              glm::vec3 scale, glm::vec4 color, engine::GameObject* parent) {
+  engine::GameObject& o = e.create(std::move(name), parent);
+  o.transform().local_position = position;
+  o.transform().local_scale = scale;
+  o.add<engine::MeshRenderer>(mesh, engine::Material::lit(color));
+  return o;
+}
+
+engine::GameObject& label3d(engine::Engine& e, std::string name, std::string text, glm::vec3 position,
+                            glm::vec3 euler, float height, glm::vec4 color, engine::GameObject* parent) {
+  engine::GameObject& o = e.create(std::move(name), parent);
+  o.transform().local_position = position;
+  o.transform().set_local_euler(euler);
+  auto& t = o.add<engine::TextMesh>(std::move(text), height, color);
+  t.bold = true;
+  return o;
+}
+
+engine::GameObject& screen_canvas(engine::Engine& e, std::string name, int sort_order) {
+  engine::GameObject& o = e.create(std::move(name));
+  o.layer = 5;  // UI
+  o.add<engine::Canvas>().sort_order = sort_order;
+  auto& scaler = o.add<engine::CanvasScaler>();
+  scaler.reference_resolution = {1920.0f, 1080.0f};
+  o.add<Resolution>();
+  return o;
+}
+
+engine::GameObject& ui_image(engine::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 position,
+                             glm::vec2 size, glm::vec4 color, float corner_radius) {
+  engine::GameObject& o = parent.engine().create(std::move(name), &parent);
+  o.layer = 5;
+  o.add<engine::RectTransform>().place(anchor, position, size);
+  auto& image = o.add<engine::Image>(color);
+  image.corner_radius = corner_radius;
+  return o;
+}
+
+engine::Text& ui_text(engine::GameObject& parent, std::string name, std::string text, glm::vec2 anchor,
+                      glm::vec2 position, glm::vec2 size, float font_size, glm::vec4 color) {
+  engine::GameObject& o = parent.engine().create(std::move(name), &parent);
+  o.layer = 5;
+  o.add<engine::RectTransform>().place(anchor, position, size);
+  return o.add<engine::Text>(std::move(text), font_size, color);
+}
+
+engine::GameObject& ui_button(engine::GameObject& parent, engine::GameObject& target, const std::string& operation,
+                              std::string caption, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                              glm::vec4 color) {
+  engine::GameObject& o = ui_image(parent, operation, anchor, position, size, color, size.y * 0.5f);
+  o.add<engine::Button>().bind_click(target, operation);
+  engine::Text& label = ui_text(o, "Label", std::move(caption), {0.5f, 0.5f}, {0, 0}, size, type::heading);
+  label.bold = true;
+  return o;
+}
+
+Hud hud(engine::GameObject& canvas) {
+  Hud h;
+  engine::GameObject& money_pill = ui_image(canvas, "MoneyPill", {0, 0}, {250, 70}, {400, 96}, palette::pill, 48);
+  ui_image(money_pill, "Coin", {0, 0.5f}, {56, 0}, {60, 60}, palette::gold, 30);
+  ui_text(money_pill, "Dollar", "$", {0, 0.5f}, {56, 0}, {60, 60}, type::label, palette::ink).bold = true;
+  h.money = &ui_text(money_pill, "moneyUI", "0", {0.5f, 0.5f}, {40, 0}, {280, 80}, type::heading, palette::paper);
+  h.money->bold = true;
+  engine::GameObject& day_pill = ui_image(canvas, "DayPill", {1, 0}, {-200, 70}, {300, 96}, palette::pill, 48);
+  h.day = &ui_text(day_pill, "dayUI", "DAY 1", {0.5f, 0.5f}, {0, 0}, {280, 80}, type::heading, palette::gold);
+  h.day->bold = true;
+  return h;
+}
+
+engine::GameObject& start_control(engine::GameObject& canvas, engine::GameObject& manager, const std::string& operation,
+                                  std::string caption, std::string hint) {
+  engine::GameObject& card = ui_image(canvas, "StartCard", {0.5f, 1.0f}, {0, -150}, {1200, 260}, palette::pill, 40);
+  card.add<Dismissable>();
+  ui_text(card, "Hint", std::move(hint), {0.5f, 0.0f}, {0, 60}, {1140, 80}, type::body, palette::paper);
+  engine::GameObject& button =
+      ui_button(card, manager, operation, std::move(caption), {0.5f, 1.0f}, {0, -80}, {520, 120});
+  button.get<engine::Button>()->bind_click(card, "Dismiss");
+  return card;
+}
+
+engine::GameObject& next_level_panel(engine::GameObject& canvas, engine::GameObject& manager) {
+  engine::GameObject& panel = canvas.engine().create("NextLevel", &canvas);
+  panel.layer = 5;
+  panel.add<engine::RectTransform>().stretch();
+  panel.add<engine::Image>(palette::dim);
+  engine::GameObject& card = ui_image(panel, "Card", {0.5f, 0.5f}, {0, 0}, {900, 620}, palette::paper, 56);
+  ui_text(card, "Title", "LEVEL COMPLETE!", {0.5f, 0.0f}, {0, 110}, {860, 110}, type::title, palette::ink).bold = true;
+  ui_image(card, "Coin", {0.5f, 0.5f}, {-130, -10}, {110, 110}, palette::gold, 55);
+  ui_text(card, "Dollar", "$", {0.5f, 0.5f}, {-130, -10}, {110, 110}, type::heading, palette::ink).bold = true;
+  ui_text(card, "Reward", "+30", {0.5f, 0.5f}, {60, -10}, {260, 110}, type::title, palette::go_dark).bold = true;
+  ui_button(card, manager, "Get_EndLevel_Reward_Then_Transport", "NEXT", {0.5f, 1.0f}, {0, -110}, {560, 130});
+  panel.set_active(false);
+  return panel;
+}
+
+void wire_end_of_level(RewardingLevel& manager, engine::GameObject& canvas, glm::vec3 confetti_position) {
+  Hud h = hud(canvas);
+  manager.moneyUI = h.money;
+  manager.dayUI = h.day;
+  manager.NextLevel = next_level_panel(canvas, manager.game_object());
+  manager.conffetiFX = confetti(canvas.engine(), confetti_position);
+}
+
+}  // namespace scenes::kit

@@ -1,0 +1,94 @@
+// The scene kit: the game's palette and type scale, primitive-building
+// helpers, and the pieces every level scene shares (screen canvas, heads-up
+// money and day, start control, next-level panel, confetti).
+#pragma once
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+
+class RewardingLevel;
+
+namespace scenes::kit {
+
+// "#rrggbb" or "#rrggbbaa".
+glm::vec4 hex(std::string_view code);
+
+namespace palette {
+inline const glm::vec4 sky = hex("#bfe6ff");
+inline const glm::vec4 ink = hex("#1e2a3a");
+inline const glm::vec4 paper = hex("#ffffff");
+inline const glm::vec4 go = hex("#25cc35");       // start and next controls
+inline const glm::vec4 go_dark = hex("#1a9a28");
+inline const glm::vec4 pill = hex("#1e2a3acc");   // heads-up backgrounds
+inline const glm::vec4 gold = hex("#ffc83d");
+inline const glm::vec4 note_yellow = hex("#f7c531");
+inline const glm::vec4 note_blue = hex("#3d8bff");
+inline const glm::vec4 note_green = hex("#35b85a");
+inline const glm::vec4 wood = hex("#c68a4e");
+inline const glm::vec4 wood_dark = hex("#8d5a2b");
+inline const glm::vec4 floor = hex("#e9dcc9");
+inline const glm::vec4 wall = hex("#f4ede1");
+inline const glm::vec4 leather = hex("#6b3e26");
+inline const glm::vec4 wicker = hex("#d9a75f");
+inline const glm::vec4 metal = hex("#9aa5b1");
+inline const glm::vec4 dim = hex("#0d1520b3");    // behind panels
+}  // namespace palette
+
+// Type scale, in canvas units at the 1920x1080 reference resolution.
+namespace type {
+constexpr float title = 96.0f;
+constexpr float heading = 72.0f;
+constexpr float body = 48.0f;
+constexpr float label = 40.0f;
+constexpr float small = 30.0f;
+}  // namespace type
+
+// --- 3D content ---
+engine::GameObject& camera(engine::Engine& e, glm::vec3 position, glm::vec3 euler_degrees, float fov = 60.0f);
+engine::GameObject& primitive(engine::Engine& e, std::string name, engine::Mesh mesh, glm::vec3 position,
+                              glm::vec3 scale, glm::vec4 color, engine::GameObject* parent = nullptr);
+engine::GameObject& label3d(engine::Engine& e, std::string name, std::string text, glm::vec3 position,
+                            glm::vec3 euler_degrees, float height, glm::vec4 color, engine::GameObject* parent = nullptr);
+
+// --- screen UI ---
+// A screen canvas with a canvas scaler and the Resolution fix (1920x1080).
+engine::GameObject& screen_canvas(engine::Engine& e, std::string name = "Canvas", int sort_order = 0);
+engine::GameObject& ui_image(engine::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 position,
+                             glm::vec2 size, glm::vec4 color, float corner_radius = 0.0f);
+engine::Text& ui_text(engine::GameObject& parent, std::string name, std::string text, glm::vec2 anchor,
+                      glm::vec2 position, glm::vec2 size, float font_size, glm::vec4 color = palette::paper);
+// A rounded button named after the operation it calls on target.
+engine::GameObject& ui_button(engine::GameObject& parent, engine::GameObject& target, const std::string& operation,
+                              std::string caption, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                              glm::vec4 color = palette::go);
+
+struct Hud {
+  engine::Text* money = nullptr;
+  engine::Text* day = nullptr;
+};
+// Money (top left) and day (top right).
+Hud hud(engine::GameObject& canvas);
+
+// The start control: a big button at the bottom and a hint above it. The
+// button is named after the operation; pressing it also hides the hint card.
+engine::GameObject& start_control(engine::GameObject& canvas, engine::GameObject& manager, const std::string& operation,
+                                  std::string caption, std::string hint);
+
+// The next-level panel ("NextLevel"), inactive; its button calls
+// Get_EndLevel_Reward_Then_Transport on the manager.
+engine::GameObject& next_level_panel(engine::GameObject& canvas, engine::GameObject& manager);
+
+// The confetti effect ("conffetiFX"), inactive; it bursts when activated.
+engine::GameObject& confetti(engine::Engine& e, glm::vec3 position);
+
+// Everything above wired into a rewarding level manager's public fields.
+void wire_end_of_level(RewardingLevel& manager, engine::GameObject& canvas, glm::vec3 confetti_position);
+
+}  // namespace scenes::kit

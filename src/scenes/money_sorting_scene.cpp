@@ -1,0 +1,207 @@
+#include "scenes/money_sorting_scene.h"
+
+#include <memory>
+
+#include "levels/cash/money_sorting.h"
+#include "platform/anim/animator.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/particles.h"
+#include "platform/render/sprite.h"
+#include "scenes/kit.h"
+
+namespace scenes {
+
+using namespace kit;
+using engine::GameObject;
+using engine::Mesh;
+using MoneyType = SortItem::MoneyType;
+
+namespace {
+
+constexpr float kTableTop = 1.0f;
+const glm::vec3 kNoteSize{1.2f, 0.03f, 0.6f};
+
+struct NoteColour {
+  MoneyType type;
+  const char* name;
+  glm::vec4 color;
+  const char* value;
+};
+
+const NoteColour kColours[] = {
+    {MoneyType::Yellow, "Yellow", palette::note_yellow, "$10"},
+    {MoneyType::Blue, "Blue", palette::note_blue, "$20"},
+    {MoneyType::Green, "Green", palette::note_green, "$50"},
+};
+
+// The face of a banknote: a border, corner medallions and a portrait oval.
+std::string banknote_sprite(const NoteColour& c) {
+  const std::string path = std::string("MoneySorting/Note") + c.name;
+  if (engine::Sprites::contains(path)) return path;
+  engine::Image8 art(256, 128, c.color);
+  const glm::vec4 ink = glm::mix(c.color, palette::ink, 0.55f);
+  const glm::vec4 light = glm::mix(c.color, palette::paper, 0.55f);
+  engine::fill_rounded_rect(art, {6, 6}, {250, 122}, 10, ink);
+  engine::fill_rounded_rect(art, {12, 12}, {244, 116}, 7, c.color);
+  engine::fill_circle(art, {128, 64}, 38, light);
+  engine::stroke_circle(art, {128, 64}, 38, 4, ink);
+  engine::fill_circle(art, {128, 56}, 13, ink);                 // the portrait's head
+  engine::fill_rounded_rect(art, {106, 72}, {150, 96}, 10, ink);  // and shoulders
+  for (glm::vec2 corner : {glm::vec2{34, 34}, glm::vec2{222, 34}, glm::vec2{34, 94}, glm::vec2{222, 94}}) {
+    engine::fill_circle(art, corner, 14, light);
+    engine::stroke_circle(art, corner, 14, 3, ink);
+  }
+  for (int i = 0; i < 3; ++i) {
+    const float y = 44.0f + 20.0f * static_cast<float>(i);
+    engine::draw_line(art, {62, y}, {84, y}, 3, ink);
+    engine::draw_line(art, {172, y}, {194, y}, 3, ink);
+  }
+  engine::Sprites::add(path, std::move(art));
+  return path;
+}
+
+engine::Prefab note_template(const NoteColour& c) {
+  const std::string sprite = banknote_sprite(c);
+  return {std::string("Note") + c.name, [c, sprite](GameObject& note) {
+            engine::Engine& e = note.engine();
+            note.layer = kNoteLayer;
+            note.transform().local_scale = kNoteSize;
+            note.add<engine::MeshRenderer>(Mesh::Box, engine::Material::lit(glm::mix(c.color, palette::paper, 0.15f)));
+            note.add<engine::BoxCollider>();
+            note.add<engine::Rigidbody>().is_kinematic = true;
+            note.add<SortItem>().moneyType = c.type;
+
+            // The printed face on top, facing up, its top edge away from the player.
+            GameObject& face = e.create("Face", &note);
+            face.transform().local_position = {0, 0.55f, 0};
+            face.transform().set_local_euler({90, 0, 0});
+            auto material = engine::Material::unlit(glm::vec4(1.0f));
+            material->set_texture("_MainTex", sprite);
+            face.add<engine::MeshRenderer>(Mesh::Quad, material);
+            GameObject& value = label3d(e, "Value", c.value, {0, 0.6f, -0.3f}, {90, 0, 0}, 0.13f, palette::ink, &note);
+            value.transform().local_scale = {1.0f / kNoteSize.x, 1.0f, 1.0f / kNoteSize.z};
+          }};
+}
+
+// A box's static collider sized by its own transform.
+GameObject& solid(engine::Engine& e, std::string name, glm::vec3 position, glm::vec3 size, glm::vec4 color,
+                  GameObject* parent = nullptr) {
+  GameObject& o = primitive(e, std::move(name), Mesh::Box, position, size, color, parent);
+  o.add<engine::BoxCollider>();
+  return o;
+}
+
+// A shallow tray of one colour with a trigger volume that takes the notes.
+void tray(engine::Engine& e, const NoteColour& c, float x) {
+  const glm::vec3 center{x, kTableTop, -0.75f};
+  const glm::vec3 inner{1.9f, 0.0f, 1.15f};
+  GameObject& tray = e.create(std::string("Tray") + c.name);
+  tray.transform().local_position = center;
+  const glm::vec4 rim = glm::mix(c.color, palette::ink, 0.25f);
+  solid(e, "Base", {0, 0.02f, 0}, {inner.x + 0.2f, 0.04f, inner.z + 0.2f}, glm::mix(c.color, palette::paper, 0.35f), &tray);
+  solid(e, "RimFront", {0, 0.12f, -inner.z * 0.5f - 0.05f}, {inner.x + 0.2f, 0.24f, 0.1f}, rim, &tray);
+  solid(e, "RimBack", {0, 0.12f, inner.z * 0.5f + 0.05f}, {inner.x + 0.2f, 0.24f, 0.1f}, rim, &tray);
+  solid(e, "RimLeft", {-inner.x * 0.5f - 0.05f, 0.12f, 0}, {0.1f, 0.24f, inner.z}, rim, &tray);
+  solid(e, "RimRight", {inner.x * 0.5f + 0.05f, 0.12f, 0}, {0.1f, 0.24f, inner.z}, rim, &tray);
+
+  // The drop zone: its trigger stays below the height held notes travel at.
+  GameObject& zone = e.create(std::string("Zone") + c.name, &tray);
+  zone.transform().local_position = {0, 0.17f, 0};
+  auto& trigger = zone.add<engine::BoxCollider>(glm::vec3(inner.x, 0.26f, inner.z));
+  trigger.is_trigger = true;
+  zone.add<SortItem>().moneyType = c.type;
+  auto& spot = zone.add<SortingSpot>();
+  GameObject& fx = e.create("collecingVFX", &zone);
+  fx.transform().local_position = {0, 0.2f, 0};
+  engine::particles::sparkle(fx.add<engine::ParticleSystem>());
+  spot.collecingVFX = fx;
+
+  // The colour's name printed on the tray's floor, where it stays readable.
+  label3d(e, "Label", c.name, {0, 0.045f, 0}, {90, 0, 0}, 0.42f, rim, &tray);
+}
+
+// A briefcase whose lid swings open when play begins.
+GameObject& briefcase(engine::Engine& e) {
+  GameObject& root = e.create("BreifCase");
+  root.transform().local_position = {-3.3f, kTableTop, 1.6f};
+  root.transform().set_local_euler({0, 15, 0});
+  primitive(e, "Body", Mesh::Box, {0, 0.18f, 0}, {1.3f, 0.36f, 0.9f}, palette::leather, &root);
+  primitive(e, "Cash", Mesh::Box, {0, 0.34f, 0}, {1.1f, 0.06f, 0.7f}, palette::note_green, &root);
+  primitive(e, "Handle", Mesh::Box, {0, 0.2f, -0.5f}, {0.4f, 0.08f, 0.1f}, palette::ink, &root);
+  GameObject& hinge = e.create("Hinge", &root);
+  hinge.transform().local_position = {0, 0.36f, 0.45f};
+  primitive(e, "Lid", Mesh::Box, {0, 0.04f, -0.45f}, {1.32f, 0.08f, 0.92f}, glm::mix(palette::leather, palette::ink, 0.2f),
+            &hinge);
+  auto open = std::make_shared<engine::AnimationClip>("Open", 0.8f);
+  open->euler("Hinge", {{0.0f, {0, 0, 0}}, {0.8f, {-105, 0, 0}}});
+  auto& animator = root.add<engine::Animator>();
+  animator.add_state("Open", open);
+  return root;
+}
+
+// A wicker basket whose lid pops up and tips back when play begins.
+GameObject& basket(engine::Engine& e) {
+  GameObject& root = e.create("Basket");
+  root.transform().local_position = {3.3f, kTableTop, 1.6f};
+  root.transform().set_local_euler({0, -15, 0});
+  primitive(e, "Body", Mesh::Cylinder, {0, 0.3f, 0}, {1.1f, 0.3f, 1.1f}, palette::wicker, &root);
+  primitive(e, "Band", Mesh::Cylinder, {0, 0.45f, 0}, {1.14f, 0.04f, 1.14f}, palette::wood_dark, &root);
+  primitive(e, "Coins", Mesh::Cylinder, {0, 0.6f, 0}, {0.9f, 0.02f, 0.9f}, palette::gold, &root);
+  GameObject& lid = primitive(e, "Lid", Mesh::Cylinder, {0, 0.63f, 0}, {1.16f, 0.04f, 1.16f}, palette::wood, &root);
+  (void)lid;
+  auto open = std::make_shared<engine::AnimationClip>("Open", 0.9f);
+  open->position("Lid", {{0.0f, {0, 0.63f, 0}}, {0.4f, {0, 1.0f, 0.1f}}, {0.9f, {0, 0.75f, 0.75f}}})
+      .euler("Lid", {{0.0f, {0, 0, 0}}, {0.4f, {-20, 0, 0}}, {0.9f, {-75, 0, 0}}});
+  auto& animator = root.add<engine::Animator>();
+  animator.add_state("Open", open);
+  return root;
+}
+
+}  // namespace
+
+void build_money_sorting_scene(engine::Engine& e) {
+  // Steep enough that a picked note, lifted to hand height, stays under the finger.
+  camera(e, {0, 8.6f, -2.3f}, {70, 0, 0}, 50);
+
+  primitive(e, "Floor", Mesh::Plane, {0, 0, 0}, {4, 1, 4}, palette::floor);
+  primitive(e, "Wall", Mesh::Box, {0, 6, 6}, {40, 12, 0.2f}, palette::wall);
+
+  // The table: its top is the surface notes rest on.
+  GameObject& table = e.create("Table");
+  solid(e, "Top", {0, kTableTop - 0.06f, 0.4f}, {8.6f, 0.12f, 4.6f}, palette::wood, &table);
+  for (glm::vec2 leg : {glm::vec2{-4.0f, -1.6f}, glm::vec2{4.0f, -1.6f}, glm::vec2{-4.0f, 2.4f}, glm::vec2{4.0f, 2.4f}}) {
+    primitive(e, "Leg", Mesh::Box, {leg.x, (kTableTop - 0.12f) * 0.5f, leg.y}, {0.2f, kTableTop - 0.12f, 0.2f},
+              palette::wood_dark, &table);
+  }
+
+  GameObject& manager_object = e.create("MoneySorting_GameManager");
+  auto& manager = manager_object.add<MoneySorting_GameManager>();
+  manager.BreifCase = briefcase(e).get<engine::Animator>();
+  manager.Basket = basket(e).get<engine::Animator>();
+  for (const NoteColour& c : kColours) manager.Papers.push_back(note_template(c));
+  manager.hitLayers = engine::LayerMask::of({kNoteLayer});
+
+  // Nine places for notes, three rows of three behind the trays.
+  GameObject& grid = e.create("Grid");
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      const int i = row * 3 + col;
+      GameObject& at = e.create("gridPositions[" + std::to_string(i) + "]", &grid);
+      at.transform().local_position = {-1.45f + 1.45f * static_cast<float>(col), kTableTop + kNoteSize.y * 0.5f + 0.005f,
+                                       0.55f + 0.8f * static_cast<float>(row)};
+      at.transform().set_local_euler({0, static_cast<float>((i * 37) % 11) - 5.0f, 0});
+      manager.gridPositions.push_back(&at.transform());
+    }
+  }
+
+  tray(e, kColours[0], -2.25f);
+  tray(e, kColours[1], 0.0f);
+  tray(e, kColours[2], 2.25f);
+
+  GameObject& canvas = screen_canvas(e);
+  wire_end_of_level(manager, canvas, {0, 3.5f, -0.5f});
+  start_control(canvas, manager_object, "InitGame", "START", "Drag each banknote into the tray of its colour");
+}
+
+}  // namespace scenes

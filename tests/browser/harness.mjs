@@ -1,0 +1,132 @@
+// Opens the web version in Debian's headless Chromium through playwright-core,
+// served from this machine's loopback, and gives tests and benchmarks the
+// driver, the input counters, the console and picture checks.
+import { chromium } from 'playwright-core';
+import { existsSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+
+import { startServer } from '../../web/serve.mjs';
+
+export const CHROMIUM = process.env.BANKDAY_CHROMIUM || '/usr/lib/chromium/chromium';
+
+// Chromium's own notes about the software GPU (read-backs for screenshots)
+// are not the game's output.
+const CHROMIUM_NOISE = /GL Driver Message|GPU stall due to ReadPixels|Automatic fallback to software WebGL/;
+
+// The built site folder: the given one, else BANKDAY_WEB_DIR, else build/web/site.
+export function siteDir(given = process.argv[2]) {
+  const dir = resolve(given || process.env.BANKDAY_WEB_DIR || 'build/web/site');
+  if (!existsSync(join(dir, 'index.html')) || !existsSync(join(dir, 'bankday.wasm'))) {
+    throw new Error(`no web build in ${dir}: build it with scripts/build web`);
+  }
+  return dir;
+}
+
+export async function launchBrowser() {
+  return chromium.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    // Debian's Chromium gives WebGL2 on SwiftShader with no flags; these only
+    // keep a test run quiet and alone: no first-run UI, no sandbox (CI runs
+    // as root, where Chromium refuses its sandbox).
+    args: ['--no-first-run', '--no-default-browser-check', '--no-sandbox'],
+  });
+}
+
+// A phone-like page (touch, high pixel ratio) on the game. `before` runs in
+// the page before any of its scripts (to seed or break localStorage).
+export async function openGame(browser, root, { viewport = { width: 844, height: 390 }, scale = 2, before } = {}) {
+  const { server, url } = await startServer(root);
+  const context = await browser.newContext({ hasTouch: true, isMobile: true, viewport, deviceScaleFactor: scale });
+  if (before) await context.addInitScript(before);
+  const page = await context.newPage();
+  const game = {
+    context, page, url, scale,
+    console: [],   // { type, text } of every console message
+    errors: [],    // console errors and uncaught page errors
+    async close() {
+      await context.close();
+      await new Promise((done) => server.close(done));
+    },
+    // One driver command (an object) in, its parsed reply out.
+    async driver(command) {
+      return JSON.parse(await page.evaluate((line) => window.bankday.driver(line), JSON.stringify(command)));
+    },
+    async input() {
+      return page.evaluate(() => window.bankday.input());
+    },
+    // Game log lines that reached the console (noise from Chromium left out).
+    lines() {
+      return game.console.filter((m) => !CHROMIUM_NOISE.test(m.text)).map((m) => m.text);
+    },
+    async waitForLine(text, timeout = 8000) {
+      const end = Date.now() + timeout;
+      while (!game.lines().includes(text)) {
+        if (Date.now() > end) throw new Error(`no console line "${text}" within ${timeout} ms; got ${JSON.stringify(game.lines())}`);
+        await page.waitForTimeout(50);
+      }
+    },
+    // A game screen point (drawing-buffer pixels) as a page point (CSS pixels).
+    toPage([x, y]) {
+      return { x: x / scale, y: y / scale };
+    },
+  };
+  page.on('console', (m) => {
+    game.console.push({ type: m.type(), text: m.text() });
+    if (m.type() === 'error') game.errors.push(m.text());
+  });
+  page.on('pageerror', (e) => game.errors.push(`page error: ${e.message}`));
+  await page.goto(url);
+  return game;
+}
+
+export async function waitForFirstFrame(page, timeout = 15000) {
+  await page.waitForFunction(() => window.bankday && window.bankday.ready, null, { timeout });
+}
+
+// How the screenshot looks: the share of pixels that differ from the most
+// common colour, and how many colours (in steps of 16) appear at all. A blank
+// or single-colour canvas has a share near 0 and very few colours.
+export async function pictureStats(page) {
+  const png = (await page.screenshot()).toString('base64');
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${data}`;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const ctx = canvas.getContext('2d');
+    ctx.drawImage(image, 0, 0);
+    const pixels = ctx.getImageData(0, 0, image.width, image.height).data;
+    const counts = new Map();
+    for (let i = 0; i < pixels.length; i += 4) {
+      const key = ((pixels[i] >> 4) << 8) | ((pixels[i + 1] >> 4) << 4) | (pixels[i + 2] >> 4);
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+    const total = pixels.length / 4;
+    const top = Math.max(...counts.values());
+    return { width: image.width, height: image.height, colours: counts.size, nonBackground: 1 - top / total };
+  }, png);
+}
+
+// Tells the page it went to the background and back, as a phone does when
+// the player switches apps (headless Chromium never hides a page by itself).
+export async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+export async function storage(page) {
+  return page.evaluate(() => {
+    const out = {};
+    for (let i = 0; i < localStorage.length; ++i) {
+      const key = localStorage.key(i);
+      out[key] = localStorage.getItem(key);
+    }
+    return out;
+  });
+}

@@ -1,0 +1,282 @@
+// The web version in a real browser (headless Chromium, touch, pixel ratio
+// 2-3): it loads without errors, draws the scene with WebGL2, hands over from
+// the boot scene to scene 1, takes touch input once per tap, keeps its store
+// in localStorage, pauses in the background and says so when WebGL is gone.
+// Run: node tests/browser/smoke.mjs build/web/site
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+
+import { launchBrowser, openGame, pictureStats, setHidden, siteDir, storage, waitForFirstFrame } from './harness.mjs';
+
+const root = siteDir();
+const BOOT_LINE = 'Going to Random level, Index: 1';
+// Scene 1's start control is a button named after the operation it calls.
+const START_CONTROLS = ['BeginATM', 'Begin_SignigContracts', 'InitGame', 'GamePlay', 'Begin_Unlocking', 'NewRound'];
+
+let browser;
+before(async () => { browser = await launchBrowser(); });
+after(async () => { await browser.close(); });
+
+async function withGame(options, body) {
+  const game = await openGame(browser, root, options);
+  try {
+    await body(game);
+  } finally {
+    await game.close();
+  }
+}
+
+async function gameTime(game) {
+  return (await game.driver({ op: 'step', frames: 0 })).time;
+}
+
+async function waitFrames(game, count) {
+  const start = (await game.driver({ op: 'step', frames: 0 })).frame;
+  await game.page.waitForFunction(
+    ([first, n]) => JSON.parse(window.bankday.driver('{"op":"step","frames":0}')).frame >= first + n,
+    [start, count]);
+}
+
+describe('page', () => {
+  test('loads with WebGL2 into a canvas sized to the screen times the pixel ratio, without console errors', async () => {
+    await withGame({ viewport: { width: 390, height: 844 }, scale: 3 }, async (game) => {
+      await waitForFirstFrame(game.page);
+      const page = await game.page.evaluate(() => {
+        const canvas = document.getElementById('canvas');
+        return {
+          width: canvas.width,
+          height: canvas.height,
+          webgl2: canvas.getContext('webgl2') instanceof WebGL2RenderingContext,
+          loadingHidden: document.getElementById('loading').hidden,
+          messageHidden: document.getElementById('message').hidden,
+          touchAction: getComputedStyle(canvas).touchAction,
+          userSelect: getComputedStyle(document.body).userSelect,
+          overscroll: getComputedStyle(document.body).overscrollBehaviorY,
+          viewport: document.querySelector('meta[name=viewport]').content,
+        };
+      });
+      assert.deepEqual([page.width, page.height], [1170, 2532]);
+      assert.ok(page.webgl2, 'the canvas has a WebGL2 context');
+      assert.ok(page.loadingHidden && page.messageHidden, 'loading indicator gone, no message');
+      assert.equal(page.touchAction, 'none');
+      assert.equal(page.userSelect, 'none');
+      assert.equal(page.overscroll, 'none');
+      assert.match(page.viewport, /user-scalable=no/);
+      // The scene's screen points are in the same drawing-buffer pixels.
+      const [control] = (await game.driver({ op: 'find', name: 'StartGame' })).objects;
+      assert.ok(control.screen[0] > 0 && control.screen[0] < 1170 && control.screen[1] > 0 && control.screen[1] < 2532);
+      await game.page.waitForTimeout(300);
+      assert.deepEqual(game.errors, []);
+    });
+  });
+
+  // Pending until the GL renderer is merged: the loop only clears to the camera colour.
+  test('draws the scene: the screenshot is neither blank nor one colour', { todo: 'GL renderer not merged yet' }, async () => {
+    await withGame({}, async (game) => {
+      await waitForFirstFrame(game.page);
+      await waitFrames(game, 3);
+      const picture = await pictureStats(game.page);
+      assert.equal(picture.width, 844 * 2);
+      assert.ok(picture.nonBackground > 0.05, `only ${(picture.nonBackground * 100).toFixed(1)}% of the picture differs from its background`);
+      assert.ok(picture.colours >= 8, `only ${picture.colours} colours in the picture`);
+    });
+  });
+
+  test('follows the viewport when it is resized or turned', async () => {
+    await withGame({ viewport: { width: 390, height: 844 }, scale: 2 }, async (game) => {
+      await waitForFirstFrame(game.page);
+      await game.page.setViewportSize({ width: 844, height: 390 });
+      await game.page.waitForFunction(() => document.getElementById('canvas').width === 1688);
+      await waitFrames(game, 2);
+      const size = await game.page.evaluate(() => [canvas.width, canvas.height]);
+      assert.deepEqual(size, [1688, 780]);
+      const [control] = (await game.driver({ op: 'find', name: 'StartGame' })).objects;
+      assert.ok(control.screen[0] > 780, `the scene laid out for the wide screen (control at x ${control.screen[0]})`);
+    });
+  });
+
+  test('a browser without WebGL2 gets a message, not a blank page', async () => {
+    const noWebGL2 = () => {
+      const original = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : original.call(this, kind, ...rest);
+      };
+    };
+    await withGame({ before: noWebGL2 }, async (game) => {
+      await game.page.waitForSelector('#message:not([hidden])');
+      assert.match(await game.page.textContent('#message'), /needs WebGL2/);
+      assert.equal(await game.page.evaluate(() => typeof window.Module), 'undefined', 'the game was not even loaded');
+    });
+  });
+
+  test('a lost WebGL context shows a message', async () => {
+    await withGame({}, async (game) => {
+      await waitForFirstFrame(game.page);
+      await game.page.evaluate(() => canvas.getContext('webgl2').getExtension('WEBGL_lose_context').loseContext());
+      await game.page.waitForSelector('#message:not([hidden])');
+      assert.match(await game.page.textContent('#message'), /graphics were lost.*Reload/);
+    });
+  });
+});
+
+describe('game', () => {
+  test('the boot scene hands over to scene 1 after 2 seconds', async () => {
+    await withGame({}, async (game) => {
+      await waitForFirstFrame(game.page);
+      assert.equal((await game.driver({ op: 'scene' })).index, 0);
+      await game.waitForLine(BOOT_LINE);
+      const time = await gameTime(game);
+      assert.ok(time >= 2.0 && time < 3.0, `handed over at game time ${time}`);
+      const scene = await game.driver({ op: 'scene' });
+      // LEAD: until the build list has a level after the boot scene there is
+      // no scene 1 to arrive in; the hand-over line above is what exists.
+      if (scene.count > 1) assert.equal(scene.index, 1);
+      assert.deepEqual(game.errors, []);
+    });
+  });
+
+  test('a touch tap on a control reaches the game exactly once', async () => {
+    await withGame({}, async (game) => {
+      await waitForFirstFrame(game.page);
+      const [control] = (await game.driver({ op: 'find', name: 'StartGame' })).objects;
+      assert.ok(await gameTime(game) < 1.5, 'tapped before the boot scene moves on by itself');
+      const point = game.toPage(control.screen);
+      await game.page.touchscreen.tap(point.x, point.y);
+      await game.waitForLine(BOOT_LINE);
+      assert.ok(await gameTime(game) < 2.0, 'the tap, not the boot timer, moved the game on');
+      await game.page.waitForTimeout(200);
+      const input = await game.input();
+      assert.equal(input.downs, 1, 'no emulated mouse press counted on top of the touch');
+      assert.equal(input.ups, 1);
+      assert.equal(game.lines().filter((l) => l === BOOT_LINE).length, 1);
+    });
+  });
+
+  test('a mouse click counts as one tap too', async () => {
+    await withGame({}, async (game) => {
+      await waitForFirstFrame(game.page);
+      const [control] = (await game.driver({ op: 'find', name: 'StartGame' })).objects;
+      const point = game.toPage(control.screen);
+      await game.page.mouse.click(point.x, point.y);
+      await game.waitForLine(BOOT_LINE);
+      const input = await game.input();
+      assert.deepEqual([input.downs, input.ups], [1, 1]);
+    });
+  });
+
+  test('a drag delivers every move, and a second finger is ignored', async () => {
+    await withGame({}, async (game) => {
+      await waitForFirstFrame(game.page);
+      const cdp = await game.context.newCDPSession(game.page);
+      const touch = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+      await touch('touchStart', [{ x: 100, y: 100, id: 1 }]);
+      for (let i = 1; i <= 20; ++i) await touch('touchMove', [{ x: 100 + 5 * i, y: 100 + 2 * i, id: 1 }]);
+      // A second finger lands, moves and lifts while the first stays down.
+      await touch('touchStart', [{ x: 200, y: 140, id: 1 }, { x: 600, y: 300, id: 2 }]);
+      await touch('touchMove', [{ x: 200, y: 140, id: 1 }, { x: 650, y: 320, id: 2 }]);
+      await touch('touchEnd', [{ x: 200, y: 140, id: 1 }]);
+      await touch('touchEnd', []);
+      await game.page.waitForTimeout(200);
+      const input = await game.input();
+      assert.equal(input.downs, 1);
+      assert.equal(input.ups, 1);
+      assert.ok(input.moves >= 20 && input.moves <= 22, `${input.moves} moves reached the game`);
+    });
+  });
+
+  test('the level start control in scene 1 answers a touch tap', async (t) => {
+    await withGame({}, async (game) => {
+      await waitForFirstFrame(game.page);
+      await game.waitForLine(BOOT_LINE);
+      const scene = await game.driver({ op: 'scene' });
+      if (scene.index !== 1) {
+        // LEAD: enable once scene 1 is in the build list, and replace the
+        // generic "something changed" check below with that level's reaction.
+        t.skip('scene 1 is not in the build list yet');
+        return;
+      }
+      let control = null;
+      for (const name of START_CONTROLS) {
+        const found = (await game.driver({ op: 'find', name })).objects.find((o) => o.visible && o.screen);
+        if (found) { control = found; break; }
+      }
+      assert.ok(control, `scene 1 shows one of ${START_CONTROLS.join(', ')}`);
+      const before = JSON.stringify((await game.driver({ op: 'find', match: '*' })).objects.map((o) => [o.path, o.visible]));
+      const logBefore = game.lines().length;
+      const point = game.toPage(control.screen);
+      await game.page.touchscreen.tap(point.x, point.y);
+      await game.page.waitForTimeout(1500);
+      const afterTap = JSON.stringify((await game.driver({ op: 'find', match: '*' })).objects.map((o) => [o.path, o.visible]));
+      assert.ok(afterTap !== before || game.lines().length > logBefore, 'the level reacted to the tap');
+      assert.deepEqual(game.errors, []);
+    });
+  });
+
+  test('pauses in the background and resumes without a jump in game time', async () => {
+    await withGame({}, async (game) => {
+      await waitForFirstFrame(game.page);
+      await waitFrames(game, 5);
+      await setHidden(game.page, true);
+      const hiddenAt = await game.driver({ op: 'step', frames: 0 });
+      await game.page.waitForTimeout(1000);
+      const stillHidden = await game.driver({ op: 'step', frames: 0 });
+      assert.equal(stillHidden.frame, hiddenAt.frame, 'no frames while hidden');
+      await setHidden(game.page, false);
+      await waitFrames(game, 3);
+      const resumed = await game.driver({ op: 'step', frames: 0 });
+      const gained = resumed.time - hiddenAt.time;
+      assert.ok(gained > 0 && gained < 0.3, `game time moved ${gained.toFixed(3)} s over the pause`);
+    });
+  });
+});
+
+describe('store', () => {
+  // Seeds localStorage once per test (not again on reload).
+  const seed = () => {
+    if (sessionStorage.getItem('seeded')) return;
+    sessionStorage.setItem('seeded', '1');
+    localStorage.setItem('bankday:money', '77');
+    localStorage.setItem('bankday:day', '4');
+    localStorage.setItem('other-site-key', 'kept');
+  };
+
+  test('lives in localStorage under bankday: keys, and every launch wipes it again', async () => {
+    await withGame({ before: seed }, async (game) => {
+      await waitForFirstFrame(game.page);
+      // The boot scene deleted every key; the next save makes localStorage agree.
+      assert.deepEqual((await game.driver({ op: 'store' })).values, {});
+      await setHidden(game.page, true);
+      assert.deepEqual(await storage(game.page), { 'other-site-key': 'kept' });
+      await setHidden(game.page, false);
+
+      // LEAD: once a level can be completed, finish it here and check that
+      // localStorage holds "bankday:money" "30" and "bankday:day" "2".
+
+      await game.page.evaluate(() => localStorage.setItem('bankday:money', '90'));
+      await game.page.reload();
+      await waitForFirstFrame(game.page);
+      assert.deepEqual((await game.driver({ op: 'store' })).values, {}, 'a reload starts again from an empty store');
+      await setHidden(game.page, true);
+      assert.deepEqual(await storage(game.page), { 'other-site-key': 'kept' });
+      assert.deepEqual(game.errors, []);
+    });
+  });
+
+  test('a browser that refuses storage gives one warning and the game plays on', async () => {
+    const privateMode = () => {
+      Object.defineProperty(window, 'localStorage', {
+        configurable: true,
+        get() { throw new DOMException('The operation is insecure.', 'SecurityError'); },
+      });
+    };
+    await withGame({ before: privateMode }, async (game) => {
+      await waitForFirstFrame(game.page);
+      await setHidden(game.page, true);  // a save that fails again
+      await setHidden(game.page, false);
+      await game.waitForLine(BOOT_LINE);
+      const warnings = game.lines().filter((l) => l.startsWith('Store:'));
+      assert.equal(warnings.length, 1, JSON.stringify(warnings));
+      assert.deepEqual(game.errors, []);
+    });
+  });
+});

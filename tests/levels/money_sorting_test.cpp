@@ -1,0 +1,241 @@
+// The banknote sorting level, played through the pointer on its real scene.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/autoplay.h"
+#include "app/game_setup.h"
+#include "levels/cash/money_sorting.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+
+namespace {
+
+class MoneySorting : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::set_echo_to_stderr(false);
+    bankday::setup_game(game);
+    game.load_scene_now("MoneySorting");
+    game.step(dt);
+    manager = game.find_first<MoneySorting_GameManager>();
+    ASSERT_NE(manager, nullptr);
+  }
+  void TearDown() override { engine::Log::set_echo_to_stderr(true); }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) game.step(dt);
+  }
+  glm::vec2 screen(const glm::vec3& world) {
+    const glm::vec3 s = engine::Camera::main()->world_to_screen(world);
+    return {s.x, s.y};
+  }
+  std::vector<engine::GameObject*> notes() {
+    std::vector<engine::GameObject*> out;
+    for (SortItem* item : game.find_all<SortItem>()) {
+      if (!item->game_object().get<SortingSpot>()) out.push_back(&item->game_object());
+    }
+    return out;
+  }
+  engine::GameObject& zone(const std::string& colour) { return *game.find("Zone" + colour); }
+  // Press on a note, carry it in small steps to hang over a world point, release.
+  void carry(engine::GameObject& note, glm::vec3 over) {
+    const glm::vec2 from = screen(note.transform().position());
+    over.y = MoneySorting_GameManager::kHeldHeight;
+    const glm::vec2 to = screen(over);
+    game.pointer().push_down(from);
+    frames(1);
+    const int steps = 40;
+    for (int i = 1; i <= steps; ++i) {
+      game.pointer().push_move(glm::mix(from, to, static_cast<float>(i) / steps));
+      frames(1);
+    }
+    game.pointer().push_up(to);
+    frames(1);
+  }
+  void start_play() {
+    manager->InitGame();
+    frames(1);
+  }
+
+  const float dt = 1.0f / 60.0f;
+  engine::Engine game;
+  MoneySorting_GameManager* manager = nullptr;
+};
+
+TEST_F(MoneySorting, LevelStartsWithAnimatorsOffAndTheHudFromTheStore) {
+  EXPECT_FALSE(manager->BreifCase->enabled());
+  EXPECT_FALSE(manager->Basket->enabled());
+  EXPECT_EQ(manager->drops_needed(), 9);
+  EXPECT_EQ(manager->moneyUI->text, "0");
+  EXPECT_EQ(manager->dayUI->text, "DAY 1");
+  EXPECT_TRUE(notes().empty());
+  EXPECT_FALSE(manager->NextLevel->active_self());
+}
+
+TEST_F(MoneySorting, InitGameLaysOneNoteOnEveryGridPositionInRandomColours) {
+  start_play();
+  auto laid = notes();
+  ASSERT_EQ(laid.size(), manager->gridPositions.size());
+  std::set<std::string> colours;
+  for (size_t i = 0; i < laid.size(); ++i) {
+    const glm::vec3 at = manager->gridPositions[i]->position();
+    EXPECT_LT(glm::distance(laid[i]->transform().position(), at), 1e-4f) << i;
+    colours.insert(laid[i]->get<SortItem>()->currentType);
+    EXPECT_TRUE(laid[i]->get<engine::Rigidbody>()->is_kinematic);
+  }
+  for (const auto& c : colours) EXPECT_TRUE(c == "Yellow" || c == "Blue" || c == "Green") << c;
+  EXPECT_GT(colours.size(), 1u) << "nine draws from three colours";
+  EXPECT_TRUE(manager->BreifCase->enabled());
+  EXPECT_TRUE(manager->Basket->enabled());
+}
+
+TEST_F(MoneySorting, AHeldNoteFollowsThePointerAtHandHeightAndFallsWhenReleased) {
+  start_play();
+  engine::GameObject& note = *notes()[0];
+  const glm::vec2 from = screen(note.transform().position());
+  game.pointer().push_down(from);
+  frames(1);
+  EXPECT_EQ(manager->hitObj.get(), &note);
+  EXPECT_FLOAT_EQ(note.transform().position().y, 1.39f) << "pick and first drag step on the press frame";
+  for (int i = 1; i <= 10; ++i) {
+    game.pointer().push_move(from + glm::vec2(8.0f * static_cast<float>(i), 0.0f));
+    frames(1);
+    EXPECT_FLOAT_EQ(note.transform().position().y, 1.39f);
+  }
+  const glm::vec3 held = note.transform().position();
+  EXPECT_GT(held.x, manager->gridPositions[0]->position().x + 0.2f) << "moved with the pointer";
+
+  // Far off the note the ray meets nothing on the note layer: it stays put.
+  game.pointer().push_move({5.0f, 5.0f});
+  frames(1);
+  EXPECT_EQ(note.transform().position(), held);
+
+  game.pointer().push_up({5.0f, 5.0f});
+  frames(1);
+  EXPECT_EQ(manager->hitObj.get(), nullptr);
+  EXPECT_EQ(manager->index, 1);
+  EXPECT_FALSE(note.get<engine::Rigidbody>()->is_kinematic);
+  frames(60);
+  EXPECT_LT(note.transform().position().y, 1.2f) << "fell back onto the table";
+  EXPECT_GT(note.transform().position().y, 0.99f) << "and did not go through it";
+}
+
+TEST_F(MoneySorting, ANoteOnItsOwnTrayVanishesWithTheEffectAndAWrongOneStays) {
+  start_play();
+  engine::GameObject* right = nullptr;
+  engine::GameObject* wrong = nullptr;
+  for (engine::GameObject* n : notes()) {
+    if (!right && n->get<SortItem>()->currentType == "Blue") right = n;
+    else if (!wrong && n->get<SortItem>()->currentType != "Blue") wrong = n;
+  }
+  ASSERT_TRUE(right && wrong) << "seed 1 lays out blue and other notes";
+  engine::Ref<engine::GameObject> right_ref = right, wrong_ref = wrong;
+  engine::GameObject& fx = *zone("Blue").get<SortingSpot>()->collecingVFX;
+  EXPECT_FALSE(fx.active_self());
+
+  carry(*right, zone("Blue").transform().position());
+  frames(40);
+  EXPECT_FALSE(right_ref.alive());
+  EXPECT_TRUE(fx.active_self());
+
+  carry(*wrong, zone("Blue").transform().position());
+  frames(60);
+  ASSERT_TRUE(wrong_ref.alive()) << "a different colour is left where it fell";
+  const glm::vec3 rest = wrong_ref->transform().position();
+  EXPECT_LT(glm::distance(glm::vec2(rest.x, rest.z), glm::vec2(zone("Blue").transform().position().x,
+                                                               zone("Blue").transform().position().z)),
+            0.8f);
+  EXPECT_EQ(manager->index, 2) << "both releases count as drops";
+
+  frames(120);
+  EXPECT_FALSE(fx.active_self()) << "the effect hides 2 s after the accepted note";
+}
+
+TEST_F(MoneySorting, APressOnNothingHoldsNothingAndItsReleaseCountsNothing) {
+  start_play();
+  game.pointer().push_down({10, 1070});
+  frames(1);
+  EXPECT_FALSE(manager->hitObj);
+  game.pointer().push_up({10, 1070});
+  frames(1);
+  EXPECT_EQ(manager->index, 0);
+}
+
+TEST_F(MoneySorting, AHeldNoteDestroyedBeforeReleaseIsNotCounted) {
+  start_play();
+  engine::GameObject& note = *notes()[0];
+  game.pointer().push_down(screen(note.transform().position()));
+  frames(1);
+  ASSERT_TRUE(manager->hitObj);
+  game.destroy(note);
+  frames(1);
+  game.pointer().push_up({960, 540});
+  frames(1);
+  EXPECT_EQ(manager->index, 0);
+  // The next press can pick another note.
+  engine::GameObject& other = *notes()[0];
+  game.pointer().push_down(screen(other.transform().position()));
+  frames(1);
+  EXPECT_EQ(manager->hitObj.get(), &other);
+}
+
+TEST_F(MoneySorting, AfterAsManyDropsAsNotesTheRewardIsStoredOnce) {
+  start_play();
+  const uint64_t log_from = engine::Log::next_sequence();
+  // Drop every note where it lies, picking the wrong-coloured ones up again.
+  for (int drop = 0; drop < 9; ++drop) {
+    engine::GameObject& note = *notes()[static_cast<size_t>(drop) % notes().size()];
+    carry(note, note.transform().position() + glm::vec3(0.1f, 0, 0));
+    frames(5);
+  }
+  EXPECT_EQ(manager->index, 9);
+  EXPECT_TRUE(manager->level_ended());
+  EXPECT_TRUE(manager->conffetiFX->active_self());
+  EXPECT_FALSE(manager->NextLevel->active_self());
+  frames(95);
+  EXPECT_TRUE(manager->NextLevel->active_self());
+  EXPECT_EQ(game.store().get_int("money"), 30);
+  EXPECT_EQ(game.store().get_int("day"), 2);
+  frames(120);
+  EXPECT_EQ(manager->moneyUI->text, "30");
+  // Further drops change nothing.
+  engine::GameObject& again = *notes()[0];
+  carry(again, again.transform().position());
+  frames(200);
+  EXPECT_EQ(game.store().get_int("money"), 30);
+  int saved_lines = 0;
+  for (auto& l : engine::Log::since(log_from)) saved_lines += l.text == "Saved money : 30 and At Day : 2";
+  EXPECT_EQ(saved_lines, 1);
+}
+
+TEST(MoneySortingEdges, AnEmptyGridCompletesOnTheFirstFrame) {
+  engine::Log::set_echo_to_stderr(false);
+  engine::Engine game;
+  bankday::setup_game(game);
+  game.load_scene_now("MoneySorting");
+  auto* manager = game.find_first<MoneySorting_GameManager>();
+  manager->gridPositions.clear();
+  game.step(1.0f / 60.0f);
+  EXPECT_TRUE(manager->level_ended());
+  EXPECT_TRUE(manager->conffetiFX->active_self());
+  engine::Log::set_echo_to_stderr(true);
+}
+
+TEST(MoneySortingAutoplay, TheBotPlaysFromBootToThePanelAndStoresTheReward) {
+  engine::Log::set_echo_to_stderr(false);
+  engine::Engine game;
+  bankday::setup_game(game);
+  game.load_scene_now(0);
+  bankday::Autoplay bot(game);
+  int frames = 0;
+  while (bot.tick() && frames++ < 60 * 600) game.step(1.0f / 60.0f);
+  EXPECT_TRUE(bot.succeeded()) << bot.failure();
+  EXPECT_EQ(game.store().get_int("money"), 30);
+  EXPECT_EQ(game.store().get_int("day"), 2);
+  engine::Log::set_echo_to_stderr(true);
+}
+
+}  // namespace
