@@ -142,8 +142,8 @@ void BM_CoinLevelFrameAtRest(benchmark::State& state) {
   int frame = 0;
   for (auto _ : state) level.frame(frame++);
   int awake = 0;
-  for (Rigidbody* b : level.engine->service<Physics>().bodies()) awake += b->is_sleeping() ? 0 : 1;
-  state.counters["awake"] = awake;
+  for (Rigidbody* b : level.engine->service<Physics>().bodies()) awake += b->is_kinematic || b->is_sleeping() ? 0 : 1;
+  state.counters["coins_awake"] = awake;
 }
 BENCHMARK(BM_CoinLevelFrameAtRest);
 

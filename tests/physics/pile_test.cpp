@@ -12,11 +12,13 @@ constexpr glm::vec3 kCoin{0.25f, 0.04f, 0.25f};
 struct Pile {
   int coins;
   bool mesh_collider_too;  // as the coin level's coins carry both
+  bool turned = false;     // coins turned and spinning about y, a slightly tilted plate
 };
 
 // Layers of coins above a 2 x 2 plate, jittered by the engine's random source.
 std::vector<GameObject*> pour(World& w, const Pile& pile) {
-  w.box("plate", {0, kPlateTop - 0.05f, 0}, {2, 0.1f, 2});
+  GameObject& plate = w.box("plate", {0, kPlateTop - 0.05f, 0}, {2, 0.1f, 2});
+  if (pile.turned) plate.transform().local_rotation = glm::normalize(glm::quat(1.0f, 0.02f, 0.0f, 0.01f));
   std::vector<GameObject*> coins;
   for (int i = 0; i < pile.coins; ++i) {
     const int layer = i / 16, cell = i % 16;
@@ -30,14 +32,18 @@ std::vector<GameObject*> pour(World& w, const Pile& pile) {
       coin.add<engine::MeshRenderer>().mesh = engine::Mesh::Cylinder;
       coin.add<engine::MeshCollider>();
     }
-    w.body(coin);
+    Rigidbody& body = w.body(coin);
+    if (pile.turned) {
+      coin.transform().local_rotation = glm::normalize(glm::quat(1.0f, 0.0f, w.engine.random().range(-1.0f, 1.0f), 0.0f));
+      body.angular_velocity = {0, w.engine.random().range(-2.0f, 2.0f), 0};
+    }
     coins.push_back(&coin);
   }
   return coins;
 }
 
 TEST(Pile, CoinsSettleOnThePlate) {
-  for (const Pile pile : {Pile{40, false}, Pile{40, true}, Pile{200, false}}) {
+  for (const Pile pile : {Pile{40, false}, Pile{40, true}, Pile{40, false, true}, Pile{200, false}}) {
     World w;
     std::vector<GameObject*> coins = pour(w, pile);
     w.run(8.0f);
@@ -47,7 +53,8 @@ TEST(Pile, CoinsSettleOnThePlate) {
       const auto* body = coins[i]->get<Rigidbody>();
       awake += body->is_sleeping() ? 0 : 1;
       const engine::Shape shape = coins[i]->get<BoxCollider>()->world_shape();
-      EXPECT_GT(shape.bounds().min.y, kPlateTop - 0.005f) << pile.coins << " coin " << i;
+      // The tilted plate's top rises and falls by 0.04 over its width.
+      EXPECT_GT(shape.bounds().min.y, kPlateTop - (pile.turned ? 0.045f : 0.005f)) << pile.coins << " coin " << i;
       for (size_t j = i + 1; j < coins.size(); ++j) {
         auto sep = engine::separation(shape, coins[j]->get<BoxCollider>()->world_shape(), 0.0f);
         if (sep) deepest = std::min(deepest, sep->distance);

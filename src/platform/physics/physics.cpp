@@ -18,6 +18,7 @@ constexpr float kPositionFix = 0.4f;      // share of the remaining overlap remo
 constexpr float kSleepSpeed = 0.05f;      // slower than this (and turning slower than this in rad/s)...
 constexpr float kSleepDelay = 0.5f;       // ...for this many seconds, a body sleeps
 constexpr float kWakeSpeed = 0.1f;        // a body hitting a sleeping one this fast wakes it
+constexpr float kContactSpinDrag = 5.0f;  // per second, on the spin of a body pressed against another
 constexpr float kPointerSpacing = 8.0f;   // pixels between samples along a slide
 constexpr int kMaxPointerSamples = 64;
 
@@ -55,7 +56,7 @@ void Physics::remove(Collider& collider) {
   ++registry_version_;
   std::erase(colliders_, &collider);
   if (hovered_.get() == &collider) hovered_.reset();
-  wake_all();  // whatever rested on it must fall
+  wake_near(collider.last_bounds_);  // whatever rested on it must fall
   // Its overlaps end now, while both objects still exist. When both are going
   // away (a scene unload, say) nobody is left to hear of it.
   std::vector<Overlap> ended;
@@ -91,8 +92,7 @@ void Physics::remove(Rigidbody& body) {
   body.physics_id_ = 0;
   body.slot_ = -1;
   std::erase(bodies_, &body);
-  ++body_epoch_;
-  wake_all();
+  ++body_epoch_;  // its colliders stay where they are, now static
 }
 
 Rigidbody* Physics::body_of(Collider& collider) {
@@ -211,7 +211,9 @@ void Physics::load_bodies() {
                   dynamic ? b.angular_velocity : glm::vec3(0.0f),
                   pose.position,
                   glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
-                  dynamic ? 1.0f / std::max(b.mass, 1e-6f) : 0.0f};
+                  dynamic ? 1.0f / std::max(b.mass, 1e-6f) : 0.0f,
+                  false,
+                  moved};
   }
 }
 
@@ -238,18 +240,25 @@ void Physics::wake(int body) {
   if (!b.is_kinematic) states_[static_cast<size_t>(body)].inverse_mass = 1.0f / std::max(b.mass, 1e-6f);
 }
 
-void Physics::wake_all() {
-  for (Rigidbody* b : bodies_) b->wake_up();
+void Physics::wake_near(const Bounds& bounds) {
+  const Bounds near = bounds.expanded(kContactOffset);
+  for (Collider* c : colliders_) {
+    if (!c->last_bounds_.intersects(near)) continue;
+    if (Rigidbody* body = body_of(*c); body && body->sleeping_) body->wake_up();
+  }
 }
 
-// A static or kinematic solid moved by code wakes the sleeping bodies near
-// where it was and where it is now.
+// A solid moved by code (static, kinematic, or a body set somewhere new)
+// wakes the sleeping bodies near where it was and where it is now. Bodies the
+// step moves are left out: their bounds differ in the last bits between the
+// step's own sums and a fresh look at the transform.
 void Physics::wake_around_moved_colliders() {
   std::vector<Bounds> moved;
   for (Entry& e : entries_) {
-    const bool moving = e.body >= 0 && states_[static_cast<size_t>(e.body)].inverse_mass > 0.0f;
     Bounds& last = e.collider->last_bounds_;
-    if (!moving && !e.trigger && !(e.bounds == last)) {
+    const bool by_code = e.body < 0 || bodies_[static_cast<size_t>(e.body)]->is_kinematic ||
+                         states_[static_cast<size_t>(e.body)].moved_by_code;
+    if (by_code && !e.trigger && !(e.bounds == last)) {
       moved.push_back({glm::min(last.min, e.bounds.min), glm::max(last.max, e.bounds.max)});
     }
     last = e.bounds;
@@ -370,12 +379,20 @@ void Physics::solve_velocities() {
       b.velocity -= drag * b.inverse_mass;
     }
   }
+  for (const Contact& c : contacts_) {
+    if (c.normal_impulse <= 0.0f) continue;
+    states_[static_cast<size_t>(c.a)].touching = true;
+    if (c.b >= 0) states_[static_cast<size_t>(c.b)].touching = true;
+  }
 }
 
 void Physics::integrate_positions(float h) {
   for (BodyState& s : states_) {
     if (s.inverse_mass == 0.0f) continue;
     s.position += s.velocity * h;
+    // Contacts do not turn bodies, but they do stop a body spinning where it lies.
+    if (s.touching) s.angular_velocity *= damping(kContactSpinDrag, h);
+    s.touching = false;
     if (s.angular_velocity != glm::vec3(0.0f)) {
       const glm::quat spin(0.0f, s.angular_velocity.x, s.angular_velocity.y, s.angular_velocity.z);
       const glm::quat turned = glm::normalize(s.rotation + spin * s.rotation * (0.5f * h));

@@ -4,9 +4,17 @@
 //   - rigid bodies: fixed sub-steps of kFixedStep, contacts that keep bodies
 //     out of each other and off static colliders without tunnelling, sleeping;
 //   - trigger events: on_trigger_enter/exit to every component of both objects
-//     when a pair with at least one trigger starts or stops overlapping (bodies
-//     are not required: a trigger moved by code counts like any other);
-//   - pointer events on colliders from the pointer and the main camera.
+//     when a pair with at least one trigger starts or stops overlapping. No
+//     body is needed on either side (a trigger moved by code counts like any
+//     other). A collider that is disabled, destroyed or deactivated ends its
+//     overlaps at once; between two objects that are both going away (a scene
+//     unload) no exit is raised;
+//   - pointer events on colliders, from the pointer and the main camera, on
+//     the default layers: on the press frame the collider under the pointer
+//     gets on_pointer_enter, then on_pointer_down; while held, each collider
+//     the finger slides onto gets on_pointer_enter (the slide is sampled every
+//     few pixels, so a quick finger does not skip a small collider). A pointer
+//     that is not pressed (hovering) raises nothing.
 // Everything runs in registration order, so a run repeats exactly.
 #pragma once
 
@@ -97,6 +105,8 @@ class Physics final : public Service {
     glm::vec3 substep_start;  // position when this sub-step's contacts were found
     glm::quat turn;           // rotation made this sub-step, applied to the shapes
     float inverse_mass;       // 0 unless awake and dynamic
+    bool touching;            // pressed against something this sub-step
+    bool moved_by_code;       // since the last step
   };
   struct Contact {
     int a, b;  // body indices; a is dynamic, b may be -1 (static)
@@ -127,7 +137,8 @@ class Physics final : public Service {
   void refresh_entries();
   void wake_around_moved_colliders();
   void wake(int body);
-  void wake_all();
+  // Outside a step: bodies whose colliders were last seen touching these bounds.
+  void wake_near(const Bounds& bounds);
   void substep(float h);
   void find_contacts(float h);
   void solve_velocities();
