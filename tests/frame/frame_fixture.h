@@ -17,9 +17,10 @@ namespace testing_support {
 class CountingStore final : public engine::Store {
  public:
   int saves = 0;
+  bool refuse_saves = false;  // as a full disk or a private browser would
   bool save() override {
     ++saves;
-    return true;
+    return !refuse_saves;
   }
 };
 

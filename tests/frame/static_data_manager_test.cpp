@@ -64,6 +64,16 @@ TEST_F(StaticData, SetMoneyAndDayPaysThirtyAndOneDaySavesAndLogs) {
   }
 }
 
+TEST_F(StaticData, ARefusedSaveIsNotReportedAsSavedAndTheRewardStaysInMemory) {
+  store->refuse_saves = true;
+  StaticDataManager::Set_Money_And_Day();
+  EXPECT_EQ(store->get_int("money"), 30);
+  EXPECT_EQ(store->get_int("day"), 1);
+  EXPECT_TRUE(log.infos().empty()) << "no \"Saved money\" line for a save that failed";
+  ASSERT_EQ(log.warnings().size(), 1u);
+  EXPECT_NE(log.warnings()[0].find("could not be saved"), std::string::npos);
+}
+
 TEST_F(StaticData, LoadRandomLevelGoesToTheNextIndexAndWrapsToOne) {
   const struct {
     int scene_count, from, to;
