@@ -164,7 +164,8 @@ void build_money_sorting_scene(engine::Engine& e) {
   // Steep enough that a picked note, lifted to hand height, stays under the finger.
   camera(e, {0, 8.6f, -2.3f}, {70, 0, 0}, 50);
 
-  primitive(e, "Floor", Mesh::Plane, {0, 0, 0}, {4, 1, 4}, palette::floor);
+  // Notes dropped off the table land on the floor, where they can be picked up again.
+  primitive(e, "Floor", Mesh::Plane, {0, 0, 0}, {4, 1, 4}, palette::floor).add<engine::BoxCollider>(glm::vec3(10, 0.2f, 10), glm::vec3(0, -0.1f, 0));
   primitive(e, "Wall", Mesh::Box, {0, 6, 6}, {40, 12, 0.2f}, palette::wall);
 
   // The table: its top is the surface notes rest on.
