@@ -144,7 +144,9 @@ class Engine {
   void unload_all();
   void perform_load(const SceneDef& def, int index);
   void free_object(GameObject& object);
-  void drop_sequences_of_dead_owners();
+  static void end_enabled(Component& c);
+  static void end_awoken(Component& c);
+  void drop_sequences_of_ending_owners();
 
   struct Sequence {
     Task::Handle handle;
