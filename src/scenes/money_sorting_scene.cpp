@@ -166,7 +166,8 @@ void build_money_sorting_scene(engine::Engine& e) {
 
   // Notes dropped off the table land on the floor, where they can be picked up again.
   primitive(e, "Floor", Mesh::Plane, {0, 0, 0}, {4, 1, 4}, palette::floor).add<engine::BoxCollider>(glm::vec3(10, 0.2f, 10), glm::vec3(0, -0.1f, 0));
-  primitive(e, "Wall", Mesh::Box, {0, 6, 6}, {40, 12, 0.2f}, palette::wall);
+
+  primitive(e, "Rug", Mesh::Plane, {0, 0.005f, 0.4f}, {1.3f, 1, 0.85f}, hex("#c9d6e3"));
 
   // The table: its top is the surface notes rest on.
   GameObject& table = e.create("Table");
