@@ -284,7 +284,6 @@ void Engine::run_phase(Phase phase, float dt) {
 }
 
 void Engine::step(float dt) {
-  in_frame_ = true;
   ++frame_;
   delta_time_ = dt;
   time_ += dt;
@@ -325,7 +324,6 @@ void Engine::step(float dt) {
     pending_load_ = nullptr;
     perform_load(*def, index);
   }
-  in_frame_ = false;
 }
 
 // ---------------------------------------------------------------- scenes

@@ -166,7 +166,6 @@ class Engine {
   float delta_time_ = 0.0f;
   double time_ = 0.0;
   long long frame_ = 0;
-  bool in_frame_ = false;
 
   Pointer pointer_;
   Random random_;
