@@ -23,15 +23,20 @@ void load_showcase(engine::Engine& e) {
 // What to leave out, to see what each part costs.
 enum Variant { kWhole = 0, kNoCameraEffects = 1, kNoBlurPanel = 2 };
 
+// A context and a renderer drawing offscreen; false (the run skipped) without one.
+bool open(benchmark::State& state, engine::GlWindow& window, engine::gl::Renderer& renderer) {
+  if (!window.open("bench", {16, 16}, SDL_WINDOW_HIDDEN, true) || !renderer.init()) {
+    state.SkipWithError(window.error().c_str());
+    return false;
+  }
+  renderer.set_offscreen(true);
+  return true;
+}
+
 void frames(benchmark::State& state, bool step) {
   engine::GlWindow window;
-  if (!window.open("bench", {16, 16}, SDL_WINDOW_HIDDEN, true)) {
-    state.SkipWithError(window.error().c_str());
-    return;
-  }
   engine::gl::Renderer renderer;
-  renderer.init();
-  renderer.set_offscreen(true);
+  if (!open(state, window, renderer)) return;
   engine::Engine e({.screen_size = kSize});
   load_showcase(e);
   const auto variant = static_cast<Variant>(state.range(0));
@@ -55,13 +60,8 @@ void ShowcaseDrawOnly(benchmark::State& state) { frames(state, false); }
 void FirstFrame(benchmark::State& state) {
   for (auto _ : state) {
     engine::GlWindow window;
-    if (!window.open("bench", {16, 16}, SDL_WINDOW_HIDDEN, true)) {
-      state.SkipWithError(window.error().c_str());
-      return;
-    }
     engine::gl::Renderer renderer;
-    renderer.init();
-    renderer.set_offscreen(true);
+    if (!open(state, window, renderer)) return;
     engine::Engine e({.screen_size = kSize});
     load_showcase(e);
     e.step(kDt);
