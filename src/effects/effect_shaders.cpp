@@ -54,11 +54,11 @@ void main() {
   float radius = max(_Distortion, 0.0) * 6.0;
   vec3 sum = texture(_GrabTexture, centre).rgb;
   float weight = 1.0;
-  for (int i = 1; i < 32; ++i) {
+  for (int i = 1; i < 20; ++i) {
     float f = float(i);
-    float r = sqrt(f / 31.0) * radius;
+    float r = sqrt(f / 19.0) * radius;
     float a = f * 2.39996;
-    float w = 1.0 - 0.5 * f / 31.0;
+    float w = 1.0 - 0.5 * f / 19.0;
     sum += w * texture(_GrabTexture, centre + vec2(cos(a), sin(a)) * r * _GrabTexture_TexelSize.xy).rgb;
     weight += w;
   }

@@ -3,14 +3,13 @@
 // process, and a renderer drawing into its own offscreen image.
 #pragma once
 
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "platform/core/engine.h"
 #include "platform/gl/renderer.h"
+#include "platform/sdl/gl_window.h"
 
 namespace render_test {
 
@@ -20,7 +19,8 @@ class GlContext {
     static GlContext context;
     return context;
   }
-  bool ok() const { return context_ != nullptr && renderer_ready_; }
+  bool ok() const { return renderer_ready_; }
+  const std::string& error() const { return window_.error(); }
   engine::gl::Renderer& renderer() { return *renderer_; }
 
   // Steps nothing: draws the engine as it is now at its screen size.
@@ -31,28 +31,13 @@ class GlContext {
 
  private:
   GlContext() {
-    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    window_ = SDL_CreateWindow("render test", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window_) return;
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_) return;
+    if (!window_.open("render test", {16, 16}, SDL_WINDOW_HIDDEN, true)) return;
     renderer_ = std::make_unique<engine::gl::Renderer>();
     renderer_ready_ = renderer_->init();
     renderer_->set_offscreen(true);
   }
-  ~GlContext() {
-    renderer_.reset();
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
-  }
 
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
+  engine::GlWindow window_;  // declared first: the renderer goes before its context
   std::unique_ptr<engine::gl::Renderer> renderer_;
   bool renderer_ready_ = false;
 };
@@ -60,7 +45,7 @@ class GlContext {
 // Every render test starts with a context, or fails saying why.
 class RenderTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(GlContext::get().ok()) << "no OpenGL ES 3 context: " << SDL_GetError(); }
+  void SetUp() override { ASSERT_TRUE(GlContext::get().ok()) << GlContext::get().error(); }
   engine::gl::Pixels draw(engine::Engine& e) { return GlContext::get().draw(e); }
   engine::gl::Renderer& renderer() { return GlContext::get().renderer(); }
 };

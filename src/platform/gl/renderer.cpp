@@ -91,7 +91,18 @@ struct Renderer::Impl final : PostProcessor {
       const Program* effect = content.find(material->shader_name());
       if (effect) program = effect;
     }
+    ++stats.post_passes;
     glBindFramebuffer(GL_FRAMEBUFFER, destination.framebuffer);
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    if (program == &copy && source.size == destination.size && samples == 0) {
+      // A plain copy between single-sampled images of one size: the cheapest exact copy.
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, source.framebuffer);
+      glBlitFramebuffer(0, 0, source.size.x, source.size.y, 0, 0, source.size.x, source.size.y, GL_COLOR_BUFFER_BIT,
+                        GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, destination.framebuffer);
+      return;
+    }
     glViewport(0, 0, destination.size.x, destination.size.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -106,7 +117,6 @@ struct Renderer::Impl final : PostProcessor {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     ++stats.draw_calls;
-    ++stats.post_passes;
   }
 
   void clear_for(const Camera& camera) {

@@ -38,8 +38,9 @@ bool is_unlit(const std::string& shader) {
 
 bool ScenePass::init(TextureCache& textures) {
   textures_ = &textures;
-  lit_ = Program("Standard", shaders::kMeshVertex, shaders::kLitFragment);
-  unlit_ = Program("Unlit", shaders::kMeshVertex, shaders::kUnlitFragment);
+  // One source; the two differ by u_lit, set once when bound.
+  lit_ = Program("Standard", shaders::kMeshVertex, shaders::kMeshFragment);
+  unlit_ = Program("Unlit", shaders::kMeshVertex, shaders::kMeshFragment);
   sprite_ = Program("Sprites", shaders::kQuadVertex, shaders::kSpriteFragment);
   text_ = Program("Text", shaders::kQuadVertex, shaders::kTextFragment);
 
@@ -196,7 +197,10 @@ void ScenePass::draw_items(std::vector<Item>& items, bool sorted_by_depth, const
   if (sorted_by_depth) {
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
   } else {
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+    // Near ones first inside a batch, so the depth test spares the shading behind them.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+      return a.key < b.key || (a.key == b.key && a.depth < b.depth);
+    });
   }
   // Lay the data out in draw order, so each run of equal keys is one range.
   sorted_instances_.clear();
@@ -233,7 +237,9 @@ void ScenePass::draw_items(std::vector<Item>& items, bool sorted_by_depth, const
       bound->set("u_sky", kSky);
       bound->set("u_ground", kGround);
       bound->set("u_camera", eye);
+      bound->set("u_lit", bound == &lit_ ? 1.0f : 0.0f);
     }
+    bound->set("u_textured", key.texture != textures_->white() ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, key.texture);
     if (key.additive) {

@@ -2,6 +2,10 @@
 
 namespace engine::gl::shaders {
 
+// Lighting per vertex (the primitives are finely enough divided for it), so a
+// fragment costs a multiply and an add even on a software rasteriser: one
+// directional light wrapped round the shape, a sky/ground ambient and a faint
+// highlight, so colours read close to their nominal values and no side goes dark.
 const char* const kMeshVertex = R"(#version 300 es
 in vec3 a_position;
 in vec3 a_normal;
@@ -11,64 +15,44 @@ in mat3 i_normal;
 in vec4 i_color;
 in vec4 i_emission;
 uniform mat4 u_view_projection;
-out vec3 v_world;
-out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_color;
-out vec3 v_emission;
-void main() {
-  vec4 world = i_model * vec4(a_position, 1.0);
-  v_world = world.xyz;
-  v_normal = i_normal * a_normal;
-  v_uv = a_uv;
-  v_color = i_color;
-  v_emission = i_emission.rgb;
-  gl_Position = u_view_projection * world;
-}
-)";
-
-// Soft, bright lighting: one directional light wrapped round the shape, a
-// sky/ground ambient and a faint highlight, so colours read close to their
-// nominal values and no side goes dark.
-const char* const kLitFragment = R"(#version 300 es
-precision mediump float;
-in vec3 v_world;
-in vec3 v_normal;
-in vec2 v_uv;
-in vec4 v_color;
-in vec3 v_emission;
-uniform sampler2D u_texture;
 uniform vec3 u_light_direction;
 uniform vec3 u_light_color;
 uniform vec3 u_sky;
 uniform vec3 u_ground;
 uniform vec3 u_camera;
-out vec4 frag_color;
+uniform float u_lit;
+out vec2 v_uv;
+out vec4 v_color;
+out vec3 v_light;
+out vec3 v_add;
 void main() {
-  vec3 n = normalize(v_normal);
-  vec4 base = v_color * texture(u_texture, v_uv);
+  vec4 world = i_model * vec4(a_position, 1.0);
+  vec3 n = normalize(i_normal * a_normal);
   vec3 to_light = -u_light_direction;
   float wrap = clamp(dot(n, to_light) * 0.6 + 0.4, 0.0, 1.0);
   vec3 ambient = mix(u_ground, u_sky, n.y * 0.5 + 0.5);
-  vec3 to_eye = normalize(u_camera - v_world);
+  vec3 to_eye = normalize(u_camera - world.xyz);
   float highlight = pow(max(dot(n, normalize(to_eye + to_light)), 0.0), 40.0) * 0.12;
-  vec3 lit = base.rgb * (ambient + u_light_color * wrap) + vec3(highlight) + v_emission;
-  frag_color = vec4(lit, base.a);
+  v_light = mix(vec3(1.0), ambient + u_light_color * wrap, u_lit);
+  v_add = vec3(highlight * u_lit) + i_emission.rgb;
+  v_uv = a_uv;
+  v_color = i_color;
+  gl_Position = u_view_projection * world;
 }
 )";
 
-const char* const kUnlitFragment = R"(#version 300 es
+const char* const kMeshFragment = R"(#version 300 es
 precision mediump float;
-in vec3 v_world;
-in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
-in vec3 v_emission;
+in vec3 v_light;
+in vec3 v_add;
 uniform sampler2D u_texture;
+uniform bool u_textured;
 out vec4 frag_color;
 void main() {
-  vec4 base = v_color * texture(u_texture, v_uv);
-  frag_color = vec4(base.rgb + v_emission, base.a);
+  vec4 base = u_textured ? v_color * texture(u_texture, v_uv) : v_color;
+  frag_color = vec4(base.rgb * v_light + v_add, base.a);
 }
 )";
 

@@ -5,9 +5,8 @@
 
 namespace engine::gl::shaders {
 
-extern const char* const kMeshVertex;
-extern const char* const kLitFragment;
-extern const char* const kUnlitFragment;
+extern const char* const kMeshVertex;  // u_lit 1: lit, 0: unlit
+extern const char* const kMeshFragment;
 
 extern const char* const kQuadVertex;
 extern const char* const kSpriteFragment;

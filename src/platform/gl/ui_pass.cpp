@@ -110,19 +110,25 @@ void UiPass::draw_special(const Image& image, const Program& program, float scal
   if (!grab_texture_ || grab_size_ != size) {
     grab_texture_ = make_texture(size, nullptr);
     grab_framebuffer_ = make_framebuffer(grab_texture_.get());
+    half_texture_ = make_texture(glm::max(size / 2, glm::ivec2(1)), nullptr);
+    half_framebuffer_ = make_framebuffer(half_texture_.get());
     grab_size_ = size;
   }
-  // Copy what lies behind the panel, with a margin for the blur to reach into.
-  // Same rectangle on both sides, so this also works from a multisampled screen.
+  // Copy what lies behind the panel, with a margin for the blur to reach into:
+  // first the same rectangle (which also resolves a multisampled screen), then
+  // down to half size, where the blur needs a quarter of the samples.
   const glm::vec2 to_pixels = glm::vec2(size) / screen_;
   const int margin = 64;
-  const int x0 = std::max(0, static_cast<int>(rect.min.x * to_pixels.x) - margin);
+  const int x0 = std::max(0, static_cast<int>(rect.min.x * to_pixels.x) - margin) & ~1;
   const int x1 = std::min(size.x, static_cast<int>(rect.max.x * to_pixels.x) + margin);
-  const int y0 = std::max(0, size.y - static_cast<int>(rect.max.y * to_pixels.y) - margin);
+  const int y0 = std::max(0, size.y - static_cast<int>(rect.max.y * to_pixels.y) - margin) & ~1;
   const int y1 = std::min(size.y, size.y - static_cast<int>(rect.min.y * to_pixels.y) + margin);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, grab_framebuffer_.get());
   glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, grab_framebuffer_.get());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, half_framebuffer_.get());
+  glBlitFramebuffer(x0, y0, x1, y1, x0 / 2, y0 / 2, x1 / 2, y1 / 2, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, target);
 
   const float radius = std::min(image.corner_radius * scale, std::min(rect.size().x, rect.size().y) * 0.5f);
@@ -133,7 +139,7 @@ void UiPass::draw_special(const Image& image, const Program& program, float scal
   program.set("_GrabTexture_TexelSize", glm::vec4(1.0f / glm::vec2(size), glm::vec2(size)));
   ContentPrograms::apply(program, *image.material);
   glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, grab_texture_.get());
+  glBindTexture(GL_TEXTURE_2D, half_texture_.get());
   glActiveTexture(GL_TEXTURE0);
   buffer_.upload(vertices_.data(), vertices_.size() * sizeof(Vertex));
   glBindVertexArray(vao_.get());

@@ -52,9 +52,9 @@ class UiPass {
   glm::vec2 screen_{1.0f};  // the engine's screen size: UI coordinates
   glm::mat4 projection_{1.0f};
 
-  // The copy of the picture a ScreenImage shader reads.
-  Texture grab_texture_;
-  Framebuffer grab_framebuffer_;
+  // The copy of the picture a ScreenImage shader reads (at half size).
+  Texture grab_texture_, half_texture_;
+  Framebuffer grab_framebuffer_, half_framebuffer_;
   glm::ivec2 grab_size_{0};
 };
 

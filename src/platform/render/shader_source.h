@@ -7,8 +7,10 @@
 // source image as `uniform sampler2D _MainTex`. A ScreenImage program draws a
 // screen UI image and gets `in vec2 v_uv; in vec4 v_color; in vec2 v_local;
 // in vec2 v_half; in float v_radius;` (pixel offset from the rect centre, half
-// size, corner radius), and `_GrabTexture` with `_GrabTexture_TexelSize`
-// (1/w, 1/h, w, h): a copy of what was drawn before the image. Both write
+// size, corner radius), and `_GrabTexture`: a copy of what was drawn before
+// the image (at reduced resolution, filtered), spanning the screen, with
+// `_GrabTexture_TexelSize` (1/w, 1/h, w, h) of the screen in pixels, so
+// gl_FragCoord.xy * _GrabTexture_TexelSize.xy is where to read behind a pixel. Both write
 // `out vec4 frag_color`. Material floats become `uniform float <name>`,
 // colours `uniform vec4 <name>`.
 #pragma once

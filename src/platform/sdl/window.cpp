@@ -2,35 +2,18 @@
 
 #include <SDL2/SDL.h>
 
-#include <cstdlib>
-
 #include "platform/core/engine.h"
 #include "platform/core/frame_clock.h"
 #include "platform/core/log.h"
 #include "platform/gl/renderer.h"
 #include "platform/input/pointer_router.h"
+#include "platform/sdl/gl_window.h"
 #include "platform/sdl/png.h"
 
 namespace engine {
 namespace {
 
 constexpr int kMouse = -1;  // the mouse's contact id; fingers use their SDL ids
-
-bool has_display() {
-  const char* x = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (wayland && *wayland);
-}
-
-struct Session {
-  SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
-  ~Session() {
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
-  }
-};
 
 // Window coordinates to screen pixels (the drawable may be larger on high-DPI screens).
 glm::vec2 window_to_screen(SDL_Window* window, const Engine& engine) {
@@ -96,30 +79,17 @@ bool handle(const SDL_Event& event, SDL_Window* window, PointerRouter& router, b
 
 int run_window(Engine& engine, const WindowOptions& options, const std::function<bool(float dt)>& tick) {
   const bool screenshot = !options.screenshot_path.empty();
-  // With no display a screenshot still works: EGL without a window system.
-  if (screenshot && !has_display() && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   // One pointer: touches must not come back as mouse events too, nor the other way round.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    Log::warning(std::string("No window: ") + SDL_GetError());
+  GlWindow gl_window;
+  // With no display a screenshot still works: EGL without a window system.
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (screenshot ? Uint32{SDL_WINDOW_HIDDEN} : Uint32{0});
+  if (!gl_window.open(options.title, options.size, flags, screenshot)) {
+    Log::warning("No window: " + gl_window.error());
     return -1;
   }
-  Session session;
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (screenshot) flags |= SDL_WINDOW_HIDDEN;
-  session.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    options.size.x, options.size.y, flags);
-  if (session.window) session.context = SDL_GL_CreateContext(session.window);
-  if (!session.context) {
-    Log::warning(std::string("No OpenGL ES 3 context: ") + SDL_GetError());
-    return -1;
-  }
+  SDL_Window* window = gl_window.window();
   SDL_GL_SetSwapInterval(screenshot ? 0 : 1);
 
   gl::Renderer renderer;
@@ -136,14 +106,14 @@ int run_window(Engine& engine, const WindowOptions& options, const std::function
     SDL_Event event;
     if (minimised && !screenshot) {
       // Nothing to show: sleep until something happens, then start the clock afresh.
-      if (SDL_WaitEvent(&event)) running = handle(event, session.window, router, minimised, clock);
+      if (SDL_WaitEvent(&event)) running = handle(event, window, router, minimised, clock);
       continue;
     }
     glm::ivec2 drawable = options.size;
-    if (!screenshot) SDL_GL_GetDrawableSize(session.window, &drawable.x, &drawable.y);
+    if (!screenshot) SDL_GL_GetDrawableSize(window, &drawable.x, &drawable.y);
     engine.set_screen_size(drawable);
-    router.set_scale(screenshot ? glm::vec2(1.0f) : window_to_screen(session.window, engine));
-    while (running && SDL_PollEvent(&event)) running = handle(event, session.window, router, minimised, clock);
+    router.set_scale(screenshot ? glm::vec2(1.0f) : window_to_screen(window, engine));
+    while (running && SDL_PollEvent(&event)) running = handle(event, window, router, minimised, clock);
     if (!running) break;
 
     const float dt = options.fixed_dt > 0.0f ? options.fixed_dt
@@ -156,7 +126,7 @@ int run_window(Engine& engine, const WindowOptions& options, const std::function
       status = write_png(options.screenshot_path, renderer.read_pixels()) ? 0 : 1;
       break;
     }
-    SDL_GL_SwapWindow(session.window);
+    SDL_GL_SwapWindow(window);
     if (options.max_frames >= 0 && frames >= options.max_frames) break;
   }
   return status;

@@ -1,0 +1,77 @@
+// The renderer on this machine's GL (Mesa's software rasteriser in CI): one
+// frame of the showcase at 1280x720 (step, draw, finish), the draw alone, and
+// a cold start: context, renderer, scene and the first finished picture.
+#include <benchmark/benchmark.h>
+
+#include "platform/core/engine.h"
+#include "platform/gl/gl.h"
+#include "platform/gl/renderer.h"
+#include "platform/render/post_effect.h"
+#include "platform/sdl/gl_window.h"
+#include "scenes/showcase.h"
+
+namespace {
+
+constexpr glm::ivec2 kSize{1280, 720};
+constexpr float kDt = 1.0f / 60.0f;
+
+void load_showcase(engine::Engine& e) {
+  e.add_extra_scene(scenes::showcase_scene());
+  e.load_scene_now("showcase");
+}
+
+// What to leave out, to see what each part costs.
+enum Variant { kWhole = 0, kNoCameraEffects = 1, kNoBlurPanel = 2 };
+
+// A context and a renderer drawing offscreen; false (the run skipped) without one.
+bool open(benchmark::State& state, engine::GlWindow& window, engine::gl::Renderer& renderer) {
+  if (!window.open("bench", {16, 16}, SDL_WINDOW_HIDDEN, true) || !renderer.init()) {
+    state.SkipWithError(window.error().c_str());
+    return false;
+  }
+  renderer.set_offscreen(true);
+  return true;
+}
+
+void frames(benchmark::State& state, bool step) {
+  engine::GlWindow window;
+  engine::gl::Renderer renderer;
+  if (!open(state, window, renderer)) return;
+  engine::Engine e({.screen_size = kSize});
+  load_showcase(e);
+  const auto variant = static_cast<Variant>(state.range(0));
+  if (variant == kNoCameraEffects) {
+    for (auto* effect : e.find_all<engine::PostEffect>()) effect->set_enabled(false);
+  }
+  if (variant == kNoBlurPanel) e.find("BlurPanel")->set_active(false);
+  for (int i = 0; i < 30; ++i) e.step(kDt);  // particles under way
+  for (auto _ : state) {
+    if (step) e.step(kDt);
+    renderer.render(e, kSize);
+    glFinish();
+  }
+  state.counters["draw_calls"] = renderer.stats().draw_calls;
+  state.counters["triangles"] = renderer.stats().triangles;
+}
+
+void ShowcaseFrame(benchmark::State& state) { frames(state, true); }
+void ShowcaseDrawOnly(benchmark::State& state) { frames(state, false); }
+
+void FirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    engine::GlWindow window;
+    engine::gl::Renderer renderer;
+    if (!open(state, window, renderer)) return;
+    engine::Engine e({.screen_size = kSize});
+    load_showcase(e);
+    e.step(kDt);
+    renderer.render(e, kSize);
+    benchmark::DoNotOptimize(renderer.read_pixels());
+  }
+}
+
+}  // namespace
+
+BENCHMARK(ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Arg(kWhole);
+BENCHMARK(ShowcaseDrawOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Arg(kWhole)->Arg(kNoCameraEffects)->Arg(kNoBlurPanel);
+BENCHMARK(FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
