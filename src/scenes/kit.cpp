@@ -129,10 +129,11 @@ engine::GameObject& next_level_panel(engine::GameObject& canvas, engine::GameObj
 }
 
 void wire_end_of_level(RewardingLevel& manager, engine::GameObject& canvas, glm::vec3 confetti_position) {
+  // The panel goes under the heads-up display, so the money is seen counting up.
+  manager.NextLevel = next_level_panel(canvas, manager.game_object());
   Hud h = hud(canvas);
   manager.moneyUI = h.money;
   manager.dayUI = h.day;
-  manager.NextLevel = next_level_panel(canvas, manager.game_object());
   manager.conffetiFX = confetti(canvas.engine(), confetti_position);
 }
 

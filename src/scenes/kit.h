@@ -38,7 +38,7 @@ inline const glm::vec4 wall = hex("#f4ede1");
 inline const glm::vec4 leather = hex("#6b3e26");
 inline const glm::vec4 wicker = hex("#d9a75f");
 inline const glm::vec4 metal = hex("#9aa5b1");
-inline const glm::vec4 dim = hex("#0d1520b3");    // behind panels
+inline const glm::vec4 dim = hex("#0d152080");    // behind panels
 }  // namespace palette
 
 // Type scale, in canvas units at the 1920x1080 reference resolution.
