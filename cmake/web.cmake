@@ -9,10 +9,10 @@ set(BANKDAY_CHECKS_DIR "${CMAKE_BINARY_DIR}/checks")
 set(BANKDAY_WEB_LIBRARY "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web/web_library.js")
 
 # Browser platform layer: main loop, canvas and WebGL2 context, pointer input,
-# localStorage store.
+# localStorage store; it draws with the GL renderer (bankday_gl, window.cmake).
 file(GLOB WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
 add_library(engine_web STATIC ${WEB_PLATFORM_SOURCES})
-target_link_libraries(engine_web PUBLIC engine)
+target_link_libraries(engine_web PUBLIC bankday_gl)
 target_compile_options(engine_web PRIVATE ${BANKDAY_WARNINGS})
 
 # A program for the page: <dir>/<name>.js + .wasm, the page <html> copied

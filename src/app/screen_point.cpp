@@ -1,5 +1,6 @@
 #include "app/screen_point.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
@@ -18,7 +19,8 @@ std::optional<glm::vec2> screen_point(const engine::GameObject& object) {
   const auto* collider = object.get<engine::Collider>();
   const glm::vec3 at = collider && collider->enabled() ? collider->bounds().center() : object.transform().position();
   const glm::vec3 s = camera->world_to_screen(at);
-  if (s.z <= 0.0f) return std::nullopt;
+  const glm::vec2 size(object.engine().screen_size());
+  if (s.z <= 0.0f || s.x < 0.0f || s.y < 0.0f || s.x > size.x || s.y > size.y) return std::nullopt;
   return glm::vec2(s.x, s.y);
 }
 

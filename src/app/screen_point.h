@@ -1,7 +1,7 @@
 // Where a player sees an object on the screen, in pixels from the top left:
 // the centre of a screen UI element's rect, or the main camera's projection
 // of a scene object (its collider's centre where it has one). Empty when the
-// object is behind the camera or there is no camera.
+// object is behind the camera, off the screen, or there is no camera.
 #pragma once
 
 #include <glm/vec2.hpp>

@@ -31,8 +31,14 @@ void StaticDataManager::Set_Money_And_Day() {
   const int day = store.get_int("day", 0);
   store.set_int("money", money + kReward);
   store.set_int("day", day + kDayStep);
-  store.save();
-  engine::Log::info(engine::format("Saved money : {0} and At Day : {1}", money + kReward, day + kDayStep));
+  // A save the device refused is not reported as saved; the store has already
+  // warned, and the values play on from memory.
+  if (store.save()) {
+    engine::Log::info(engine::format("Saved money : {0} and At Day : {1}", money + kReward, day + kDayStep));
+  } else {
+    engine::Log::warning(engine::format("Money {0} and day {1} are kept for this run only: the store could not be saved",
+                                        money + kReward, day + kDayStep));
+  }
 }
 
 void StaticDataManager::Load_RandomLevel() {

@@ -8,11 +8,11 @@ namespace scenes {
 using namespace kit;
 
 void build_boot_scene(engine::Engine& e) {
-  camera(e, {0, 2.2f, -7.5f}, {8, 0, 0}, 55);
+  camera(e, {0, 2.6f, -11.0f}, {-3, 0, 0}, 50);
 
   // A small bank front: steps, columns, a pediment and its sign.
   engine::GameObject& bank = e.create("Bank");
-  primitive(e, "Ground", engine::Mesh::Plane, {0, 0, 0}, {3, 1, 3}, palette::floor, &bank);
+  primitive(e, "Ground", engine::Mesh::Plane, {0, 0, 20}, {12, 1, 6}, palette::floor, &bank);
   primitive(e, "Steps", engine::Mesh::Box, {0, 0.15f, -0.6f}, {5.4f, 0.3f, 1.2f}, palette::wall, &bank);
   primitive(e, "Hall", engine::Mesh::Box, {0, 1.7f, 1.0f}, {5.0f, 3.2f, 2.4f}, palette::wall, &bank);
   primitive(e, "Door", engine::Mesh::Box, {0, 1.1f, -0.21f}, {1.0f, 1.6f, 0.05f}, palette::wood_dark, &bank);
@@ -23,7 +23,7 @@ void build_boot_scene(engine::Engine& e) {
   }
   primitive(e, "Pediment", engine::Mesh::Box, {0, 3.55f, 0.2f}, {5.6f, 0.5f, 1.8f}, palette::metal, &bank);
   label3d(e, "Sign", "BANK", {0, 3.55f, -0.72f}, {0, 0, 0}, 0.42f, palette::ink, &bank);
-  primitive(e, "Coin", engine::Mesh::Cylinder, {2.1f, 4.3f, -0.3f}, {0.7f, 0.06f, 0.7f}, palette::gold, &bank)
+  primitive(e, "Coin", engine::Mesh::Cylinder, {0, 4.35f, 0.2f}, {0.7f, 0.05f, 0.7f}, palette::gold, &bank)
       .transform()
       .set_local_euler({90, 0, 0});
 
@@ -31,8 +31,8 @@ void build_boot_scene(engine::Engine& e) {
   manager.add<Menu_GameManager>();
 
   engine::GameObject& canvas = screen_canvas(e);
-  ui_text(canvas, "Title", "BANK DAY", {0.5f, 0.0f}, {0, 140}, {1400, 160}, type::title * 1.5f, palette::ink).bold = true;
-  ui_text(canvas, "Subtitle", "Opening the bank...", {0.5f, 0.0f}, {0, 260}, {1200, 80}, type::body, palette::ink);
+  ui_text(canvas, "Title", "BANK DAY", {0.5f, 0.0f}, {0, 130}, {1400, 160}, type::title * 1.4f, palette::ink).bold = true;
+  ui_text(canvas, "Subtitle", "Opening the bank...", {0.5f, 0.0f}, {0, 250}, {1200, 80}, type::body, palette::ink);
   ui_button(canvas, manager, "StartGame", "PLAY", {0.5f, 1.0f}, {0, -140}, {520, 130});
 }
 

@@ -2,6 +2,7 @@
 
 #include "scenes/boot_scene.h"
 #include "scenes/money_sorting_scene.h"
+#include "scenes/showcase.h"
 
 namespace scenes {
 
@@ -12,6 +13,6 @@ std::vector<engine::SceneDef> build_list() {
   };
 }
 
-std::vector<engine::SceneDef> extra_scenes() { return {}; }
+std::vector<engine::SceneDef> extra_scenes() { return {showcase_scene()}; }
 
 }  // namespace scenes

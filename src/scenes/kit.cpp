@@ -26,6 +26,7 @@ engine::GameObject& camera(engine::Engine& e, glm::vec3 position, glm::vec3 eule
   o.transform().set_local_euler(euler);
   auto& cam = o.add<engine::Camera>();
   cam.field_of_view = fov;
+  cam.design_aspect = 16.0f / 9.0f;  // framed for landscape; an upright phone sees it all, smaller
   cam.clear_color = palette::sky;
   return o;
 }
@@ -55,6 +56,7 @@ engine::GameObject& screen_canvas(engine::Engine& e, std::string name, int sort_
   o.add<engine::Canvas>().sort_order = sort_order;
   auto& scaler = o.add<engine::CanvasScaler>();
   scaler.reference_resolution = {1920.0f, 1080.0f};
+  scaler.mode = engine::CanvasScaler::Mode::Expand;  // the whole layout stays on screen in any shape
   o.add<Resolution>();
   return o;
 }

@@ -117,7 +117,8 @@ void tray(engine::Engine& e, const NoteColour& c, float x) {
   engine::particles::sparkle(fx.add<engine::ParticleSystem>());
   spot.collecingVFX = fx;
 
-  label3d(e, "Label", c.name, {0, 0.3f, -inner.z * 0.5f - 0.12f}, {62, 0, 0}, 0.34f, rim, &tray);
+  // The colour's name printed on the tray's floor, where it stays readable.
+  label3d(e, "Label", c.name, {0, 0.045f, 0}, {90, 0, 0}, 0.42f, rim, &tray);
 }
 
 // A briefcase whose lid swings open when play begins.
@@ -163,8 +164,10 @@ void build_money_sorting_scene(engine::Engine& e) {
   // Steep enough that a picked note, lifted to hand height, stays under the finger.
   camera(e, {0, 8.6f, -2.3f}, {70, 0, 0}, 50);
 
-  primitive(e, "Floor", Mesh::Plane, {0, 0, 0}, {4, 1, 4}, palette::floor);
-  primitive(e, "Wall", Mesh::Box, {0, 4, 6}, {30, 8, 0.2f}, palette::wall);
+  // Notes dropped off the table land on the floor, where they can be picked up again.
+  primitive(e, "Floor", Mesh::Plane, {0, 0, 0}, {4, 1, 4}, palette::floor).add<engine::BoxCollider>(glm::vec3(10, 0.2f, 10), glm::vec3(0, -0.1f, 0));
+
+  primitive(e, "Rug", Mesh::Plane, {0, 0.005f, 0.4f}, {1.3f, 1, 0.85f}, hex("#c9d6e3"));
 
   // The table: its top is the surface notes rest on.
   GameObject& table = e.create("Table");

@@ -1,16 +1,21 @@
 # The browser tests of the web version, run by ctest from the native build.
 # Registered where their tools are: node, emscripten, Debian's Chromium and
 # playwright-core (npm ci at the repository root). A fixture builds the web
-# version first (scripts/build web), so ctest alone tests the current code.
+# version first (scripts/build web, or web-ci when warnings are errors here),
+# so ctest alone tests the current code.
 find_program(BANKDAY_NODE node)
 find_program(BANKDAY_EMXX em++)
 set(BANKDAY_CHROMIUM /usr/lib/chromium/chromium)
 if(BANKDAY_NODE AND BANKDAY_EMXX AND EXISTS "${BANKDAY_CHROMIUM}" AND EXISTS "${CMAKE_SOURCE_DIR}/node_modules/playwright-core")
-  add_test(NAME browser_build COMMAND "${CMAKE_SOURCE_DIR}/scripts/build" web WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
+  set(web_preset web)
+  if(BANKDAY_WERROR)
+    set(web_preset web-ci)
+  endif()
+  add_test(NAME browser_build COMMAND "${CMAKE_SOURCE_DIR}/scripts/build" ${web_preset} WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
   set_tests_properties(browser_build PROPERTIES FIXTURES_SETUP web_build TIMEOUT 1200)
   foreach(name smoke store)
     add_test(NAME browser_${name}
-      COMMAND "${BANKDAY_NODE}" "tests/browser/${name}.mjs" build/web/site
+      COMMAND "${BANKDAY_NODE}" "tests/browser/${name}.mjs" "build/${web_preset}/site"
       WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
     set_tests_properties(browser_${name} PROPERTIES FIXTURES_REQUIRED web_build TIMEOUT 300)
   endforeach()

@@ -70,6 +70,25 @@ export async function openGame(browser, root, { viewport = { width: 844, height:
     toPage([x, y]) {
       return { x: x / scale, y: y / scale };
     },
+    // Raw touch events (CDP), for drags and several fingers.
+    async touch(type, touchPoints) {
+      game.cdp ||= await context.newCDPSession(page);
+      await game.cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+    },
+    // One finger from `from` to `to` (game screen points) in `steps` moves, a
+    // frame apart, held still a moment before it lifts.
+    async drag(from, to, steps = 15) {
+      const a = game.toPage(from);
+      const b = game.toPage(to);
+      await game.touch('touchStart', [{ x: a.x, y: a.y, id: 1 }]);
+      await page.waitForTimeout(50);
+      for (let i = 1; i <= steps; ++i) {
+        await game.touch('touchMove', [{ x: a.x + ((b.x - a.x) * i) / steps, y: a.y + ((b.y - a.y) * i) / steps, id: 1 }]);
+        await page.waitForTimeout(16);
+      }
+      await page.waitForTimeout(100);
+      await game.touch('touchEnd', []);
+    },
   };
   page.on('console', (m) => {
     game.console.push({ type: m.type(), text: m.text() });

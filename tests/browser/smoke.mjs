@@ -13,6 +13,33 @@ const BOOT_LINE = 'Going to Random level, Index: 1';
 // Scene 1's start control is a button named after the operation it calls.
 const START_CONTROLS = ['BeginATM', 'Begin_SignigContracts', 'InitGame', 'GamePlay', 'Begin_Unlocking', 'NewRound'];
 
+// How the level in scene 1 shows that its start control was pressed, by the
+// scene's name. LEAD: add a row when another level moves to build index 1.
+const LEVEL_REACTIONS = {
+  // Banknote sorting: the start lays one note on every grid position.
+  MoneySorting: {
+    async observe(game) {
+      const notes = (await game.driver({ op: 'find', match: 'Note*' })).objects.length;
+      const slots = (await game.driver({ op: 'find', match: 'gridPositions*' })).objects.length;
+      return { notes, slots };
+    },
+    check(before, after) {
+      assert.equal(before.notes, 0, 'no notes before the start');
+      assert.ok(after.slots > 0);
+      assert.equal(after.notes, after.slots, 'a note on every grid position');
+    },
+  },
+  // Any other level: something visible changed.
+  default: {
+    async observe(game) {
+      return JSON.stringify((await game.driver({ op: 'find', match: '*' })).objects.map((o) => [o.path, o.visible]));
+    },
+    check(before, after) {
+      assert.notEqual(after, before, 'the level reacted to the tap');
+    },
+  },
+};
+
 let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser.close(); });
@@ -70,8 +97,7 @@ describe('page', () => {
     });
   });
 
-  // Pending until the GL renderer is merged: the loop only clears to the camera colour.
-  test('draws the scene: the screenshot is neither blank nor one colour', { todo: 'GL renderer not merged yet' }, async () => {
+  test('draws the scene: the screenshot is neither blank nor one colour', async () => {
     await withGame({}, async (game) => {
       await waitForFirstFrame(game.page);
       await waitFrames(game, 3);
@@ -167,8 +193,7 @@ describe('game', () => {
   test('a drag delivers every move, and a second finger is ignored', async () => {
     await withGame({}, async (game) => {
       await waitForFirstFrame(game.page);
-      const cdp = await game.context.newCDPSession(game.page);
-      const touch = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+      const touch = game.touch;
       await touch('touchStart', [{ x: 100, y: 100, id: 1 }]);
       for (let i = 1; i <= 20; ++i) await touch('touchMove', [{ x: 100 + 5 * i, y: 100 + 2 * i, id: 1 }]);
       // A second finger lands, moves and lifts while the first stays down.
@@ -190,8 +215,6 @@ describe('game', () => {
       await game.waitForLine(BOOT_LINE);
       const scene = await game.driver({ op: 'scene' });
       if (scene.index !== 1) {
-        // LEAD: enable once scene 1 is in the build list, and replace the
-        // generic "something changed" check below with that level's reaction.
         t.skip('scene 1 is not in the build list yet');
         return;
       }
@@ -200,14 +223,14 @@ describe('game', () => {
         const found = (await game.driver({ op: 'find', name })).objects.find((o) => o.visible && o.screen);
         if (found) { control = found; break; }
       }
-      assert.ok(control, `scene 1 shows one of ${START_CONTROLS.join(', ')}`);
-      const before = JSON.stringify((await game.driver({ op: 'find', match: '*' })).objects.map((o) => [o.path, o.visible]));
-      const logBefore = game.lines().length;
+      assert.ok(control, `scene 1 (${scene.name}) shows one of ${START_CONTROLS.join(', ')}`);
+      const reaction = LEVEL_REACTIONS[scene.name] || LEVEL_REACTIONS.default;
+      const before = await reaction.observe(game);
       const point = game.toPage(control.screen);
       await game.page.touchscreen.tap(point.x, point.y);
-      await game.page.waitForTimeout(1500);
-      const afterTap = JSON.stringify((await game.driver({ op: 'find', match: '*' })).objects.map((o) => [o.path, o.visible]));
-      assert.ok(afterTap !== before || game.lines().length > logBefore, 'the level reacted to the tap');
+      await waitFrames(game, 3);
+      reaction.check(before, await reaction.observe(game));
+      assert.deepEqual(await game.input(), { downs: 1, moves: 0, ups: 1 });
       assert.deepEqual(game.errors, []);
     });
   });
@@ -248,16 +271,54 @@ describe('store', () => {
       await setHidden(game.page, true);
       assert.deepEqual(await storage(game.page), { 'other-site-key': 'kept' });
       await setHidden(game.page, false);
-
-      // LEAD: once a level can be completed, finish it here and check that
-      // localStorage holds "bankday:money" "30" and "bankday:day" "2".
-
       await game.page.evaluate(() => localStorage.setItem('bankday:money', '90'));
       await game.page.reload();
       await waitForFirstFrame(game.page);
       assert.deepEqual((await game.driver({ op: 'store' })).values, {}, 'a reload starts again from an empty store');
       await setHidden(game.page, true);
       assert.deepEqual(await storage(game.page), { 'other-site-key': 'kept' });
+      assert.deepEqual(game.errors, []);
+    });
+  });
+
+  test('a level won with touch drags saves its reward to localStorage; a reload starts from zero again', async (t) => {
+    // Pixel ratio 1: the software GPU of the test machine draws four times faster.
+    await withGame({ scale: 1 }, async (game) => {
+      await waitForFirstFrame(game.page);
+      await game.waitForLine(BOOT_LINE);
+      const scene = await game.driver({ op: 'scene' });
+      if (scene.name !== 'MoneySorting') {
+        // LEAD: play whichever level is at index 1 to its end here.
+        t.skip(`scene 1 is ${scene.name}, which this test cannot play yet`);
+        return;
+      }
+      const [start] = (await game.driver({ op: 'find', name: 'InitGame' })).objects;
+      const point = game.toPage(start.screen);
+      await game.page.touchscreen.tap(point.x, point.y);
+      await waitFrames(game, 3);
+      const zones = {};
+      for (const colour of ['Yellow', 'Blue', 'Green']) {
+        zones[colour] = (await game.driver({ op: 'find', name: `Zone${colour}` })).objects[0].screen;
+      }
+      // Each note into the tray of its colour; a note that misses is tried again.
+      const notesLeft = async () =>
+        (await game.driver({ op: 'find', match: 'Note*' })).objects.filter((o) => o.visible && o.screen);
+      for (let tries = 0; tries < 20; ++tries) {
+        const notes = await notesLeft();
+        if (notes.length === 0) break;
+        await game.drag(notes[0].screen, zones[notes[0].path.replace('Note', '')]);
+        // The note falls into the tray, which takes it.
+        for (let wait = 0; wait < 30 && (await notesLeft()).length === notes.length; ++wait) await game.page.waitForTimeout(50);
+      }
+      await game.waitForLine('Saved money : 30 and At Day : 2');
+      assert.deepEqual((await game.driver({ op: 'store' })).values, { money: 30, day: 2 });
+      assert.deepEqual(await storage(game.page), { 'bankday:money': '30', 'bankday:day': '2' });
+
+      await game.page.reload();
+      await waitForFirstFrame(game.page);
+      assert.deepEqual((await game.driver({ op: 'store' })).values, {});
+      await setHidden(game.page, true);
+      assert.deepEqual(await storage(game.page), {});
       assert.deepEqual(game.errors, []);
     });
   });

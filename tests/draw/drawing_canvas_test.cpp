@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas.h"
@@ -184,6 +185,35 @@ TEST_F(CanvasFixture, StrokePointsLieOnTheSurfaceWhereThePointerWent) {
   EXPECT_NEAR(stroke[1].pixel.y, 75.0f, 0.05f);
   EXPECT_TRUE(stroke[1].on_canvas);
   EXPECT_FALSE(stroke[2].on_canvas);
+}
+
+// A check point as the signing levels lay them over the canvas: a small
+// collider that notes whether a stroke was in progress when the pointer came.
+struct Marker : Component {
+  const DrawingCanvas* canvas = nullptr;
+  std::vector<std::string>* events = nullptr;
+  std::string name;
+  void on_pointer_enter() override { events->push_back(name + (canvas->painting() ? " while painting" : " idle")); }
+};
+
+TEST_F(CanvasFixture, CheckPointsCrossedOnTheLastFrameComeBeforePenUp) {
+  for (float x : {-1.0f, 1.0f}) {
+    GameObject& point = e.create(x < 0 ? "left" : "right");
+    point.transform().local_position = {x, 0.0f, -0.05f};  // just in front of the check
+    point.add<BoxCollider>().size = glm::vec3(0.2f);
+    auto& marker = point.add<Marker>();
+    marker.canvas = canvas;
+    marker.events = &events;
+    marker.name = point.name;
+  }
+  e.pointer().push_down(at(-0.1f, 0.0f));  // world x = -0.4: between the points
+  e.step(kDt);
+  e.pointer().push_move(at(-0.25f, 0.0f));  // onto the left point
+  e.step(kDt);
+  e.pointer().push_move(at(0.25f, 0.0f));  // across to the right one and lifted, all in one frame
+  e.pointer().push_up(at(0.25f, 0.0f));
+  e.step(kDt);
+  EXPECT_EQ(events, (std::vector<std::string>{"down", "left while painting", "right while painting", "up"}));
 }
 
 TEST(DrawingCanvas, ATiltedCanvasMapsRaysToItsOwnPixels) {

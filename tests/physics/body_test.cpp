@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "physics_fixture.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace physics_test {
 namespace {
@@ -32,10 +33,18 @@ TEST(Body, DroppedBodiesComeToRestOnTheTable) {
       {"coin from high up, fast", false, {0.3f, 0.02f, 0.3f}, 40.0f, {0, -60, 0}, 0.2f},
       {"coin onto a thin plate, fast", false, {0.3f, 0.02f, 0.3f}, 20.0f, {0, -80, 0}, 0.02f},
       {"sphere thrown sideways", true, {0.1f, 0, 0}, 1.5f, {3, -10, 1}, 0.05f},
+      {"box onto a flat plane mesh, fast", false, {0.5f, 0.5f, 0.5f}, 10.0f, {0, -40, 0}, 0.0f},
   };
   for (const Case& c : cases) {
     World w;
-    table(w, c.table_thickness);
+    if (c.table_thickness > 0.0f) {
+      table(w, c.table_thickness);
+    } else {  // a Plane mesh collider has no thickness at all
+      GameObject& floor = w.engine.create("floor");
+      floor.transform().local_position = {0, 1, 0};
+      floor.add<engine::MeshRenderer>().mesh = engine::Mesh::Plane;
+      floor.add<engine::MeshCollider>();
+    }
     GameObject& o = c.sphere ? w.ball("item", {0, c.height, 0}, c.size.x) : w.box("item", {0, c.height, 0}, c.size);
     Rigidbody& b = w.body(o);
     b.velocity = c.velocity;

@@ -1,9 +1,12 @@
 // Shape separation and ray tests on plain shapes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/transform.h"
+#include "platform/core/random.h"
+#include "platform/physics/broadphase.h"
 #include "platform/physics/geometry.h"
 
 namespace {
@@ -63,6 +66,40 @@ TEST(Geometry, RayAgainstBoxAndSphere) {
   EXPECT_FLOAT_EQ(hit->distance, 4.0f);
   EXPECT_FALSE(engine::ray_shape(Shape::sphere({0, 0, 0}, 1.0f), {0, 5, 0}, down, 3.9f));  // too short
   EXPECT_FALSE(engine::ray_shape(Shape::sphere({0, 0, 0}, 1.0f), {0, 0.5f, 0}, down, 100.0f));
+}
+
+}  // namespace
+
+namespace {
+
+// Against every pair tested by hand, for counts on both sides of the point
+// where the broad phase switches from direct tests to sweeping.
+TEST(Broadphase, FindsExactlyThePairsThatMeetWithAnActiveSide) {
+  engine::Random random(7);
+  for (int count : {0, 1, 5, 40, 300}) {
+    for (float active_share : {0.0f, 0.05f, 0.5f, 1.0f}) {
+      std::vector<engine::Bounds> boxes;
+      std::vector<bool> active;
+      for (int i = 0; i < count; ++i) {
+        const glm::vec3 at(random.range(-5.0f, 5.0f), random.range(-1.0f, 1.0f), random.range(-5.0f, 5.0f));
+        const glm::vec3 half(random.range(0.05f, 0.6f), random.range(0.05f, 0.6f), random.range(0.05f, 0.6f));
+        boxes.push_back({at - half, at + half});
+        active.push_back(random.value() < active_share);
+      }
+      if (count > 100) boxes[0] = {glm::vec3(-50.0f), glm::vec3(50.0f)};  // a table under everything
+      engine::Broadphase broadphase;
+      for (int i = 0; i < count; ++i) broadphase.add(static_cast<uint32_t>(i), boxes[i], active[i]);
+      std::vector<std::pair<uint32_t, uint32_t>> expected, found;
+      for (int i = 0; i < count; ++i) {
+        for (int j = i + 1; j < count; ++j) {
+          if ((active[i] || active[j]) && boxes[i].intersects(boxes[j])) expected.emplace_back(i, j);
+        }
+      }
+      broadphase.find_pairs(found);
+      std::sort(found.begin(), found.end());
+      EXPECT_EQ(found, expected) << count << " boxes, active share " << active_share;
+    }
+  }
 }
 
 }  // namespace

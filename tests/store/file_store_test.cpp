@@ -348,21 +348,30 @@ TEST_F(FileStoreTest, KillAtAnyMomentLeavesExactlyTheOldOrTheNewContent) {
   }
   int seen[2] = {0, 0};
   for (int round = 0; round < 200; ++round) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       engine::Log::set_echo_to_stderr(false);
       FileStore store(dir);
+      const char go = 1;
+      (void)!::write(ready[1], &go, 1);
       for (int n = 1;; ++n) {
         assign(store, sets[n % 2]);
         store.save();
       }
     }
-    // Spread the kills over the first few milliseconds of the child's life.
-    ::usleep(static_cast<useconds_t>(100 + (round * 379) % 4000));
+    ::close(ready[1]);
+    char go = 0;
+    const bool child_ready = ::read(ready[0], &go, 1) == 1;
+    ::close(ready[0]);
+    // Kill at moments spread over the first few milliseconds of saving.
+    if (child_ready) ::usleep(static_cast<useconds_t>((round * 379) % 4000));
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(child_ready);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child only ends by the kill";
 
     LogCapture log;

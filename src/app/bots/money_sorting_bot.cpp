@@ -33,14 +33,20 @@ engine::GameObject* matching_tray(BotContext& ctx, const engine::GameObject& not
   return best;
 }
 
-// Where to hold the pointer so that a note carried at hand height hangs over the tray.
-std::optional<glm::vec2> above(const engine::GameObject& tray, float height) {
+// Screen points that carry a note at hand height from where it lies to over
+// the tray, in steps short enough in the world that the finger stays on it.
+std::vector<glm::vec2> carry_path(const engine::GameObject& note, const engine::GameObject& tray, float height) {
+  std::vector<glm::vec2> path;
   engine::Camera* camera = engine::Camera::main();
-  if (!camera) return std::nullopt;
-  glm::vec3 p = tray.transform().position();
-  p.y = height;
-  const glm::vec3 s = camera->world_to_screen(p);
-  return glm::vec2(s.x, s.y);
+  if (!camera) return path;
+  glm::vec3 from = note.transform().position(), to = tray.transform().position();
+  from.y = to.y = height;
+  const int steps = std::max(1, static_cast<int>(glm::distance(from, to) / 0.06f));
+  for (int i = 1; i <= steps; ++i) {
+    const glm::vec3 s = camera->world_to_screen(glm::mix(from, to, static_cast<float>(i) / static_cast<float>(steps)));
+    path.emplace_back(s.x, s.y);
+  }
+  return path;
 }
 
 }  // namespace
@@ -62,17 +68,15 @@ BotTask play_money_sorting(BotContext& ctx) {
     engine::Ref<engine::GameObject> note = notes.front();
     engine::GameObject* tray = matching_tray(ctx, *note);
     auto from = ctx.screen_of(*note);
-    auto to = tray ? above(*tray, 1.39f) : std::nullopt;
-    if (!from || !to) {
+    auto path = tray ? carry_path(*note, *tray, 1.39f) : std::vector<glm::vec2>{};
+    if (!from || path.empty()) {
       co_await ctx.frames(1);
       continue;
     }
-    // Carry the note over in small steps, as a finger would, then let go.
+    // Carry the note over, as a finger would, then let go.
     co_await ctx.press(*from);
-    const float length = glm::distance(*from, *to);
-    const int steps = std::max(1, static_cast<int>(length / 10.0f));
-    for (int i = 1; i <= steps; ++i) co_await ctx.move(glm::mix(*from, *to, static_cast<float>(i) / static_cast<float>(steps)));
-    co_await ctx.release(*to);
+    for (glm::vec2 p : path) co_await ctx.move(p);
+    co_await ctx.release(path.back());
     co_await ctx.until([note] { return !note.alive(); }, "the note to drop into its tray");
   }
 

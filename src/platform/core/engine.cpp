@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/core/log.h"
 
@@ -138,71 +139,86 @@ std::vector<GameObject*> Engine::objects() const {
   return out;
 }
 
+// The last two callbacks of a component: on_disable if it is enabled, and
+// on_destroy if it ever woke.
+void Engine::end_enabled(Component& c) {
+  if (!c.live_enabled_) return;
+  c.live_enabled_ = false;
+  c.on_disable();
+}
+
+void Engine::end_awoken(Component& c) {
+  if (c.awoken_) c.on_destroy();
+}
+
+// Callbacks below may create objects or components, so every walk over
+// objects_ or components_ goes by index and reads the size afresh.
 void Engine::free_object(GameObject& object) {
-  for (auto& c : object.components_) {
-    if (c->live_enabled_) {
-      c->live_enabled_ = false;
-      c->on_disable();
-    }
-  }
-  for (auto& c : object.components_) {
-    if (c->awoken_) c->on_destroy();
-  }
+  for (size_t i = 0; i < object.components_.size(); ++i) end_enabled(*object.components_[i]);
+  for (size_t i = 0; i < object.components_.size(); ++i) end_awoken(*object.components_[i]);
 }
 
 void Engine::flush_destroys() {
-  if (!destroys_pending_) return;
-  destroys_pending_ = false;
-  // Callbacks first (they may look at siblings), then free. A callback may
-  // destroy more objects; loop until nothing is left pending.
-  std::vector<GameObject*> doomed;
-  for (auto& o : objects_) {
-    if (o->pending_destroy_) {
-      doomed.push_back(o.get());
-      continue;
+  // A callback may destroy more; loop until nothing is left pending.
+  while (destroys_pending_) {
+    destroys_pending_ = false;
+    // Objects hung under a doomed object since it was destroyed go with it.
+    for (size_t i = 0; i < objects_.size(); ++i) {
+      if (!objects_[i]->pending_destroy_) continue;
+      const auto children = objects_[i]->transform().children();
+      for (Transform* child : children) destroy(child->game_object());
     }
-    for (size_t i = 0; i < o->components_.size(); ++i) {
-      Component& c = *o->components_[i];
-      if (!c.pending_destroy_) continue;
-      if (c.live_enabled_) {
-        c.live_enabled_ = false;
-        c.on_disable();
+    // What is freed in this round; whatever the callbacks destroy waits for the next.
+    std::vector<GameObject*> doomed;
+    std::vector<Component*> doomed_components;
+    for (auto& o : objects_) {
+      if (o->pending_destroy_) {
+        doomed.push_back(o.get());
+        continue;
       }
-      if (c.awoken_) c.on_destroy();
+      for (auto& c : o->components_) {
+        if (c->pending_destroy_) doomed_components.push_back(c.get());
+      }
     }
-    std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->pending_destroy_; });
+    // Callbacks first (they may look at siblings), then the owners' sequences,
+    // then free.
+    for (Component* c : doomed_components) {
+      end_enabled(*c);
+      end_awoken(*c);
+    }
+    for (GameObject* o : doomed) free_object(*o);
+    drop_sequences_of_ending_owners();
+
+    for (Component* c : doomed_components) {
+      std::erase_if(c->owner_->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    const std::unordered_set<GameObject*> freed(doomed.begin(), doomed.end());
+    for (GameObject* o : doomed) {
+      Transform& t = o->transform();
+      if (t.parent_ && !freed.count(&t.parent_->game_object())) std::erase(t.parent_->children_, &t);
+    }
+    std::erase_if(objects_, [&freed](const std::unique_ptr<GameObject>& o) { return freed.count(o.get()) != 0; });
   }
-  for (GameObject* o : doomed) free_object(*o);
-  for (GameObject* o : doomed) {
-    Transform& t = o->transform();
-    if (t.parent_ && !t.parent_->game_object().pending_destroy_) std::erase(t.parent_->children_, &t);
-  }
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->pending_destroy_; });
-  drop_sequences_of_dead_owners();
-  if (destroys_pending_) flush_destroys();
 }
 
 void Engine::unload_all() {
   // Mark every object first, so on_disable callbacks can tell the whole scene
   // is going (physics then raises no trigger exits between dying objects).
   for (auto& o : objects_) o->pending_destroy_ = true;
-  for (auto& o : objects_) {
-    for (auto& c : o->components_) {
-      if (c->live_enabled_) {
-        c->live_enabled_ = false;
-        c->on_disable();
-      }
-    }
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    GameObject& o = *objects_[i];
+    o.pending_destroy_ = true;
+    for (size_t k = 0; k < o.components_.size(); ++k) end_enabled(*o.components_[k]);
   }
-  for (auto& o : objects_) {
-    for (auto& c : o->components_) {
-      if (c->awoken_) c->on_destroy();
-    }
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    GameObject& o = *objects_[i];
+    o.pending_destroy_ = true;
+    for (size_t k = 0; k < o.components_.size(); ++k) end_awoken(*o.components_[k]);
   }
+  drop_sequences_of_ending_owners();
   objects_.clear();
   batch_.clear();
   destroys_pending_ = false;
-  drop_sequences_of_dead_owners();
   for (auto& s : services_) s->on_scene_unloaded();
 }
 
@@ -244,14 +260,19 @@ void Engine::resume_sequences() {
   std::erase_if(tasks_, [](const Sequence& s) { return !s.handle; });
 }
 
-void Engine::drop_sequences_of_dead_owners() {
-  for (auto& s : tasks_) {
-    if (s.handle && !s.owner.alive()) {
-      auto h = std::exchange(s.handle, {});
-      h.destroy();
-    }
-  }
-  std::erase_if(tasks_, [](const Sequence& s) { return !s.handle; });
+// Ends, without resuming, the sequences whose owner is gone or about to be
+// freed. Their frames go while the owners still exist, so clean-up in a
+// sequence (a guard's destructor) may still look at its component.
+void Engine::drop_sequences_of_ending_owners() {
+  std::vector<Task::Handle> ending;
+  std::erase_if(tasks_, [&ending](const Sequence& s) {
+    if (!s.handle) return true;
+    const Component* owner = s.owner.get();
+    if (owner && !owner->pending_destroy_ && !owner->owner_->pending_destroy_) return false;
+    ending.push_back(s.handle);
+    return true;
+  });
+  for (Task::Handle h : ending) h.destroy();
 }
 
 // ---------------------------------------------------------------- frame
@@ -263,7 +284,6 @@ void Engine::run_phase(Phase phase, float dt) {
 }
 
 void Engine::step(float dt) {
-  in_frame_ = true;
   ++frame_;
   delta_time_ = dt;
   time_ += dt;
@@ -304,7 +324,6 @@ void Engine::step(float dt) {
     pending_load_ = nullptr;
     perform_load(*def, index);
   }
-  in_frame_ = false;
 }
 
 // ---------------------------------------------------------------- scenes

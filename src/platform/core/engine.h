@@ -144,7 +144,9 @@ class Engine {
   void unload_all();
   void perform_load(const SceneDef& def, int index);
   void free_object(GameObject& object);
-  void drop_sequences_of_dead_owners();
+  static void end_enabled(Component& c);
+  static void end_awoken(Component& c);
+  void drop_sequences_of_ending_owners();
 
   struct Sequence {
     Task::Handle handle;
@@ -164,7 +166,6 @@ class Engine {
   float delta_time_ = 0.0f;
   double time_ = 0.0;
   long long frame_ = 0;
-  bool in_frame_ = false;
 
   Pointer pointer_;
   Random random_;

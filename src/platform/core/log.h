@@ -26,7 +26,6 @@ class Log {
   // Lines with sequence number >= since, and the number to ask from next time.
   static std::vector<LogLine> since(uint64_t since, uint64_t* next = nullptr);
   static uint64_t next_sequence();
-  static std::vector<LogLine> lines_since(uint64_t since) { return Log::since(since); }
 
   static void set_echo_to_stderr(bool echo);
   // An extra destination (the browser console, for instance).

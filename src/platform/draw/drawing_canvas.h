@@ -6,7 +6,8 @@
 // screen UI) starts painting and raises pen_down; the release after it
 // raises pen_up. The canvas paints in its update(), after the frame's
 // pointer-on-collider events, so check points crossed on the last frame of a
-// stroke are seen before pen_up.
+// stroke are seen before pen_up. It finds the surface itself and needs no
+// collider; give it none, or it would hide the check points from the pointer.
 #pragma once
 
 #include <glm/glm.hpp>

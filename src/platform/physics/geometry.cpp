@@ -1,7 +1,9 @@
 #include "platform/physics/geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace engine {
 namespace {

@@ -42,6 +42,7 @@ struct Shape {
     return {Kind::Sphere, center, glm::mat3(1.0f), glm::vec3(0.0f), radius};
   }
   Bounds bounds() const;
+  friend bool operator==(const Shape&, const Shape&) = default;
 };
 
 struct ShapeHit {

@@ -18,6 +18,7 @@ constexpr float kPositionFix = 0.4f;      // share of the remaining overlap remo
 constexpr float kSleepSpeed = 0.05f;      // slower than this (and turning slower than this in rad/s)...
 constexpr float kSleepDelay = 0.5f;       // ...for this many seconds, a body sleeps
 constexpr float kWakeSpeed = 0.1f;        // a body hitting a sleeping one this fast wakes it
+constexpr float kContactSpinDrag = 5.0f;  // per second, on the spin of a body pressed against another
 constexpr float kPointerSpacing = 8.0f;   // pixels between samples along a slide
 constexpr int kMaxPointerSamples = 64;
 
@@ -43,6 +44,7 @@ Physics& Physics::current() { return Engine::current().service<Physics>(); }
 void Physics::add(Collider& collider) {
   if (collider.physics_id_) return;
   collider.physics_id_ = next_id_++;
+  ++registry_version_;
   collider.last_bounds_ = collider.bounds();
   colliders_.push_back(&collider);
 }
@@ -51,9 +53,10 @@ void Physics::remove(Collider& collider) {
   const uint64_t id = collider.physics_id_;
   if (!id) return;
   collider.physics_id_ = 0;
+  ++registry_version_;
   std::erase(colliders_, &collider);
   if (hovered_.get() == &collider) hovered_.reset();
-  wake_all();  // whatever rested on it must fall
+  wake_near(collider.last_bounds_);  // whatever rested on it must fall
   // Its overlaps end now, while both objects still exist. When both are going
   // away (a scene unload, say) nobody is left to hear of it.
   std::vector<Overlap> ended;
@@ -89,8 +92,7 @@ void Physics::remove(Rigidbody& body) {
   body.physics_id_ = 0;
   body.slot_ = -1;
   std::erase(bodies_, &body);
-  ++body_epoch_;
-  wake_all();
+  ++body_epoch_;  // its colliders stay where they are, now static
 }
 
 Rigidbody* Physics::body_of(Collider& collider) {
@@ -115,6 +117,12 @@ void Physics::on_scene_unloaded() {
 
 void Physics::collect(LayerMask mask, std::vector<QueryShape>& out) const {
   out.clear();
+  if (entries_current_) {
+    for (const Entry& e : entries_) {
+      if (mask.contains(e.collider->game_object().layer)) out.push_back({e.collider, e.shape});
+    }
+    return;
+  }
   for (Collider* c : colliders_) {
     if (mask.contains(c->game_object().layer)) out.push_back({c, c->world_shape()});
   }
@@ -178,8 +186,10 @@ void Physics::step(Engine& engine, float dt) {
   } else {
     for (Entry& e : entries_) e.collider->last_bounds_ = e.bounds;
   }
+  entries_current_ = true;
   trigger_pass();
   pointer_pass(engine);
+  entries_current_ = false;
 }
 
 void Physics::load_bodies() {
@@ -201,7 +211,9 @@ void Physics::load_bodies() {
                   dynamic ? b.angular_velocity : glm::vec3(0.0f),
                   pose.position,
                   glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
-                  dynamic ? 1.0f / std::max(b.mass, 1e-6f) : 0.0f};
+                  dynamic ? 1.0f / std::max(b.mass, 1e-6f) : 0.0f,
+                  false,
+                  moved};
   }
 }
 
@@ -213,7 +225,11 @@ void Physics::refresh_entries() {
     const int slot = body ? body->slot_ : -1;
     const Shape shape = c->world_shape();
     const glm::vec3 offset = slot >= 0 ? shape.center - states_[static_cast<size_t>(slot)].position : glm::vec3(0.0f);
-    entries_.push_back({c, shape, shape.bounds(), slot, offset, c->is_trigger});
+    // A coin with a box collider and a mesh collider of the same size needs
+    // its contacts once.
+    const bool echo = slot >= 0 && !entries_.empty() && entries_.back().body == slot &&
+                      entries_.back().trigger == c->is_trigger && entries_.back().shape == shape;
+    entries_.push_back({c, shape, shape.bounds(), slot, offset, c->is_trigger, echo});
   }
 }
 
@@ -224,18 +240,25 @@ void Physics::wake(int body) {
   if (!b.is_kinematic) states_[static_cast<size_t>(body)].inverse_mass = 1.0f / std::max(b.mass, 1e-6f);
 }
 
-void Physics::wake_all() {
-  for (Rigidbody* b : bodies_) b->wake_up();
+void Physics::wake_near(const Bounds& bounds) {
+  const Bounds near = bounds.expanded(kContactOffset);
+  for (Collider* c : colliders_) {
+    if (!c->last_bounds_.intersects(near)) continue;
+    if (Rigidbody* body = body_of(*c); body && body->sleeping_) body->wake_up();
+  }
 }
 
-// A static or kinematic collider moved by code wakes the sleeping bodies near
-// where it was and where it is now.
+// A solid moved by code (static, kinematic, or a body set somewhere new)
+// wakes the sleeping bodies near where it was and where it is now. Bodies the
+// step moves are left out: their bounds differ in the last bits between the
+// step's own sums and a fresh look at the transform.
 void Physics::wake_around_moved_colliders() {
   std::vector<Bounds> moved;
   for (Entry& e : entries_) {
-    const bool moving = e.body >= 0 && states_[static_cast<size_t>(e.body)].inverse_mass > 0.0f;
     Bounds& last = e.collider->last_bounds_;
-    if (!moving && !(e.bounds == last)) {
+    const bool by_code = e.body < 0 || bodies_[static_cast<size_t>(e.body)]->is_kinematic ||
+                         states_[static_cast<size_t>(e.body)].moved_by_code;
+    if (by_code && !e.trigger && !(e.bounds == last)) {
       moved.push_back({glm::min(last.min, e.bounds.min), glm::max(last.max, e.bounds.max)});
     }
     last = e.bounds;
@@ -265,71 +288,58 @@ void Physics::substep(float h) {
   }
   find_contacts(h);
   solve_velocities();
+  keep_impulses(h);
   integrate_positions(h);
   solve_positions();
   sync_shapes();
 }
 
-template <class Wanted, class Emit>
-void Physics::sweep(Wanted&& wanted, Emit&& emit) {
-  auto& order = sweep_order_;
-  const auto& bounds = sweep_bounds_;
-  if (order.size() < 2) return;
-  // Sweep along the axis where the boxes spread most.
-  glm::vec3 sum(0.0f), sum_sq(0.0f);
-  for (uint32_t i : order) {
-    const glm::vec3 c = bounds[i].center();
-    sum += c;
-    sum_sq += c * c;
-  }
-  const glm::vec3 spread = sum_sq - sum * sum / static_cast<float>(order.size());
-  const int axis = spread.x >= spread.y ? (spread.x >= spread.z ? 0 : 2) : (spread.y >= spread.z ? 1 : 2);
-  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-    const float ka = bounds[a].min[axis], kb = bounds[b].min[axis];
-    return ka < kb || (ka == kb && a < b);
-  });
-  for (size_t p = 0; p < order.size(); ++p) {
-    const uint32_t i = order[p];
-    const Bounds& bi = bounds[i];
-    for (size_t q = p + 1; q < order.size(); ++q) {
-      const uint32_t j = order[q];
-      const Bounds& bj = bounds[j];
-      if (bj.min[axis] > bi.max[axis]) break;
-      const uint32_t lo = std::min(i, j), hi = std::max(i, j);
-      if (wanted(lo, hi) && bi.intersects(bj)) emit(lo, hi);
-    }
-  }
-}
-
 void Physics::find_contacts(float h) {
   contacts_.clear();
-  sweep_order_.clear();
-  sweep_bounds_.resize(entries_.size());
+  broadphase_.clear();
   auto moving = [&](int body) { return body >= 0 && states_[static_cast<size_t>(body)].inverse_mass > 0.0f; };
   for (size_t k = 0; k < entries_.size(); ++k) {
     const Entry& e = entries_[k];
-    if (e.trigger) continue;
-    sweep_order_.push_back(static_cast<uint32_t>(k));
-    const float reach = moving(e.body) ? glm::length(states_[static_cast<size_t>(e.body)].velocity) * h : 0.0f;
-    sweep_bounds_[k] = e.bounds.expanded(reach + kContactOffset);
+    if (e.trigger || e.echo) continue;
+    const bool active = moving(e.body);
+    const float reach = active ? glm::length(states_[static_cast<size_t>(e.body)].velocity) * h : 0.0f;
+    broadphase_.add(static_cast<uint32_t>(k), e.bounds.expanded(reach + kContactOffset), active);
   }
-  auto wanted = [&](uint32_t i, uint32_t j) {
-    const int bi = entries_[i].body, bj = entries_[j].body;
-    return bi != bj && (moving(bi) || moving(bj));
-  };
-  sweep(wanted, [&](uint32_t i, uint32_t j) {
-    if (!moving(entries_[i].body)) std::swap(i, j);  // a is the moving side
+  broadphase_.find_pairs(pairs_);
+  for (auto [i, j] : pairs_) {
+    if (entries_[i].body == entries_[j].body) continue;  // one body's own colliders
+    if (!moving(entries_[i].body)) std::swap(i, j);       // a is the moving side
     const Entry& ea = entries_[i];
     const Entry& eb = entries_[j];
     const BodyState& a = states_[static_cast<size_t>(ea.body)];
     const glm::vec3 vb = eb.body >= 0 ? states_[static_cast<size_t>(eb.body)].velocity : glm::vec3(0.0f);
     const glm::vec3 relative = a.velocity - vb;
     auto sep = separation(ea.shape, eb.shape, glm::length(relative) * h + kContactOffset);
-    if (!sep) return;
+    if (!sep) continue;
     if (eb.body >= 0 && glm::dot(relative, sep->normal) < -kWakeSpeed) wake(eb.body);
-    contacts_.push_back({ea.body, eb.body, sep->normal, sep->distance, std::max(sep->distance, 0.0f) / h, 0.0f, 0.0f,
-                         glm::vec3(0.0f)});
-  });
+    Contact c{ea.body, eb.body, i, j, sep->normal, sep->distance, std::max(sep->distance, 0.0f) / h, 0.0f, 0.0f,
+              glm::vec3(0.0f)};
+    if (warm_version_ == registry_version_ && i + 1 < warm_first_.size()) {
+      for (uint32_t k = warm_first_[i]; k < warm_first_[i + 1]; ++k) {
+        if (warm_[k].entry_b != j) continue;
+        c.normal_impulse = warm_[k].normal_impulse * (h / warm_h_);
+        c.tangent_impulse = warm_[k].tangent_impulse * (h / warm_h_);
+        break;
+      }
+    }
+    contacts_.push_back(c);
+  }
+}
+
+void Physics::keep_impulses(float h) {
+  warm_first_.assign(entries_.size() + 1, 0);
+  for (const Contact& c : contacts_) ++warm_first_[c.entry_a + 1];
+  for (size_t k = 1; k < warm_first_.size(); ++k) warm_first_[k] += warm_first_[k - 1];
+  warm_fill_ = warm_first_;
+  warm_.resize(contacts_.size());
+  for (const Contact& c : contacts_) warm_[warm_fill_[c.entry_a]++] = c;
+  warm_h_ = h;
+  warm_version_ = registry_version_;
 }
 
 void Physics::solve_velocities() {
@@ -338,6 +348,13 @@ void Physics::solve_velocities() {
                          (c.b >= 0 ? states_[static_cast<size_t>(c.b)].inverse_mass : 0.0f);
   }
   BodyState ground{};  // what a static collider looks like to the solver
+  for (Contact& c : contacts_) {
+    BodyState& a = states_[static_cast<size_t>(c.a)];
+    BodyState& b = c.b >= 0 ? states_[static_cast<size_t>(c.b)] : ground;
+    const glm::vec3 carried = c.normal * c.normal_impulse + c.tangent_impulse;
+    a.velocity += carried * a.inverse_mass;
+    b.velocity -= carried * b.inverse_mass;
+  }
   for (int iteration = 0; iteration < kVelocityIterations; ++iteration) {
     for (Contact& c : contacts_) {
       BodyState& a = states_[static_cast<size_t>(c.a)];
@@ -362,12 +379,20 @@ void Physics::solve_velocities() {
       b.velocity -= drag * b.inverse_mass;
     }
   }
+  for (const Contact& c : contacts_) {
+    if (c.normal_impulse <= 0.0f) continue;
+    states_[static_cast<size_t>(c.a)].touching = true;
+    if (c.b >= 0) states_[static_cast<size_t>(c.b)].touching = true;
+  }
 }
 
 void Physics::integrate_positions(float h) {
   for (BodyState& s : states_) {
     if (s.inverse_mass == 0.0f) continue;
     s.position += s.velocity * h;
+    // Contacts do not turn bodies, but they do stop a body spinning where it lies.
+    if (s.touching) s.angular_velocity *= damping(kContactSpinDrag, h);
+    s.touching = false;
     if (s.angular_velocity != glm::vec3(0.0f)) {
       const glm::quat spin(0.0f, s.angular_velocity.x, s.angular_velocity.y, s.angular_velocity.z);
       const glm::quat turned = glm::normalize(s.rotation + spin * s.rotation * (0.5f * h));
@@ -389,9 +414,13 @@ void Physics::solve_positions() {
       const glm::vec3 moved = (a.position - a.substep_start) - (b.position - b.substep_start);
       const float gap = c.gap + glm::dot(c.normal, moved);
       if (gap >= -kSlop) continue;
-      const glm::vec3 fix = c.normal * (-(gap + kSlop) * kPositionFix / c.inverse_mass_sum);
-      a.position += fix * a.inverse_mass;
-      b.position -= fix * b.inverse_mass;
+      // Between two bodies one above the other only the upper one moves, so a
+      // stack is never pressed down into what carries it.
+      float share_a = a.inverse_mass / c.inverse_mass_sum;
+      if (b.inverse_mass > 0.0f && std::abs(c.normal.y) > 0.7f) share_a = c.normal.y > 0.0f ? 1.0f : 0.0f;
+      const glm::vec3 fix = c.normal * (-(gap + kSlop) * kPositionFix);
+      a.position += fix * share_a;
+      b.position -= fix * (1.0f - share_a);
     }
   }
 }
@@ -441,33 +470,25 @@ void Physics::store_bodies(float dt) {
 
 void Physics::trigger_pass() {
   std::vector<Overlap> now;
-  sweep_order_.clear();
-  sweep_bounds_.resize(entries_.size());
-  bool any_trigger = false;
+  broadphase_.clear();
   for (size_t k = 0; k < entries_.size(); ++k) {
-    sweep_order_.push_back(static_cast<uint32_t>(k));
-    sweep_bounds_[k] = entries_[k].bounds;
-    any_trigger = any_trigger || entries_[k].trigger;
+    broadphase_.add(static_cast<uint32_t>(k), entries_[k].bounds, entries_[k].trigger);
   }
-  if (any_trigger) {
-    auto wanted = [&](uint32_t i, uint32_t j) {
-      const Entry& a = entries_[i];
-      const Entry& b = entries_[j];
-      return (a.trigger || b.trigger) && (a.body < 0 || a.body != b.body) &&
-             &a.collider->game_object() != &b.collider->game_object();
-    };
-    sweep(wanted, [&](uint32_t i, uint32_t j) {
-      const auto sep = separation(entries_[i].shape, entries_[j].shape, 0.0f);
-      if (!sep || sep->distance >= 0.0f) return;
-      Collider* a = entries_[i].collider;
-      Collider* b = entries_[j].collider;
-      if (a->physics_id_ > b->physics_id_) std::swap(a, b);
-      now.push_back({a->physics_id_, b->physics_id_, a, b, false});
-    });
-    std::sort(now.begin(), now.end(), [](const Overlap& x, const Overlap& y) {
-      return x.first < y.first || (x.first == y.first && x.second < y.second);
-    });
+  broadphase_.find_pairs(pairs_);
+  for (auto [i, j] : pairs_) {
+    const Entry& ei = entries_[i];
+    const Entry& ej = entries_[j];
+    if ((ei.body >= 0 && ei.body == ej.body) || &ei.collider->game_object() == &ej.collider->game_object()) continue;
+    const auto sep = separation(ei.shape, ej.shape, 0.0f);
+    if (!sep || sep->distance >= 0.0f) continue;
+    Collider* a = ei.collider;
+    Collider* b = ej.collider;
+    if (a->physics_id_ > b->physics_id_) std::swap(a, b);
+    now.push_back({a->physics_id_, b->physics_id_, a, b, false});
   }
+  std::sort(now.begin(), now.end(), [](const Overlap& x, const Overlap& y) {
+    return x.first < y.first || (x.first == y.first && x.second < y.second);
+  });
 
   // Compare with the pairs of the last step: both lists are sorted.
   std::vector<Overlap> exits;
@@ -504,6 +525,7 @@ void Physics::trigger_pass() {
 }
 
 void Physics::raise(Collider& a, Collider& b, bool enter) {
+  entries_current_ = false;
   queued_.push_back({a, b, enter});
   if (raising_) return;
   raising_ = true;
@@ -539,6 +561,7 @@ void Physics::pointer_pass(Engine& engine) {
     return found.empty() ? nullptr : found.front().collider;
   };
   auto send = [&](Collider& collider, void (Component::*event)()) {
+    entries_current_ = false;
     for_each_component(collider.game_object(), [&](Component& c) { (c.*event)(); });
     collect(LayerMask::default_layers(), shapes);  // the callbacks may have moved things
   };

@@ -4,9 +4,17 @@
 //   - rigid bodies: fixed sub-steps of kFixedStep, contacts that keep bodies
 //     out of each other and off static colliders without tunnelling, sleeping;
 //   - trigger events: on_trigger_enter/exit to every component of both objects
-//     when a pair with at least one trigger starts or stops overlapping (bodies
-//     are not required: a trigger moved by code counts like any other);
-//   - pointer events on colliders from the pointer and the main camera.
+//     when a pair with at least one trigger starts or stops overlapping. No
+//     body is needed on either side (a trigger moved by code counts like any
+//     other). A collider that is disabled, destroyed or deactivated ends its
+//     overlaps at once; between two objects that are both going away (a scene
+//     unload) no exit is raised;
+//   - pointer events on colliders, from the pointer and the main camera, on
+//     the default layers: on the press frame the collider under the pointer
+//     gets on_pointer_enter, then on_pointer_down; while held, each collider
+//     the finger slides onto gets on_pointer_enter (the slide is sampled every
+//     few pixels, so a quick finger does not skip a small collider). A pointer
+//     that is not pressed (hovering) raises nothing.
 // Everything runs in registration order, so a run repeats exactly.
 #pragma once
 
@@ -17,6 +25,7 @@
 
 #include "platform/core/ref.h"
 #include "platform/core/service.h"
+#include "platform/physics/broadphase.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/geometry.h"
 #include "platform/physics/layers.h"
@@ -85,6 +94,7 @@ class Physics final : public Service {
     int body;          // index into bodies_, -1 for a static collider
     glm::vec3 offset;  // shape centre minus body position, in world axes
     bool trigger;
+    bool echo;  // repeats the shape of the body's collider before it: no contacts of its own
   };
   // The moving state of one registered body during a step.
   struct BodyState {
@@ -95,9 +105,12 @@ class Physics final : public Service {
     glm::vec3 substep_start;  // position when this sub-step's contacts were found
     glm::quat turn;           // rotation made this sub-step, applied to the shapes
     float inverse_mass;       // 0 unless awake and dynamic
+    bool touching;            // pressed against something this sub-step
+    bool moved_by_code;       // since the last step
   };
   struct Contact {
     int a, b;  // body indices; a is dynamic, b may be -1 (static)
+    uint32_t entry_a, entry_b;
     glm::vec3 normal;  // from b towards a
     float gap;         // separation when found (negative: overlap)
     float approach;    // normal speed allowed towards b: closes the gap in one sub-step
@@ -124,10 +137,12 @@ class Physics final : public Service {
   void refresh_entries();
   void wake_around_moved_colliders();
   void wake(int body);
-  void wake_all();
+  // Outside a step: bodies whose colliders were last seen touching these bounds.
+  void wake_near(const Bounds& bounds);
   void substep(float h);
   void find_contacts(float h);
   void solve_velocities();
+  void keep_impulses(float h);
   void integrate_positions(float h);
   void solve_positions();
   void sync_shapes();
@@ -137,10 +152,6 @@ class Physics final : public Service {
   // being told has reached both sides.
   void raise(Collider& a, Collider& b, bool enter);
   void pointer_pass(Engine& engine);
-  // Calls emit(i, j), i < j, for every pair in sweep_order_ whose boxes in
-  // sweep_bounds_ meet and that `wanted` accepts.
-  template <class Wanted, class Emit>
-  void sweep(Wanted&& wanted, Emit&& emit);
   void collect(LayerMask mask, std::vector<QueryShape>& out) const;
   static std::vector<RaycastHit> hits(const std::vector<QueryShape>& shapes, const Ray& ray, float max_distance,
                                       bool nearest_only);
@@ -153,12 +164,21 @@ class Physics final : public Service {
   std::vector<Entry> entries_;
   std::vector<BodyState> states_;
   std::vector<Contact> contacts_;
-  std::vector<Bounds> sweep_bounds_;
-  std::vector<uint32_t> sweep_order_;
+  // The last sub-step's contacts grouped by first entry: a contact found again
+  // starts from its old impulses, which lets tall stacks settle.
+  std::vector<Contact> warm_;
+  std::vector<uint32_t> warm_first_;  // where each entry's group begins, one past the end last
+  std::vector<uint32_t> warm_fill_;
+  float warm_h_ = 0.0f;
+  uint64_t warm_version_ = 0;
+  uint64_t registry_version_ = 1;  // entry indices hold while this stays
+  Broadphase broadphase_;
+  std::vector<std::pair<uint32_t, uint32_t>> pairs_;
   std::vector<Overlap> overlaps_;  // sorted by (first, second)
   std::vector<QueryShape> query_shapes_;
   std::vector<TriggerEvent> queued_;
   bool raising_ = false;
+  bool entries_current_ = false;  // entries_ shows the world as it is: no game code ran since
   Ref<Collider> hovered_;          // under the held pointer
 };
 

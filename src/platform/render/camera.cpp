@@ -1,6 +1,7 @@
 #include "platform/render/camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/engine.h"
@@ -39,8 +40,14 @@ glm::mat4 Camera::view() const {
   return glm::lookAtLH(eye, eye + t.forward(), t.up());
 }
 
+float Camera::vertical_fov(float aspect) const {
+  if (design_aspect <= 0.0f || aspect <= 0.0f || aspect >= design_aspect) return field_of_view;
+  const float half_width = std::tan(glm::radians(field_of_view) * 0.5f) * design_aspect;
+  return glm::degrees(2.0f * std::atan(half_width / aspect));
+}
+
 glm::mat4 Camera::projection(float aspect) const {
-  return glm::perspectiveLH_NO(glm::radians(field_of_view), aspect, near_clip, far_clip);
+  return glm::perspectiveLH_NO(glm::radians(vertical_fov(aspect)), aspect, near_clip, far_clip);
 }
 
 glm::mat4 Camera::view_projection(glm::ivec2 screen) const {

@@ -23,6 +23,13 @@ class Camera : public Component {
   float far_clip = 1000.0f;
   glm::vec4 clear_color{0.19f, 0.30f, 0.47f, 1.0f};
   int depth = 0;  // cameras draw in increasing depth
+  // The narrowest screen shape (width / height) the scene is framed for. On a
+  // narrower screen (a phone held upright) the view widens vertically so that
+  // everything such a screen shows across still shows. 0: the view is fixed.
+  float design_aspect = 0.0f;
+
+  // The vertical field of view in degrees on a screen of this aspect.
+  float vertical_fov(float aspect) const;
 
   static Camera* main();
   static std::vector<Camera*> all();  // enabled cameras, by depth

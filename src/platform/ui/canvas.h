@@ -22,6 +22,10 @@ class Canvas : public Component {
 
 class CanvasScaler : public Component {
  public:
+  // MatchWidthOrHeight blends the two scales (in log space); Expand takes the
+  // smaller, so the whole reference rect fits on any screen shape.
+  enum class Mode { MatchWidthOrHeight, Expand };
+  Mode mode = Mode::MatchWidthOrHeight;
   glm::vec2 reference_resolution{800.0f, 600.0f};
   float match_width_or_height = 0.5f;  // 0 = width, 1 = height
   float scale_factor(glm::ivec2 screen) const;

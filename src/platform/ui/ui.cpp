@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/engine.h"
@@ -11,6 +12,10 @@ namespace engine {
 
 float CanvasScaler::scale_factor(glm::ivec2 screen) const {
   if (reference_resolution.x <= 0 || reference_resolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+  if (mode == Mode::Expand) {
+    return std::min(static_cast<float>(screen.x) / reference_resolution.x,
+                    static_cast<float>(screen.y) / reference_resolution.y);
+  }
   const float log_w = std::log2(static_cast<float>(screen.x) / reference_resolution.x);
   const float log_h = std::log2(static_cast<float>(screen.y) / reference_resolution.y);
   return std::exp2(log_w + (log_h - log_w) * match_width_or_height);

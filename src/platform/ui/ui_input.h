@@ -18,10 +18,9 @@
 
 namespace engine {
 
+class Canvas;
 class Engine;
 class GameObject;
-
-class Canvas;
 
 // One graphic to draw, with its screen rect in pixels and its canvas (whose
 // scale factor turns canvas units such as font sizes into pixels).

@@ -1,6 +1,5 @@
 #include "platform/web/browser.h"
 
-#include <GLES3/gl3.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -10,8 +9,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/frame_clock.h"
 #include "platform/core/log.h"
+#include "platform/gl/renderer.h"
 #include "platform/input/pointer_router.h"
-#include "platform/render/camera.h"
 #include "platform/web/web_canvas.h"
 
 extern "C" {
@@ -31,22 +30,20 @@ struct BrowserLoop {
   WebCanvas canvas;
   FrameClock clock;
   PointerRouter router;
+  gl::Renderer renderer;
   bool first_frame_shown = false;
+  bool stopped = false;  // the context was lost: no more frames
 };
 
-BrowserLoop* g_loop = nullptr;
+// The phases bankday_web_listen_pointer (web_library.js) sends.
+enum PagePointer { kDown = 0, kMove = 1, kUp = 2, kCancel = 3, kHover = 4 };
 
-void draw(Engine&, glm::ivec2 size) {
-  const Camera* camera = Camera::main();
-  const glm::vec4 clear = camera ? camera->clear_color : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-  glViewport(0, 0, size.x, size.y);
-  glClearColor(clear.r, clear.g, clear.b, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
+BrowserLoop* g_loop = nullptr;
 
 void frame() {
   BrowserLoop& loop = *g_loop;
   if (loop.canvas.lost()) {
+    loop.stopped = true;
     emscripten_cancel_main_loop();
     show_message("The game's graphics were lost (the browser reset WebGL). Reload the page to play on.");
     return;
@@ -55,7 +52,7 @@ void frame() {
   loop.engine.set_screen_size(size);
   loop.router.set_scale(loop.canvas.scale());
   loop.tick(loop.clock.tick(emscripten_get_now() / 1000.0));
-  draw(loop.engine, size);
+  loop.renderer.render(loop.engine, size);
   if (!loop.first_frame_shown) {
     loop.first_frame_shown = true;
     bankday_web_first_frame();
@@ -63,7 +60,7 @@ void frame() {
 }
 
 EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-  if (!g_loop) return EM_FALSE;
+  if (!g_loop || g_loop->stopped) return EM_FALSE;
   if (event->hidden) {
     // A hidden tab may never come back (phones discard it): keep the values.
     g_loop->engine.store().save();
@@ -80,11 +77,15 @@ EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* event, void*) 
 void show_message(const char* text) { bankday_web_show_message(text); }
 
 bool run_browser(Engine& engine, std::function<void(float dt)> tick) {
+  // Lives as long as the page (the context's callbacks point into it).
   static std::unique_ptr<BrowserLoop> loop;
   loop = std::make_unique<BrowserLoop>(engine, std::move(tick));
   if (!loop->canvas.create_context()) {
-    show_message("This game needs WebGL2, which this browser does not offer. Try a current Chrome, Firefox or Safari.");
-    loop.reset();
+    show_message("This game needs WebGL2, which this browser does not offer. Try an up-to-date browser.");
+    return false;
+  }
+  if (!loop->renderer.init()) {
+    show_message("The game could not set up its graphics on this device. Try an up-to-date browser.");
     return false;
   }
   g_loop = loop.get();
@@ -99,17 +100,18 @@ bool run_browser(Engine& engine, std::function<void(float dt)> tick) {
 
 // Pointer events from the page, in CSS pixels from the canvas's top left.
 extern "C" EMSCRIPTEN_KEEPALIVE void bankday_web_on_pointer(int phase, int contact, float x, float y) {
-  using engine::web::g_loop;
+  using namespace engine::web;
   if (!g_loop) return;
   engine::PointerRouter& router = g_loop->router;
   router.set_scale(g_loop->canvas.scale());
   const glm::vec2 at(x, y);
   switch (phase) {
-    case 0: router.down(contact, at); break;
-    case 1: router.move(contact, at); break;
-    case 2: router.up(contact, at); break;
-    case 3: router.cancel(contact); break;
-    default: router.hover(at); break;
+    case kDown: router.down(contact, at); break;
+    case kMove: router.move(contact, at); break;
+    case kUp: router.up(contact, at); break;
+    case kCancel: router.cancel(contact); break;
+    case kHover: router.hover(at); break;
+    default: break;
   }
 }
 

@@ -13,10 +13,9 @@ bool WebCanvas::create_context() {
   attributes.majorVersion = 2;
   attributes.minorVersion = 0;
   attributes.alpha = EM_FALSE;
-  attributes.antialias = EM_TRUE;
+  attributes.antialias = EM_TRUE;  // cheap on phones' tiled GPUs, and edges stay smooth
   attributes.depth = EM_TRUE;
-  attributes.stencil = EM_TRUE;
-  attributes.premultipliedAlpha = EM_TRUE;
+  attributes.stencil = EM_FALSE;  // the renderer uses none
   attributes.preserveDrawingBuffer = EM_FALSE;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(selector_.c_str(), &attributes);
   if (context <= 0) return false;
