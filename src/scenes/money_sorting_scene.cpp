@@ -129,6 +129,9 @@ GameObject& briefcase(engine::Engine& e) {
   primitive(e, "Body", Mesh::Box, {0, 0.18f, 0}, {1.3f, 0.36f, 0.9f}, palette::leather, &root);
   primitive(e, "Cash", Mesh::Box, {0, 0.34f, 0}, {1.1f, 0.06f, 0.7f}, palette::note_green, &root);
   primitive(e, "Handle", Mesh::Box, {0, 0.2f, -0.5f}, {0.4f, 0.08f, 0.1f}, palette::ink, &root);
+  for (float x : {-0.42f, 0.42f}) {
+    primitive(e, "Clasp", Mesh::Box, {x, 0.34f, -0.47f}, {0.12f, 0.1f, 0.04f}, palette::gold, &root);
+  }
   GameObject& hinge = e.create("Hinge", &root);
   hinge.transform().local_position = {0, 0.36f, 0.45f};
   primitive(e, "Lid", Mesh::Box, {0, 0.04f, -0.45f}, {1.32f, 0.08f, 0.92f}, glm::mix(palette::leather, palette::ink, 0.2f),
@@ -146,12 +149,16 @@ GameObject& basket(engine::Engine& e) {
   root.transform().local_position = {3.3f, kTableTop, 1.6f};
   root.transform().set_local_euler({0, -15, 0});
   primitive(e, "Body", Mesh::Cylinder, {0, 0.3f, 0}, {1.1f, 0.3f, 1.1f}, palette::wicker, &root);
-  primitive(e, "Band", Mesh::Cylinder, {0, 0.45f, 0}, {1.14f, 0.04f, 1.14f}, palette::wood_dark, &root);
-  primitive(e, "Coins", Mesh::Cylinder, {0, 0.6f, 0}, {0.9f, 0.02f, 0.9f}, palette::gold, &root);
-  GameObject& lid = primitive(e, "Lid", Mesh::Cylinder, {0, 0.63f, 0}, {1.16f, 0.04f, 1.16f}, palette::wood, &root);
-  (void)lid;
+  // Woven bands and a rim, so it reads as wicker from above.
+  for (float y : {0.12f, 0.3f, 0.48f}) {
+    primitive(e, "Band", Mesh::Cylinder, {0, y, 0}, {1.13f, 0.025f, 1.13f}, palette::wood_dark, &root);
+  }
+  primitive(e, "Rim", Mesh::Cylinder, {0, 0.6f, 0}, {1.2f, 0.04f, 1.2f}, palette::wood_dark, &root);
+  primitive(e, "Coins", Mesh::Cylinder, {0, 0.65f, 0}, {0.95f, 0.03f, 0.95f}, palette::gold, &root);
+  GameObject& lid = primitive(e, "Lid", Mesh::Cylinder, {0, 0.7f, 0}, {1.18f, 0.03f, 1.18f}, hex("#d9534f"), &root);
+  primitive(e, "Knob", Mesh::Sphere, {0, 2.2f, 0}, {0.16f, 3.0f, 0.16f}, palette::wood_dark, &lid);
   auto open = std::make_shared<engine::AnimationClip>("Open", 0.9f);
-  open->position("Lid", {{0.0f, {0, 0.63f, 0}}, {0.4f, {0, 1.0f, 0.1f}}, {0.9f, {0, 0.75f, 0.75f}}})
+  open->position("Lid", {{0.0f, {0, 0.7f, 0}}, {0.4f, {0, 1.0f, 0.1f}}, {0.9f, {0, 0.75f, 0.75f}}})
       .euler("Lid", {{0.0f, {0, 0, 0}}, {0.4f, {-20, 0, 0}}, {0.9f, {-75, 0, 0}}});
   auto& animator = root.add<engine::Animator>();
   animator.add_state("Open", open);
