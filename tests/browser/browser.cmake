@@ -19,6 +19,9 @@ if(BANKDAY_NODE AND BANKDAY_EMXX AND EXISTS "${BANKDAY_CHROMIUM}" AND EXISTS "${
       WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
     set_tests_properties(browser_${name} PROPERTIES FIXTURES_REQUIRED web_build TIMEOUT 300)
   endforeach()
+elseif(DEFINED ENV{CI})
+  # CI must run them: a missing tool there is a broken set-up, not a reason to skip.
+  message(FATAL_ERROR "The browser tests need node, em++, ${BANKDAY_CHROMIUM} and `npm ci` (run scripts/setup)")
 else()
   message(STATUS "Browser tests skipped: they need node, em++, ${BANKDAY_CHROMIUM} and `npm ci`")
 endif()
