@@ -127,7 +127,7 @@ std::string Driver::handle(std::string_view line) {
         return error("pointer needs numbers \"x\" and \"y\"");
       }
       p = {cmd["x"].get<float>(), cmd["y"].get<float>()};
-      const std::string phase = cmd.value("phase", std::string());
+      const std::string phase = cmd.contains("phase") && cmd["phase"].is_string() ? cmd["phase"].get<std::string>() : "";
       if (phase == "down") e.pointer().push_down(p);
       else if (phase == "move") e.pointer().push_move(p);
       else if (phase == "up") e.pointer().push_up(p);
