@@ -2,6 +2,8 @@
 
 #include <fnmatch.h>
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "app/screen_point.h"
@@ -82,7 +84,7 @@ std::string Driver::handle(std::string_view line) {
       if (frames < 0) return error("\"frames\" must not be negative");
       if (cmd.contains("dt") && !cmd["dt"].is_number()) return error("\"dt\" must be a number");
       const float dt = static_cast<float>(number("dt", default_dt_));
-      if (!(dt > 0.0f)) return error("\"dt\" must be positive");
+      if (!(dt > 0.0f) || !std::isfinite(dt)) return error("\"dt\" must be a positive number of seconds");
       step_frames(frames, dt);
       return frame_reply(e);
     }
