@@ -93,12 +93,12 @@ std::string Driver::handle(std::string_view line) {
     }
     if (op == "load") {
       if (!cmd.contains("index") || !cmd["index"].is_number_integer()) return error("missing integer \"index\"");
-      const int index = cmd["index"];
+      const long long index = cmd["index"];
       if (index < 0 || index >= e.scene_count()) {
         return error("scene index " + std::to_string(index) + " is outside the build list (0.." +
                      std::to_string(e.scene_count() - 1) + ")");
       }
-      e.load_scene(index);
+      e.load_scene(static_cast<int>(index));
       e.step(default_dt_);  // the load happens at the end of this frame
       return {{"ok", true}, {"index", e.active_scene_index()}, {"name", e.active_scene_name()}, {"frame", e.frame()}};
     }
