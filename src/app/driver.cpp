@@ -2,6 +2,8 @@
 
 #include <fnmatch.h>
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "app/screen_point.h"
@@ -82,7 +84,7 @@ std::string Driver::handle(std::string_view line) {
       if (frames < 0) return error("\"frames\" must not be negative");
       if (cmd.contains("dt") && !cmd["dt"].is_number()) return error("\"dt\" must be a number");
       const float dt = static_cast<float>(number("dt", default_dt_));
-      if (!(dt > 0.0f)) return error("\"dt\" must be positive");
+      if (!(dt > 0.0f) || !std::isfinite(dt)) return error("\"dt\" must be a positive number of seconds");
       step_frames(frames, dt);
       return frame_reply(e);
     }
@@ -91,12 +93,12 @@ std::string Driver::handle(std::string_view line) {
     }
     if (op == "load") {
       if (!cmd.contains("index") || !cmd["index"].is_number_integer()) return error("missing integer \"index\"");
-      const int index = cmd["index"];
+      const long long index = cmd["index"];
       if (index < 0 || index >= e.scene_count()) {
         return error("scene index " + std::to_string(index) + " is outside the build list (0.." +
                      std::to_string(e.scene_count() - 1) + ")");
       }
-      e.load_scene(index);
+      e.load_scene(static_cast<int>(index));
       e.step(default_dt_);  // the load happens at the end of this frame
       return {{"ok", true}, {"index", e.active_scene_index()}, {"name", e.active_scene_name()}, {"frame", e.frame()}};
     }
@@ -127,7 +129,7 @@ std::string Driver::handle(std::string_view line) {
         return error("pointer needs numbers \"x\" and \"y\"");
       }
       p = {cmd["x"].get<float>(), cmd["y"].get<float>()};
-      const std::string phase = cmd.value("phase", std::string());
+      const std::string phase = cmd.contains("phase") && cmd["phase"].is_string() ? cmd["phase"].get<std::string>() : "";
       if (phase == "down") e.pointer().push_down(p);
       else if (phase == "move") e.pointer().push_move(p);
       else if (phase == "up") e.pointer().push_up(p);

@@ -50,8 +50,12 @@ TEST_F(DriverTest, BadCommandsAnswerWithAnErrorAndTheDriverGoesOn) {
       {R"({"op":"call","name":"Menu_GameManager"})", "method"},
       {R"({"op":"step","frames":"two"})", "frames"},
       {R"({"op":"step","frames":1,"dt":-1})", "dt"},
+      {R"({"op":"step","frames":1,"dt":1e300})", "dt"},
       {R"({"op":"load","index":99})", "99"},
+      {R"({"op":"load","index":4294967297})", "4294967297"},
       {R"({"op":"pointer","phase":"sideways","x":1,"y":2})", "phase"},
+      {R"({"op":"pointer","phase":5,"x":1,"y":2})", "phase"},
+      {R"({"op":"pointer","phase":null,"x":1,"y":2})", "phase"},
       {R"({"op":"drag","points":[[1,2]]})", "points"},
   };
   for (const auto& c : cases) {

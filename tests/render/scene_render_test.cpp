@@ -93,7 +93,8 @@ TEST_F(RenderTest, NearerOpaqueMeshHidesFartherOneAndTransparentOnesBlend) {
   // A half-transparent green quad in front of the red box mixes the two.
   add_mesh(e, Mesh::Quad, {0, 0, -1}, Material::unlit({0, 1, 0, 0.5f}), glm::vec3(2.0f));
   e.step(1.0f / 60.0f);
-  const uint8_t* mixed = draw(e).at(32, 32);
+  const gl::Pixels picture = draw(e);
+  const uint8_t* mixed = picture.at(32, 32);
   EXPECT_NEAR(mixed[0], 128, 3);
   EXPECT_NEAR(mixed[1], 128, 3);
   EXPECT_LT(mixed[2], 3);
