@@ -52,8 +52,9 @@ std::vector<glm::vec2> carry_path(const engine::GameObject& note, const engine::
 }  // namespace
 
 BotTask play_money_sorting(BotContext& ctx) {
-  co_await ctx.visible("InitGame");
-  auto start = ctx.screen_of(*ctx.find_visible("InitGame"));
+  std::optional<glm::vec2> start;
+  co_await ctx.until([&] { return ctx.is_visible("InitGame") && (start = ctx.screen_of(*ctx.find_visible("InitGame"))); },
+                     "the START control to be on the screen");
   co_await ctx.press(*start);
   co_await ctx.release(*start);
   co_await ctx.until([&ctx] { return !ctx.visible_matching("Note*").empty(); }, "the banknotes to be laid out");
@@ -82,7 +83,13 @@ BotTask play_money_sorting(BotContext& ctx) {
 
   co_await ctx.visible("Get_EndLevel_Reward_Then_Transport");
   co_await ctx.seconds(1.2, "the money to count up");
-  auto next = ctx.screen_of(*ctx.find_visible("Get_EndLevel_Reward_Then_Transport"));
+  std::optional<glm::vec2> next;
+  co_await ctx.until(
+      [&] {
+        auto* control = ctx.find_visible("Get_EndLevel_Reward_Then_Transport");
+        return control && (next = ctx.screen_of(*control));
+      },
+      "the NEXT control to be on the screen");
   co_await ctx.press(*next);
   co_await ctx.release(*next);
 }
