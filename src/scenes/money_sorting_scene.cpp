@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "levels/cash/money_sorting.h"
+#include "levels/cash/sorting_hint.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -207,6 +208,18 @@ void build_money_sorting_scene(engine::Engine& e) {
   tray(e, kColours[0], -2.25f);
   tray(e, kColours[1], 0.0f);
   tray(e, kColours[2], 2.25f);
+
+  // A ghost finger that shows the first drag, until the player makes one.
+  GameObject& hint = e.create("SortingHint");
+  auto& hint_logic = hint.add<SortingHint>();
+  hint_logic.manager = manager;
+  auto ghost_material = engine::Material::unlit(glm::vec4(1.0f, 1.0f, 1.0f, 0.9f));
+  GameObject& finger = e.create("HintFinger", &hint);
+  finger.add<engine::MeshRenderer>(Mesh::Sphere, ghost_material);
+  GameObject& ring = primitive(e, "Ring", Mesh::Cylinder, {0, -0.45f, 0}, {1.6f, 0.02f, 1.6f}, glm::vec4(1, 1, 1, 0.35f), &finger);
+  ring.get<engine::MeshRenderer>()->material = engine::Material::unlit(glm::vec4(1.0f, 1.0f, 1.0f, 0.35f));
+  finger.set_active(false);
+  hint_logic.finger = finger;
 
   GameObject& canvas = screen_canvas(e);
   wire_end_of_level(manager, canvas, {0, 3.5f, -0.5f});

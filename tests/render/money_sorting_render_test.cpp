@@ -1,0 +1,95 @@
+// The banknote sorting level as a player sees it: notes show in their own
+// colours where they lie, and the ghost finger is drawn until the first drop.
+#include <cstdlib>
+
+#include "app/game_setup.h"
+#include "levels/cash/money_sorting.h"
+#include "levels/cash/sorting_hint.h"
+#include "platform/core/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/sdl/png.h"
+#include "render/gl_context.h"
+
+namespace {
+
+using render_test::RenderTest;
+
+class MoneySortingPicture : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    engine::Log::set_echo_to_stderr(false);
+    game.set_screen_size({960, 540});
+    bankday::setup_game(game);
+    game.load_scene_now("MoneySorting");
+    game.step(kDt);
+    manager = game.find_first<MoneySorting_GameManager>();
+  }
+  void TearDown() override { engine::Log::set_echo_to_stderr(true); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) game.step(kDt);
+  }
+  engine::gl::Pixels picture(const char* name) {
+    engine::gl::Pixels p = draw(game);
+    // BANKDAY_TEST_PICTURES=DIR keeps the pictures for a person to look at.
+    if (const char* dir = std::getenv("BANKDAY_TEST_PICTURES")) engine::write_png(std::string(dir) + "/" + name, p);
+    return p;
+  }
+  glm::ivec2 screen_of(const glm::vec3& world) {
+    const glm::vec3 s = engine::Camera::main()->world_to_screen(world);
+    return {static_cast<int>(s.x), static_cast<int>(s.y)};
+  }
+
+  static constexpr float kDt = 1.0f / 60.0f;
+  engine::Engine game;
+  MoneySorting_GameManager* manager = nullptr;
+};
+
+TEST_F(MoneySortingPicture, NotesShowInTheirColoursAndTheGhostFingerUntilTheFirstDrop) {
+  manager->InitGame();
+  frames(20);
+  engine::GameObject* finger = game.find("HintFinger");
+  ASSERT_NE(finger, nullptr);
+  EXPECT_TRUE(finger->active_in_hierarchy()) << "the hint runs once the notes are out";
+  const engine::gl::Pixels p = picture("sorting-hint.png");
+
+  for (SortItem* item : game.find_all<SortItem>()) {
+    if (item->game_object().get<SortingSpot>()) continue;
+    // A point of the note's face away from its medallion and value label.
+    const glm::vec3 corner = item->transform().transform_point({0.3f, 0.5f, 0.3f});
+    const glm::ivec2 at = screen_of(corner);
+    const uint8_t* px = p.at(at.x, at.y);
+    const glm::vec3 seen = glm::vec3(px[0], px[1], px[2]) / 255.0f;
+    const glm::vec4 own = item->game_object().get<engine::MeshRenderer>()->material->color();
+    // The printed face is the note's colour; the strongest channel must agree.
+    auto strongest = [](glm::vec3 c) { return c.r >= c.g && c.r >= c.b ? 0 : (c.g >= c.b ? 1 : 2); };
+    EXPECT_EQ(strongest(seen), strongest(glm::vec3(own))) << item->currentType << " at " << at.x << "," << at.y;
+  }
+
+  // The finger glides towards the tray of the first note's colour.
+  const glm::vec3 start = finger->transform().position();
+  frames(50);
+  picture("sorting-hint-glide.png");
+  const glm::vec3 later = finger->transform().position();
+  EXPECT_LT(later.z, start.z - 0.2f) << "towards the trays at the front of the table";
+
+  // Holding a note hides it; the first drop ends it.
+  SortItem* note = nullptr;
+  for (SortItem* item : game.find_all<SortItem>()) {
+    if (!item->game_object().get<SortingSpot>()) note = item;
+  }
+  ASSERT_NE(note, nullptr);
+  const glm::ivec2 at = screen_of(note->transform().position());
+  game.pointer().push_down(glm::vec2(at));
+  frames(1);
+  ASSERT_TRUE(manager->hitObj);
+  frames(1);
+  EXPECT_FALSE(finger->active_in_hierarchy());
+  game.pointer().push_up(glm::vec2(at));
+  frames(30);
+  EXPECT_EQ(manager->index, 1);
+  EXPECT_FALSE(finger->active_in_hierarchy());
+}
+
+}  // namespace
