@@ -21,10 +21,14 @@ void BM_SortingFrameWhileDragging(benchmark::State& state) {
   game.step(kDt);
   game.find_first<MoneySorting_GameManager>()->InitGame();
   game.step(kDt);
-  auto* note = game.find_first<SortItem>();
+  SortItem* note = nullptr;  // a banknote, not a tray's colour tag
+  for (SortItem* item : game.find_all<SortItem>()) {
+    if (!item->game_object().get<SortingSpot>()) note = item;
+  }
   const glm::vec3 s = engine::Camera::main()->world_to_screen(note->transform().position());
   game.pointer().push_down({s.x, s.y});
   game.step(kDt);
+  if (!game.find_first<MoneySorting_GameManager>()->hitObj) state.SkipWithError("the press picked no note");
   float wobble = 0.0f;
   for (auto _ : state) {
     wobble = wobble > 20.0f ? -20.0f : wobble + 1.0f;

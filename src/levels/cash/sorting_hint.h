@@ -15,5 +15,9 @@ class SortingHint : public engine::Component {
   void update() override;
 
  private:
+  bool find_demo();
+
   float time_ = 0.0f;
+  engine::Ref<engine::GameObject> note_;  // the note the finger shows, while it lies there
+  engine::Ref<engine::GameObject> zone_;  // the tray of its colour
 };

@@ -60,10 +60,14 @@ void ParticleSystem::awake() {
 }
 
 void ParticleSystem::on_enable() {
+  engine().service<Particles>().add(*this);
   if (play_on_awake) play();
 }
 
-void ParticleSystem::on_disable() { stop(true); }
+void ParticleSystem::on_disable() {
+  engine().service<Particles>().remove(*this);
+  stop(true);
+}
 
 void ParticleSystem::play() {
   if (!is_active_and_enabled()) return;
@@ -155,10 +159,10 @@ void ParticleSystem::simulate(float dt) {
   }
 }
 
-void Particles::step(Engine& engine, float dt) {
-  for (ParticleSystem* system : engine.find_all<ParticleSystem>()) {
-    if (system->is_active_and_enabled()) system->simulate(dt);
-  }
+void Particles::step(Engine&, float dt) {
+  // A copy: a system's simulation never enables others, but stay safe if it did.
+  const auto systems = systems_;
+  for (ParticleSystem* system : systems) system->simulate(dt);
 }
 
 namespace particles {

@@ -109,6 +109,12 @@ class Particles : public Service {
  public:
   Phase phase() const override { return Phase::Effects; }
   void step(Engine& engine, float dt) override;
+  // Enabled systems join while they are enabled, in the order they were enabled.
+  void add(ParticleSystem& system) { systems_.push_back(&system); }
+  void remove(ParticleSystem& system) { std::erase(systems_, &system); }
+
+ private:
+  std::vector<ParticleSystem*> systems_;
 };
 
 // Ready-made looks; each sets the fields of a system (call before it plays).
