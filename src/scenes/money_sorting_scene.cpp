@@ -53,9 +53,8 @@ std::string banknote_sprite(const NoteColour& c) {
     engine::fill_circle(art, corner, 14, light);
     engine::stroke_circle(art, corner, 14, 3, ink);
   }
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 3; ++i) {  // fine print on the right; the value goes on the left
     const float y = 44.0f + 20.0f * static_cast<float>(i);
-    engine::draw_line(art, {62, y}, {84, y}, 3, ink);
     engine::draw_line(art, {172, y}, {194, y}, 3, ink);
   }
   engine::Sprites::add(path, std::move(art));
@@ -80,7 +79,7 @@ engine::Prefab note_template(const NoteColour& c) {
             auto material = engine::Material::unlit(glm::vec4(1.0f));
             material->set_texture("_MainTex", sprite);
             face.add<engine::MeshRenderer>(Mesh::Quad, material);
-            GameObject& value = label3d(e, "Value", c.value, {0, 0.6f, -0.3f}, {90, 0, 0}, 0.13f, palette::ink, &note);
+            GameObject& value = label3d(e, "Value", c.value, {-0.27f, 0.6f, 0.0f}, {90, 0, 0}, 0.16f, palette::ink, &note);
             value.transform().local_scale = {1.0f / kNoteSize.x, 1.0f, 1.0f / kNoteSize.z};
           }};
 }
