@@ -17,7 +17,8 @@ if(BANKDAY_NODE AND BANKDAY_EMXX AND EXISTS "${BANKDAY_CHROMIUM}" AND EXISTS "${
     add_test(NAME browser_${name}
       COMMAND "${BANKDAY_NODE}" "tests/browser/${name}.mjs" "build/${web_preset}/site"
       WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
-    set_tests_properties(browser_${name} PROPERTIES FIXTURES_REQUIRED web_build TIMEOUT 300)
+    # Generous: a two-core machine renders the software GPU slowly.
+    set_tests_properties(browser_${name} PROPERTIES FIXTURES_REQUIRED web_build TIMEOUT 900)
   endforeach()
 elseif(DEFINED ENV{CI})
   # CI must run them: a missing tool there is a broken set-up, not a reason to skip.

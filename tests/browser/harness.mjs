@@ -75,18 +75,29 @@ export async function openGame(browser, root, { viewport = { width: 844, height:
       game.cdp ||= await context.newCDPSession(page);
       await game.cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
     },
-    // One finger from `from` to `to` (game screen points) in `steps` moves, a
-    // frame apart, held still a moment before it lifts.
+    // The game's frame counter, read without stepping anything.
+    async frame() {
+      return JSON.parse(await page.evaluate(() => window.bankday.driver('{"op":"step","frames":0}'))).frame;
+    },
+    // Waits until the game has drawn at least one more frame.
+    async nextFrame() {
+      const seen = await game.frame();
+      await page.waitForFunction(
+        (f) => JSON.parse(window.bankday.driver('{"op":"step","frames":0}')).frame > f, seen, { timeout: 60000 });
+    },
+    // One finger from `from` to `to` (game screen points) in `steps` moves, one
+    // game frame apart (so a slow machine still sees every step), held still a
+    // moment before it lifts.
     async drag(from, to, steps = 15) {
       const a = game.toPage(from);
       const b = game.toPage(to);
       await game.touch('touchStart', [{ x: a.x, y: a.y, id: 1 }]);
-      await page.waitForTimeout(50);
+      await game.nextFrame();
       for (let i = 1; i <= steps; ++i) {
         await game.touch('touchMove', [{ x: a.x + ((b.x - a.x) * i) / steps, y: a.y + ((b.y - a.y) * i) / steps, id: 1 }]);
-        await page.waitForTimeout(16);
+        await game.nextFrame();
       }
-      await page.waitForTimeout(100);
+      await game.nextFrame();
       await game.touch('touchEnd', []);
     },
   };
