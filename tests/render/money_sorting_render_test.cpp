@@ -5,6 +5,7 @@
 #include "app/game_setup.h"
 #include "levels/cash/money_sorting.h"
 #include "levels/cash/sorting_hint.h"
+#include "scenes/money_sorting_scene.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
@@ -22,7 +23,7 @@ class MoneySortingPicture : public RenderTest {
     engine::Log::set_echo_to_stderr(false);
     game.set_screen_size({960, 540});
     bankday::setup_game(game);
-    game.load_scene_now("MoneySorting");
+    game.load_scene_now(scenes::kMoneySortingScene);
     game.step(kDt);
     manager = game.find_first<MoneySorting_GameManager>();
   }
