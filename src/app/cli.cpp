@@ -7,13 +7,12 @@
 #include <thread>
 
 #include "app/autoplay.h"
-#include "app/bot.h"
 #include "app/driver.h"
 #include "app/game_setup.h"
+#include "app/level_table.h"
 #include "app/store_setup.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "scenes/build_list.h"
 
 namespace bankday {
 namespace {
@@ -38,10 +37,10 @@ bool parse_float(const std::string& s, float& out) {
 std::string scene_names() {
   std::string text;
   int index = 0;
-  for (const engine::SceneDef& scene : scenes::build_list()) {
-    text += (text.empty() ? "" : ", ") + std::to_string(index++) + " " + scene.name;
+  for (const SceneEntry& scene : build_list_table()) {
+    text += (text.empty() ? "" : ", ") + std::to_string(index++) + " " + std::string(scene.name);
   }
-  for (const engine::SceneDef& scene : scenes::extra_scenes()) text += ", " + scene.name;
+  for (const SceneEntry& scene : extra_scene_table()) text += ", " + std::string(scene.name);
   return text;
 }
 
@@ -240,7 +239,8 @@ int run_cli(int argc, char** argv, WindowRunner window) {
   // Without a window the game plays itself headless rather than doing
   // nothing, where a bot can play the start scene; any other scene simply
   // runs headless until stopped.
-  const bool bot_plays_start = bot_for(e.active_scene_name()) != nullptr;
+  const SceneEntry* start = scene_entry(e.active_scene_name());
+  const bool bot_plays_start = start && start->bot;
   const bool unattended = !o.autoplay && o.frames < 0;
   if (want_window && !use_window && o.screenshot.empty() && unattended) {
     if (bot_plays_start) {

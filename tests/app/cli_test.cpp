@@ -5,7 +5,7 @@
 
 #include "app/cli.h"
 #include "platform/store/file_store.h"
-#include "scenes/build_list.h"
+#include "app/level_table.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ std::string temp_store() {
 // Every scene --scene accepts, as the game's own lists hold them.
 std::vector<std::string> every_scene_name() {
   std::vector<std::string> names;
-  for (const auto& scene : scenes::build_list()) names.push_back(scene.name);
-  for (const auto& scene : scenes::extra_scenes()) names.push_back(scene.name);
+  for (const auto& scene : bankday::build_list_table()) names.push_back(std::string(scene.name));
+  for (const auto& scene : bankday::extra_scene_table()) names.push_back(std::string(scene.name));
   return names;
 }
 
@@ -100,16 +100,20 @@ TEST(Cli, HelpAndABadSceneListEveryScene) {
     for (const Ran* r : {&help, &bad_name, &bad_index}) EXPECT_NE(r->output.find(name), std::string::npos) << r->output;
   }
   // Scenes in the build list go with their index, the one --scene N takes.
-  EXPECT_NE(help.output.find("0 " + scenes::build_list()[0].name), std::string::npos) << help.output;
-  EXPECT_NE(help.output.find("1 " + scenes::build_list()[1].name), std::string::npos) << help.output;
+  EXPECT_NE(help.output.find("0 " + std::string(bankday::build_list_table()[0].name)), std::string::npos) << help.output;
+  EXPECT_NE(help.output.find("1 " + std::string(bankday::build_list_table()[1].name)), std::string::npos) << help.output;
 }
 
 // With no display, a scene that no bot plays runs headless until stopped
 // instead of failing; one that a bot plays is played through and exits.
 TEST(Cli, NoDisplayRunsASceneWithoutABotHeadless) {
   const std::string no_display = "env -u DISPLAY -u WAYLAND_DISPLAY BANKDAY_STORE=" + temp_store() + " ";
-  ASSERT_FALSE(scenes::extra_scenes().empty());
-  const std::string scene = scenes::extra_scenes()[0].name;
+  // A scene that no bot plays.
+  std::string scene;
+  for (const auto& entry : bankday::extra_scene_table()) {
+    if (!entry.bot) scene = entry.name;
+  }
+  ASSERT_FALSE(scene.empty());
   // Still running when timeout stops it (status 124), not failed.
   const Ran unplayed = run(no_display + "timeout 3 " + BANKDAY_BINARY + " --scene " + scene);
   EXPECT_EQ(unplayed.status, 124) << unplayed.output;
@@ -117,7 +121,7 @@ TEST(Cli, NoDisplayRunsASceneWithoutABotHeadless) {
       << unplayed.output;
   EXPECT_EQ(unplayed.output.find("autoplay"), std::string::npos) << unplayed.output;
 
-  const Ran played = run(no_display + BANKDAY_BINARY + " --scene " + scenes::build_list()[1].name);
+  const Ran played = run(no_display + BANKDAY_BINARY + " --scene " + std::string(bankday::build_list_table()[1].name));
   EXPECT_EQ(played.status, 0) << played.output;
   EXPECT_NE(played.output.find("playing headless with autoplay"), std::string::npos) << played.output;
 }
