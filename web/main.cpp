@@ -21,6 +21,8 @@ struct WebGame {
   WebGame() : engine([] {
       engine::EngineConfig config;
       config.store = std::make_unique<engine::web::WebStore>("bankday:");
+      // Not under "bankday:": saving progress replaces every key there.
+      config.settings = std::make_unique<engine::web::WebStore>("bankday-settings:");
       return config;
     }()) {}
   engine::Engine engine;

@@ -1,5 +1,5 @@
-// FileStore: the native persistent store, one small text file `store.dat` in a
-// directory. Saving writes a temporary file, syncs it and renames it over the
+// FileStore: the native persistent store, one small text file in a directory
+// (`store.dat` for progress, `settings.dat` for the player's settings). Saving writes a temporary file, syncs it and renames it over the
 // old one, so a crash at any instant leaves the old or the new content. A
 // damaged file reads as empty and is kept aside; no failure stops the game.
 #pragma once
@@ -22,11 +22,12 @@ std::filesystem::path default_store_dir(std::optional<std::string> cli_dir);
 class FileStore final : public Store {
  public:
   static constexpr const char* kFileName = "store.dat";
+  static constexpr const char* kSettingsFileName = "settings.dat";
 
   // Reads the file in `dir` (creating the directory when missing). A missing
   // file reads as empty; a damaged one as empty with one warning, renamed to
-  // store.dat.bad-<n>; an unusable directory gives one warning.
-  explicit FileStore(std::filesystem::path dir);
+  // <file>.bad-<n>; an unusable directory gives one warning.
+  explicit FileStore(std::filesystem::path dir, const std::string& file_name = kFileName);
 
   // Replaces the file with the values in memory. On any failure: one warning,
   // the old file untouched, false.
