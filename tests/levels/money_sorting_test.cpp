@@ -4,33 +4,18 @@
 #include <set>
 
 #include "app/autoplay.h"
-#include "app/game_setup.h"
 #include "levels/cash/money_sorting.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/render/camera.h"
+#include "scenes/money_sorting_scene.h"
+#include "support/level_fixture.h"
 
 namespace {
 
-class MoneySorting : public ::testing::Test {
+class MoneySorting : public testing_support::LevelTest {
  protected:
   void SetUp() override {
-    engine::Log::set_echo_to_stderr(false);
-    bankday::setup_game(game);
-    game.load_scene_now("MoneySorting");
-    game.step(dt);
-    manager = game.find_first<MoneySorting_GameManager>();
+    manager = load_level<MoneySorting_GameManager>(scenes::kMoneySortingScene);
     ASSERT_NE(manager, nullptr);
-  }
-  void TearDown() override { engine::Log::set_echo_to_stderr(true); }
-
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) game.step(dt);
-  }
-  glm::vec2 screen(const glm::vec3& world) {
-    const glm::vec3 s = engine::Camera::main()->world_to_screen(world);
-    return {s.x, s.y};
   }
   std::vector<engine::GameObject*> notes() {
     std::vector<engine::GameObject*> out;
@@ -44,24 +29,13 @@ class MoneySorting : public ::testing::Test {
   void carry(engine::GameObject& note, glm::vec3 over) {
     const glm::vec2 from = screen(note.transform().position());
     over.y = MoneySorting_GameManager::kHeldHeight;
-    const glm::vec2 to = screen(over);
-    game.pointer().push_down(from);
-    frames(1);
-    const int steps = 40;
-    for (int i = 1; i <= steps; ++i) {
-      game.pointer().push_move(glm::mix(from, to, static_cast<float>(i) / steps));
-      frames(1);
-    }
-    game.pointer().push_up(to);
-    frames(1);
+    drag(line(from, screen(over), 40));
   }
   void start_play() {
     manager->InitGame();
     frames(1);
   }
 
-  const float dt = 1.0f / 60.0f;
-  engine::Engine game;
   MoneySorting_GameManager* manager = nullptr;
 };
 
@@ -99,21 +73,26 @@ TEST_F(MoneySorting, AHeldNoteFollowsThePointerAtHandHeightAndFallsWhenReleased)
   game.pointer().push_down(from);
   frames(1);
   EXPECT_EQ(manager->hitObj.get(), &note);
-  EXPECT_FLOAT_EQ(note.transform().position().y, 1.39f) << "pick and first drag step on the press frame";
+  EXPECT_FLOAT_EQ(note.transform().position().y, MoneySorting_GameManager::kHeldHeight) << "pick and first drag step on the press frame";
   for (int i = 1; i <= 10; ++i) {
     game.pointer().push_move(from + glm::vec2(8.0f * static_cast<float>(i), 0.0f));
     frames(1);
-    EXPECT_FLOAT_EQ(note.transform().position().y, 1.39f);
+    EXPECT_FLOAT_EQ(note.transform().position().y, MoneySorting_GameManager::kHeldHeight);
   }
   const glm::vec3 held = note.transform().position();
   EXPECT_GT(held.x, manager->gridPositions[0]->position().x + 0.2f) << "moved with the pointer";
 
-  // Far off the note the ray meets nothing on the note layer: it stays put.
+  // A jump to the far corner of the screen: the note is there on the next frame.
   game.pointer().push_move({5.0f, 5.0f});
   frames(1);
-  EXPECT_EQ(note.transform().position(), held);
+  EXPECT_GT(glm::distance(note.transform().position(), held), 2.0f);
+  EXPECT_LT(glm::distance(screen(note.transform().position()), glm::vec2(5.0f, 5.0f)), 1.0f);
+  const glm::vec2 back = screen(held);
+  game.pointer().push_move(back);
+  frames(1);
+  EXPECT_LT(glm::distance(note.transform().position(), held), 1e-3f) << "and back";
 
-  game.pointer().push_up({5.0f, 5.0f});
+  game.pointer().push_up(back);
   frames(1);
   EXPECT_EQ(manager->hitObj.get(), nullptr);
   EXPECT_EQ(manager->index, 1);
@@ -184,7 +163,7 @@ TEST_F(MoneySorting, AHeldNoteDestroyedBeforeReleaseIsNotCounted) {
 
 TEST_F(MoneySorting, AfterAsManyDropsAsNotesTheRewardIsStoredOnce) {
   start_play();
-  const uint64_t log_from = engine::Log::next_sequence();
+  log.reset();
   // Drop every note where it lies, picking the wrong-coloured ones up again.
   for (int drop = 0; drop < 9; ++drop) {
     engine::GameObject& note = *notes()[static_cast<size_t>(drop) % notes().size()];
@@ -192,7 +171,7 @@ TEST_F(MoneySorting, AfterAsManyDropsAsNotesTheRewardIsStoredOnce) {
     frames(5);
   }
   EXPECT_EQ(manager->index, 9);
-  EXPECT_TRUE(manager->level_ended());
+  EXPECT_TRUE(manager->level_finished());
   EXPECT_TRUE(manager->conffetiFX->active_self());
   EXPECT_FALSE(manager->NextLevel->active_self());
   frames(95);
@@ -206,36 +185,118 @@ TEST_F(MoneySorting, AfterAsManyDropsAsNotesTheRewardIsStoredOnce) {
   carry(again, again.transform().position());
   frames(200);
   EXPECT_EQ(game.store().get_int("money"), 30);
-  int saved_lines = 0;
-  for (auto& l : engine::Log::since(log_from)) saved_lines += l.text == "Saved money : 30 and At Day : 2";
-  EXPECT_EQ(saved_lines, 1);
+  EXPECT_EQ(count_lines(engine::LogLevel::Info, "Saved money : 30 and At Day : 2"), 1);
 }
 
-TEST(MoneySortingEdges, AnEmptyGridCompletesOnTheFirstFrame) {
-  engine::Log::set_echo_to_stderr(false);
-  engine::Engine game;
-  bankday::setup_game(game);
-  game.load_scene_now("MoneySorting");
+// The level played through the pointer on screens of every shape a player
+// holds: landscape phones and windows, square, and a phone held upright.
+struct Shape {
+  const char* name;
+  glm::ivec2 size;
+};
+
+class MoneySortingOnScreen : public MoneySorting, public ::testing::WithParamInterface<Shape> {
+ protected:
+  void SetUp() override {
+    game.set_screen_size(GetParam().size);
+    MoneySorting::SetUp();
+  }
+  // The tray a note belongs in.
+  engine::GameObject& own_zone(const engine::GameObject& note) { return zone(note.get<SortItem>()->currentType); }
+  glm::vec2 over(const engine::GameObject& zone_object) {
+    glm::vec3 p = zone_object.transform().position();
+    p.y = MoneySorting_GameManager::kHeldHeight;
+    return screen(p);
+  }
+  // Where the held note shows, against where the finger is.
+  float off_finger(const engine::GameObject& note) {
+    return glm::distance(screen(note.transform().position()), game.pointer().position());
+  }
+};
+
+TEST_P(MoneySortingOnScreen, TheHeldNoteStaysUnderTheFingerThroughASlowDrag) {
+  start_play();
+  for (engine::GameObject* note : notes()) {
+    engine::Ref<engine::GameObject> ref = note;
+    const auto path = line(screen(note->transform().position()), over(own_zone(*note)), 24);
+    game.pointer().push_down(path.front());
+    frames(1);
+    ASSERT_EQ(manager->hitObj.get(), note) << "the press picks the note under it";
+    for (size_t i = 1; i < path.size(); ++i) {
+      game.pointer().push_move(path[i]);
+      frames(1);
+      ASSERT_LT(off_finger(*note), 1.0f) << "step " << i;
+    }
+    game.pointer().push_up(path.back());
+    frames(30);
+    EXPECT_FALSE(ref.alive()) << "taken by its own tray";
+  }
+  EXPECT_EQ(manager->index, 9);
+  EXPECT_TRUE(manager->level_finished());
+}
+
+TEST_P(MoneySortingOnScreen, AFlickOfThreeMovesCarriesTheNoteAcrossTheTable) {
+  start_play();
+  // The notes of the back row, farthest from the trays.
+  const auto laid = notes();
+  ASSERT_EQ(laid.size(), 9u);
+  for (size_t i = 6; i < 9; ++i) {
+    engine::Ref<engine::GameObject> note = laid[i];
+    drag(line(screen(note->transform().position()), over(own_zone(*note)), 3));
+    // Released over its tray, not short of it: it falls straight in.
+    frames(30);
+    EXPECT_FALSE(note.alive()) << "note " << i << " reached its tray";
+  }
+  EXPECT_EQ(manager->index, 3);
+}
+
+TEST_P(MoneySortingOnScreen, TheStartAndNextControlsAnswerATap) {
+  engine::GameObject* start = game.find("InitGame");
+  ASSERT_NE(start, nullptr);
+  tap(screen(*start));
+  frames(1);
+  ASSERT_EQ(notes().size(), 9u) << "START lays out the notes";
+  for (int drop = 0; drop < 9; ++drop) {
+    engine::GameObject& note = *notes().front();
+    drag(line(screen(note.transform().position()), over(own_zone(note)), 6));
+    frames(30);
+  }
+  frames(120);
+  ASSERT_TRUE(manager->NextLevel->active_self());
+  engine::Ref<engine::GameObject> level = manager->game_object();
+  tap(screen(*game.find("Get_EndLevel_Reward_Then_Transport")));
+  frames(2);
+  EXPECT_FALSE(level.alive()) << "NEXT moves on to a fresh level";
+  EXPECT_EQ(game.store().get_int("money"), 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MoneySortingOnScreen,
+                         ::testing::Values(Shape{"Wide16x9", {1280, 720}}, Shape{"Phone844x390", {844, 390}},
+                                           Shape{"Window900x700", {900, 700}}, Shape{"Classic4x3", {1024, 768}},
+                                           Shape{"Square", {800, 800}}, Shape{"Upright390x844", {390, 844}}),
+                         [](const ::testing::TestParamInfo<Shape>& shape) { return std::string(shape.param.name); });
+
+using MoneySortingEdges = testing_support::LevelTest;
+
+TEST_F(MoneySortingEdges, AnEmptyGridCompletesOnTheFirstFrame) {
+  game.load_scene_now(scenes::kMoneySortingScene);
   auto* manager = game.find_first<MoneySorting_GameManager>();
   manager->gridPositions.clear();
-  game.step(1.0f / 60.0f);
-  EXPECT_TRUE(manager->level_ended());
+  game.step(kDt);
+  EXPECT_TRUE(manager->level_finished());
   EXPECT_TRUE(manager->conffetiFX->active_self());
-  engine::Log::set_echo_to_stderr(true);
 }
 
-TEST(MoneySortingAutoplay, TheBotPlaysFromBootToThePanelAndStoresTheReward) {
-  engine::Log::set_echo_to_stderr(false);
-  engine::Engine game;
-  bankday::setup_game(game);
+using MoneySortingAutoplay = testing_support::LevelTest;
+
+TEST_F(MoneySortingAutoplay, TheBotPlaysFromBootToThePanelAndStoresTheReward) {
   game.load_scene_now(0);
   bankday::Autoplay bot(game);
-  int frames = 0;
-  while (bot.tick() && frames++ < 60 * 600) game.step(1.0f / 60.0f);
+  int played = 0;
+  while (bot.tick() && played++ < 60 * 600) game.step(kDt);
   EXPECT_TRUE(bot.succeeded()) << bot.failure();
   EXPECT_EQ(game.store().get_int("money"), 30);
   EXPECT_EQ(game.store().get_int("day"), 2);
-  engine::Log::set_echo_to_stderr(true);
 }
 
 }  // namespace
