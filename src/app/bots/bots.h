@@ -7,5 +7,6 @@
 namespace bankday {
 BotTask play_boot(BotContext& ctx);
 BotTask play_money_sorting(BotContext& ctx);
+BotTask play_bank_account(BotContext& ctx);
 BotTask play_bank_lock(BotContext& ctx);
 }  // namespace bankday
