@@ -41,7 +41,7 @@ class MoneySortingPicture : public RenderTest {
     return p;
   }
   glm::ivec2 screen_of(const glm::vec3& world) {
-    const glm::vec3 s = engine::Camera::main()->world_to_screen(world);
+    const glm::vec3 s = engine::Camera::main(game)->world_to_screen(world);
     return {static_cast<int>(s.x), static_cast<int>(s.y)};
   }
 

@@ -1,12 +1,13 @@
 // A perspective camera: projects world points to screen pixels (origin top
-// left) and makes rays through screen points. The main camera is the first
-// enabled camera tagged "MainCamera" (else the first enabled camera).
+// left) and makes rays through screen points. The main camera of an engine is
+// its first enabled camera tagged "MainCamera" (else its first enabled camera).
 #pragma once
 
 #include <glm/glm.hpp>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/service.h"
 
 namespace engine {
 
@@ -31,8 +32,8 @@ class Camera : public Component {
   // The vertical field of view in degrees on a screen of this aspect.
   float vertical_fov(float aspect) const;
 
-  static Camera* main();
-  static std::vector<Camera*> all();  // enabled cameras, by depth
+  static Camera* main(const Engine& engine);
+  static std::vector<Camera*> all(const Engine& engine);  // enabled cameras, by depth
 
   glm::mat4 view() const;
   glm::mat4 projection(float aspect) const;
@@ -48,6 +49,14 @@ class Camera : public Component {
  protected:
   void on_enable() override;
   void on_disable() override;
+};
+
+// The enabled cameras of one engine, in the order they were enabled.
+class CameraRegistry final : public Service {
+ public:
+  Phase phase() const override { return Phase::Never; }
+  void step(Engine&, float) override {}
+  std::vector<Camera*> enabled;
 };
 
 }  // namespace engine
