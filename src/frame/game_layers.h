@@ -8,4 +8,5 @@
 namespace game_layers {
 inline constexpr int UI = engine::Layers::UI;              // screen canvases and their elements
 inline constexpr int Banknote = engine::Layers::User1;     // sorting: the notes a finger picks
+inline constexpr int Keypad = engine::Layers::User2;       // ATM and account login: the keys a tap presses
 }  // namespace game_layers

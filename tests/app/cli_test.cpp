@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/cli.h"
+#include "app/level_table.h"
 #include "platform/store/file_store.h"
 
 namespace {
@@ -65,8 +66,10 @@ TEST(Cli, HeadlessAutoplayPlaysEveryLevelAndSavesTheReward) {
   const std::string cmd = std::string(BANKDAY_BINARY) + " --headless --autoplay --store " + dir + " 2>/dev/null";
   EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
   engine::FileStore store(dir);
-  EXPECT_EQ(store.get_int("money"), 30);
-  EXPECT_EQ(store.get_int("day"), 2);
+  // Each level of the list pays its reward once.
+  const int levels = static_cast<int>(bankday::build_list_table().size()) - 1;
+  EXPECT_EQ(store.get_int("money"), 30 * levels);
+  EXPECT_EQ(store.get_int("day"), 1 + levels);
 }
 
 }  // namespace

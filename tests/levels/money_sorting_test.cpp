@@ -3,7 +3,6 @@
 
 #include <set>
 
-#include "app/autoplay.h"
 #include "levels/cash/money_sorting.h"
 #include "platform/physics/rigidbody.h"
 #include "scenes/money_sorting_scene.h"
@@ -192,18 +191,6 @@ TEST_F(MoneySortingEdges, AnEmptyGridCompletesOnTheFirstFrame) {
   game.step(kDt);
   EXPECT_TRUE(manager->level_finished());
   EXPECT_TRUE(manager->conffetiFX->active_self());
-}
-
-using MoneySortingAutoplay = testing_support::LevelTest;
-
-TEST_F(MoneySortingAutoplay, TheBotPlaysFromBootToThePanelAndStoresTheReward) {
-  game.load_scene_now(0);
-  bankday::Autoplay bot(game);
-  int played = 0;
-  while (bot.tick() && played++ < 60 * 600) game.step(kDt);
-  EXPECT_TRUE(bot.succeeded()) << bot.failure();
-  EXPECT_EQ(game.store().get_int("money"), 30);
-  EXPECT_EQ(game.store().get_int("day"), 2);
 }
 
 }  // namespace

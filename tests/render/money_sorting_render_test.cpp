@@ -1,49 +1,21 @@
 // The banknote sorting level as a player sees it: notes show in their own
 // colours where they lie, and the ghost finger is drawn until the first drop.
-#include <cstdlib>
-
-#include "app/game_setup.h"
 #include "levels/cash/money_sorting.h"
 #include "levels/cash/sorting_hint.h"
 #include "scenes/money_sorting_scene.h"
-#include "platform/core/log.h"
-#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/sdl/png.h"
-#include "render/gl_context.h"
+#include "render/level_picture.h"
 
 namespace {
 
-using render_test::RenderTest;
-
-class MoneySortingPicture : public RenderTest {
+class MoneySortingPicture : public render_test::LevelPicture {
  protected:
   void SetUp() override {
     RenderTest::SetUp();
-    engine::Log::set_echo_to_stderr(false);
-    game.set_screen_size({960, 540});
-    bankday::setup_game(game);
-    game.load_scene_now(scenes::kMoneySortingScene);
-    game.step(kDt);
+    load(scenes::kMoneySortingScene);
     manager = game.find_first<MoneySorting_GameManager>();
   }
-  void TearDown() override { engine::Log::set_echo_to_stderr(true); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) game.step(kDt);
-  }
-  engine::gl::Pixels picture(const char* name) {
-    engine::gl::Pixels p = draw(game);
-    // BANKDAY_TEST_PICTURES=DIR keeps the pictures for a person to look at.
-    if (const char* dir = std::getenv("BANKDAY_TEST_PICTURES")) engine::write_png(std::string(dir) + "/" + name, p);
-    return p;
-  }
-  glm::ivec2 screen_of(const glm::vec3& world) {
-    const glm::vec3 s = engine::Camera::main()->world_to_screen(world);
-    return {static_cast<int>(s.x), static_cast<int>(s.y)};
-  }
 
-  static constexpr float kDt = 1.0f / 60.0f;
-  engine::Engine game;
   MoneySorting_GameManager* manager = nullptr;
 };
 
