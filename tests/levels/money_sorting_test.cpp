@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "app/autoplay.h"
 #include "levels/cash/money_sorting.h"
 #include "platform/physics/rigidbody.h"
 #include "scenes/money_sorting_scene.h"
@@ -284,6 +285,22 @@ TEST_F(MoneySortingEdges, AnEmptyGridCompletesOnTheFirstFrame) {
   game.step(kDt);
   EXPECT_TRUE(manager->level_finished());
   EXPECT_TRUE(manager->conffetiFX->active_self());
+}
+
+using MoneySortingAutoplay = testing_support::LevelTest;
+
+TEST_F(MoneySortingAutoplay, TheBotsPlayEveryLevelFromBootAndEachRewardIsStoredOnce) {
+  game.load_scene_now(0);
+  bankday::Autoplay bot(game);
+  int played = 0;
+  while (bot.tick() && played++ < 60 * 1200) game.step(kDt);
+  EXPECT_TRUE(bot.succeeded()) << bot.failure();
+  EXPECT_EQ(count_lines(engine::LogLevel::Info, "Saved money : 30 and At Day : 2"), 1) << "sorting, the first level, paid";
+  EXPECT_GE(game.store().get_int("day"), 2);
+  EXPECT_EQ(game.store().get_int("money"), 30 * (game.store().get_int("day") - 1));
+  EXPECT_EQ(count_lines(engine::LogLevel::Info,
+                        "Autoplay: every level played (" + std::to_string(game.scene_count() - 1) + ")"),
+            1);
 }
 
 }  // namespace

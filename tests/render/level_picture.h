@@ -1,6 +1,8 @@
-// Render tests of a level's picture: the whole game in an engine at 960x540,
-// one scene loaded and started, frames stepped at 1/60 s, and the picture
-// drawn as it stands (BANKDAY_TEST_PICTURES=DIR keeps each for a person).
+// Shared set-up for a render test of a level's picture: the whole game in an
+// engine at a 960x540 screen, one scene loaded by name and started, frames
+// stepped at 1/60 s, and the picture read back, with the colour seen at a
+// world point. BANKDAY_TEST_PICTURES=DIR keeps each picture for a person to
+// look at.
 #pragma once
 
 #include <cstdlib>
@@ -8,23 +10,26 @@
 #include <string_view>
 
 #include "app/game_setup.h"
-#include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/sdl/png.h"
 #include "render/gl_context.h"
+#include "support/log_capture.h"
 
 namespace render_test {
 
 class LevelPicture : public RenderTest {
  protected:
-  void load(std::string_view scene) {
-    engine::Log::set_echo_to_stderr(false);
+  static constexpr float kDt = 1.0f / 60.0f;
+
+  // The scene's component T (its level manager) once the level has started.
+  template <class T>
+  T* load_level(std::string_view scene) {
     game.set_screen_size({960, 540});
     bankday::setup_game(game);
-    game.load_scene_now(scene);
+    if (!game.load_scene_now(scene)) return nullptr;
     game.step(kDt);
+    return game.find_first<T>();
   }
-  void TearDown() override { engine::Log::set_echo_to_stderr(true); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) game.step(kDt);
   }
@@ -33,17 +38,18 @@ class LevelPicture : public RenderTest {
     if (const char* dir = std::getenv("BANKDAY_TEST_PICTURES")) engine::write_png(std::string(dir) + "/" + name, p);
     return p;
   }
-  glm::ivec2 screen_of(const glm::vec3& world) {
+  glm::ivec2 screen_of(const glm::vec3& world) const {
     const glm::vec3 s = engine::Camera::main()->world_to_screen(world);
     return {static_cast<int>(s.x), static_cast<int>(s.y)};
   }
-  // The colour seen at a screen point, 0..1.
-  static glm::vec3 seen(const engine::gl::Pixels& p, glm::ivec2 at) {
+  // The colour drawn where a world point shows, 0..1 per channel.
+  static glm::vec3 colour_at(const engine::gl::Pixels& p, glm::ivec2 at) {
     const uint8_t* px = p.at(at.x, at.y);
     return glm::vec3(px[0], px[1], px[2]) / 255.0f;
   }
+  glm::vec3 colour_at(const engine::gl::Pixels& p, const glm::vec3& world) const { return colour_at(p, screen_of(world)); }
 
-  static constexpr float kDt = 1.0f / 60.0f;
+  testing_support::LogCapture log;
   engine::Engine game;
 };
 

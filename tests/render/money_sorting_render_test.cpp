@@ -6,18 +6,18 @@
 
 #include "levels/cash/money_sorting.h"
 #include "levels/cash/sorting_hint.h"
-#include "scenes/money_sorting_scene.h"
 #include "platform/render/mesh_renderer.h"
 #include "render/level_picture.h"
+#include "scenes/money_sorting_scene.h"
 
 namespace {
 
 class MoneySortingPicture : public render_test::LevelPicture {
  protected:
   void SetUp() override {
-    RenderTest::SetUp();
-    load(scenes::kMoneySortingScene);
-    manager = game.find_first<MoneySorting_GameManager>();
+    LevelPicture::SetUp();
+    manager = load_level<MoneySorting_GameManager>(scenes::kMoneySortingScene);
+    ASSERT_NE(manager, nullptr);
   }
 
   MoneySorting_GameManager* manager = nullptr;
@@ -36,8 +36,7 @@ TEST_F(MoneySortingPicture, NotesShowInTheirColoursAndTheGhostFingerUntilTheFirs
     // A point of the note's face away from its medallion and value label.
     const glm::vec3 corner = item->transform().transform_point({0.3f, 0.5f, 0.3f});
     const glm::ivec2 at = screen_of(corner);
-    const uint8_t* px = p.at(at.x, at.y);
-    const glm::vec3 seen = glm::vec3(px[0], px[1], px[2]) / 255.0f;
+    const glm::vec3 seen = colour_at(p, at);
     const glm::vec4 own = item->game_object().get<engine::MeshRenderer>()->material->color();
     // The printed face is the note's colour; the strongest channel must agree.
     auto strongest = [](glm::vec3 c) { return c.r >= c.g && c.r >= c.b ? 0 : (c.g >= c.b ? 1 : 2); };
