@@ -8,4 +8,5 @@
 namespace game_layers {
 inline constexpr int UI = engine::Layers::UI;              // screen canvases and their elements
 inline constexpr int Banknote = engine::Layers::User1;     // sorting: the notes a finger picks
+inline constexpr int VaultLock = engine::Layers::User2;    // vault: the wheels' arrows and the door
 }  // namespace game_layers
