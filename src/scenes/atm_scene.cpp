@@ -5,6 +5,7 @@
 #include "components/cashier_controller.h"
 #include "components/drive_thru_drawer.h"
 #include "components/press_cap.h"
+#include "effects/money_burst.h"
 #include "frame/game_layers.h"
 #include "levels/teller/atm.h"
 #include "levels/teller/atm_hint.h"
@@ -196,7 +197,7 @@ void build_atm_scene(engine::Engine& e) {
       out->position(name, {{delay, {x, 0, 0.25f}}, {delay + 0.6f, {x, -0.04f - 0.02f * static_cast<float>(i), -0.22f}}});
     }
     payout.add<engine::Animator>().add_state("PayOut", out);
-    engine::particles::money_burst(payout.add<engine::ParticleSystem>());
+    money_burst(payout.add<engine::ParticleSystem>());
   }
   payout.set_active(false);
   manager.MoneyWithdrawVFX = payout;
