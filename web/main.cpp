@@ -15,8 +15,8 @@
 
 #include "app/driver.h"
 #include "app/game_setup.h"
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/web/browser.h"
 #include "platform/web/web_store.h"
 
