@@ -19,7 +19,7 @@ inline void frames_while_signing(benchmark::State& state, engine::Engine& game, 
     return;
   }
   const engine::Transform& guide = *area->transform().find_child("GuideLine");
-  const engine::Camera& camera = *engine::Camera::main();
+  const engine::Camera& camera = *engine::Camera::main(game);
   const glm::vec2 left(camera.world_to_screen(guide.transform_point({-0.45f, 0.0f, 0.0f})));
   const glm::vec2 right(camera.world_to_screen(guide.transform_point({0.45f, 0.0f, 0.0f})));
   game.pointer().push_down(left);
