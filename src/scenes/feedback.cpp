@@ -166,7 +166,7 @@ engine::GameObject& floating_label(engine::Engine& e, glm::vec3 at, const std::s
   engine::GameObject& root = e.create("FloatingValue");
   root.transform().local_position = at;
   // Face the camera square on, so the label reads the same on every screen.
-  if (const engine::Camera* camera = engine::Camera::main()) root.transform().set_rotation(camera->transform().rotation());
+  if (const engine::Camera* camera = engine::Camera::main(e)) root.transform().set_rotation(camera->transform().rotation());
   const float width = kHeight * (0.62f * static_cast<float>(text.size()) + 0.9f);
   engine::GameObject& tag = primitive(e, "Tag", engine::Mesh::Quad, {0, 0, 0.02f}, {width, kHeight * 1.15f, 1.0f}, palette::paper, &root);
   auto material = engine::Material::unlit(glm::vec4(glm::vec3(palette::paper), 0.92f));

@@ -287,7 +287,7 @@ TEST_F(MoneySortingFeedback, ANoteLetGoOnTheTableOrTheFloorThudsOnceWhereItLands
   // of a phone held upright, where the floor shows.
   game.set_screen_size({390, 844});
   const glm::vec2 corner{8.0f, static_cast<float>(game.screen_size().y) - 8.0f};
-  const engine::Ray ray = engine::Camera::main()->screen_point_to_ray(corner);
+  const engine::Ray ray = engine::Camera::main(game)->screen_point_to_ray(corner);
   const glm::vec3 off = ray.at((MoneySorting_GameManager::kHeldHeight - ray.origin.y) / ray.direction.y);
   ASSERT_TRUE(off.x < -4.3f || off.z < -1.9f) << "off the table: " << off.x << ", " << off.z;
   drag(line(screen(note.transform().position()), corner, 20));
