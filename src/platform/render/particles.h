@@ -125,6 +125,7 @@ namespace particles {
 void confetti(ParticleSystem& system);  // one-shot burst of coloured flakes that flutter down
 void dust(ParticleSystem& system);      // small one-shot puff that spreads and fades
 void sparkle(ParticleSystem& system);   // looping golden glints around the object
+void burst(ParticleSystem& system);     // one-shot ring of golden glints thrown out: a right move
 
 // The sprite a look's particles share, registered under `path` the first
 // time a system asks for it; returns the path.
