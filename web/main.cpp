@@ -2,7 +2,9 @@
 // on localStorage, its log in the browser console, and the JSON line driver
 // reachable from the page as window.bankday.driver(line). The random source
 // is seeded from the clock, so every page load deals afresh, unless the
-// address asks for one seed (?seed=N).
+// address asks for one seed (?seed=N). ?autoplay lets the bots play the whole
+// list through the pointer, four fixed 1/60 s frames per display refresh, and
+// window.bankday.autoplay() tells how far they got.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -13,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "app/autoplay.h"
 #include "app/driver.h"
 #include "app/game_setup.h"
 #include "platform/core/engine.h"
@@ -48,6 +51,9 @@ uint64_t choose_seed() {
   return static_cast<uint64_t>(emscripten_date_now());
 }
 
+struct WebGame;
+WebGame* g_game = nullptr;
+
 struct WebGame {
   explicit WebGame(uint64_t seed) : engine([seed] {
       engine::EngineConfig config;
@@ -59,11 +65,36 @@ struct WebGame {
     }()) {}
   engine::Engine engine;
   bankday::Driver driver{engine};
+  std::unique_ptr<bankday::Autoplay> autoplay;  // with ?autoplay
 };
 
-WebGame* g_game = nullptr;
+// One display refresh: the game at the real frame time, or, under autoplay,
+// a few fixed frames, so the bots' run is the same on every machine and
+// takes a fraction of the time a player's would.
+void tick(float dt) {
+  bankday::Autoplay* bot = g_game->autoplay.get();
+  if (!bot) {
+    g_game->engine.step(dt);
+    return;
+  }
+  for (int i = 0; i < 4 && !bot->finished(); ++i) {
+    bot->tick();
+    if (!bot->finished()) g_game->engine.step(1.0f / 60.0f);
+  }
+}
 
 }  // namespace
+
+// window.bankday.autoplay(): "off", "playing", "passed N" (levels) or "failed: …".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bankday_autoplay_state() {
+  static std::string state;
+  const bankday::Autoplay* bot = g_game ? g_game->autoplay.get() : nullptr;
+  if (!bot) state = "off";
+  else if (!bot->finished()) state = "playing";
+  else if (bot->succeeded()) state = "passed " + std::to_string(bot->levels_played());
+  else state = "failed: " + bot->failure();
+  return state.c_str();
+}
 
 // window.bankday.driver(line): one JSON command in, one JSON reply out.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* bankday_driver(const char* line) {
@@ -86,6 +117,11 @@ int main() {
   g_game = &game;
   bankday::setup_game(game.engine);
   game.engine.load_scene_now(0);
-  engine::web::run_browser(game.engine, [](float dt) { g_game->engine.step(dt); });
+  if (char* flag = bankday_web_url_param("autoplay")) {
+    std::free(flag);
+    game.autoplay = std::make_unique<bankday::Autoplay>(game.engine);
+    engine::Log::info("Autoplay: the bots play every level");
+  }
+  engine::web::run_browser(game.engine, tick);
   return 0;
 }
