@@ -2,12 +2,12 @@
 // on localStorage, its log in the browser console, and the JSON line driver
 // reachable from the page as window.bankday.driver(line). The random source
 // is seeded from the clock, so every page load deals afresh, unless the
-// address asks for one seed (?seed=N). ?autoplay lets the bots play the whole
-// list through the pointer, four fixed 1/60 s frames per display refresh, and
-// window.bankday.autoplay() tells how far they got.
+// address asks for one seed (?seed=N). With ?autoplay the bots play the
+// level list through once (&speed=N: N fixed steps per animation frame).
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -30,29 +30,37 @@ char* bankday_web_url_param(const char* name);
 
 namespace {
 
-// The page address's ?seed=N: a non-negative integer, or nothing (absent or
-// not a number, which is said in the console).
-std::optional<uint64_t> seed_from_address() {
-  char* text = bankday_web_url_param("seed");
+constexpr float kAutoplayStep = 1.0f / 60.0f;  // the fixed step of headless autoplay
+
+// The page address's ?NAME=N: a non-negative integer, or nothing (absent or
+// not a number, which is said in the console with `otherwise`).
+std::optional<uint64_t> number_from_address(const char* name, const char* otherwise) {
+  char* text = bankday_web_url_param(name);
   if (!text) return std::nullopt;
   const std::string given = text;
   std::free(text);
-  uint64_t seed = 0;
-  const auto [end, error] = std::from_chars(given.data(), given.data() + given.size(), seed);
+  uint64_t number = 0;
+  const auto [end, error] = std::from_chars(given.data(), given.data() + given.size(), number);
   if (given.empty() || error != std::errc() || end != given.data() + given.size()) {
-    engine::Log::warning("?seed=" + given + " is not a non-negative integer; seeding from the clock");
+    engine::Log::warning("?" + std::string(name) + "=" + given + " is not a non-negative integer; " + otherwise);
     return std::nullopt;
   }
-  return seed;
+  return number;
 }
+
+bool flag_in_address(const char* name) {
+  char* text = bankday_web_url_param(name);
+  const bool present = text != nullptr;
+  std::free(text);
+  return present;
+}
+
+std::optional<uint64_t> seed_from_address() { return number_from_address("seed", "seeding from the clock"); }
 
 uint64_t choose_seed() {
   if (const std::optional<uint64_t> seed = seed_from_address()) return *seed;
   return static_cast<uint64_t>(emscripten_date_now());
 }
-
-struct WebGame;
-WebGame* g_game = nullptr;
 
 struct WebGame {
   explicit WebGame(uint64_t seed) : engine([seed] {
@@ -65,36 +73,16 @@ struct WebGame {
     }()) {}
   engine::Engine engine;
   bankday::Driver driver{engine};
-  std::unique_ptr<bankday::Autoplay> autoplay;  // with ?autoplay
+  // ?autoplay: the bots play the level list through once, as `bankday
+  // --autoplay` does natively, at the fixed frame step; then the page plays on
+  // by hand. &speed=N runs N steps per animation frame.
+  std::unique_ptr<bankday::Autoplay> autoplay;
+  int autoplay_speed = 1;
 };
 
-// One display refresh: the game at the real frame time, or, under autoplay,
-// a few fixed frames, so the bots' run is the same on every machine and
-// takes a fraction of the time a player's would.
-void tick(float dt) {
-  bankday::Autoplay* bot = g_game->autoplay.get();
-  if (!bot) {
-    g_game->engine.step(dt);
-    return;
-  }
-  for (int i = 0; i < 4 && !bot->finished(); ++i) {
-    bot->tick();
-    if (!bot->finished()) g_game->engine.step(1.0f / 60.0f);
-  }
-}
+WebGame* g_game = nullptr;
 
 }  // namespace
-
-// window.bankday.autoplay(): "off", "playing", "passed N" (levels) or "failed: …".
-extern "C" EMSCRIPTEN_KEEPALIVE const char* bankday_autoplay_state() {
-  static std::string state;
-  const bankday::Autoplay* bot = g_game ? g_game->autoplay.get() : nullptr;
-  if (!bot) state = "off";
-  else if (!bot->finished()) state = "playing";
-  else if (bot->succeeded()) state = "passed " + std::to_string(bot->levels_played());
-  else state = "failed: " + bot->failure();
-  return state.c_str();
-}
 
 // window.bankday.driver(line): one JSON command in, one JSON reply out.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* bankday_driver(const char* line) {
@@ -117,11 +105,25 @@ int main() {
   g_game = &game;
   bankday::setup_game(game.engine);
   game.engine.load_scene_now(0);
-  if (char* flag = bankday_web_url_param("autoplay")) {
-    std::free(flag);
+  if (flag_in_address("autoplay")) {
     game.autoplay = std::make_unique<bankday::Autoplay>(game.engine);
-    engine::Log::info("Autoplay: the bots play every level");
+    const uint64_t speed = number_from_address("speed", "playing at speed 1").value_or(1);
+    game.autoplay_speed = static_cast<int>(std::clamp<uint64_t>(speed, 1, 64));
   }
-  engine::web::run_browser(game.engine, tick);
+  engine::web::run_browser(game.engine, [](float dt) {
+    WebGame& g = *g_game;
+    if (!g.autoplay) {
+      g.engine.step(dt);
+      return;
+    }
+    for (int i = 0; i < g.autoplay_speed && g.autoplay; ++i) {
+      if (!g.autoplay->tick()) {
+        if (!g.autoplay->succeeded()) engine::Log::warning(g.autoplay->failure());
+        g.autoplay.reset();
+        break;
+      }
+      g.engine.step(kAutoplayStep);
+    }
+  });
   return 0;
 }

@@ -1,29 +1,42 @@
-// The whole list of levels in a real browser: with ?autoplay the bots play
-// every level through the pointer, from the boot scene back round to scene 1,
-// and localStorage ends holding one reward for each level that pays.
+// The whole level list in a real browser: the page opened with ?autoplay
+// plays every level through its bot, the way `bankday --autoplay` does
+// natively (&speed=N: N fixed steps a frame), with no console errors, each
+// level's reward line in the console, and the sequence back at scene 1.
 // Run: node tests/browser/autoplay.mjs build/web/site
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { launchBrowser, siteDir, storage, waitForFirstFrame, withGame } from './harness.mjs';
+import { launchBrowser, siteDir, withGame } from './harness.mjs';
 
 const root = siteDir();
 let browser;
-before(async () => { browser = await launchBrowser(); });
-after(async () => { await browser.close(); });
+before(async () => {
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser.close();
+});
 
-test('the bots play every level of the list in the browser', { timeout: 15 * 60 * 1000 }, async () => {
-  await withGame(browser, root, { query: '?autoplay&seed=7' }, async (game) => {
-    await waitForFirstFrame(game.page);
-    const levels = (await game.driver({ op: 'scene' })).count - 1;
-    await game.page.waitForFunction(() => window.bankday.autoplay() !== 'playing', null, { timeout: 14 * 60 * 1000, polling: 500 });
-    assert.equal(await game.page.evaluate(() => window.bankday.autoplay()), `passed ${levels}`);
-
-    const stored = await storage(game.page);
-    const money = Number(stored['bankday:money']);
-    const day = Number(stored['bankday:day']);
-    assert.ok(day >= 2, `a level paid: ${JSON.stringify(stored)}`);
-    assert.equal(money, 30 * (day - 1), 'one reward of 30 per day gone by');
+test('?autoplay plays every level of the list, each paying its reward once, and wraps to scene 1', async () => {
+  await withGame(browser, root, { query: '?autoplay&speed=8&seed=1' }, async (game) => {
+    const done = /^Autoplay: every level played \((\d+)\)$/;
+    const end = Date.now() + 600000;
+    let levels = 0;
+    while (!levels) {
+      const failed = game.lines().find((l) => l.startsWith('autoplay'));
+      assert.equal(failed, undefined, `the autoplay stopped: ${failed}`);
+      const line = game.lines().find((l) => done.test(l));
+      if (line) levels = Number(done.exec(line)[1]);
+      else if (Date.now() > end) assert.fail(`the autoplay did not finish; last lines: ${JSON.stringify(game.lines().slice(-8))}`);
+      else await game.page.waitForTimeout(250);
+    }
+    assert.ok(levels >= 3, `${levels} levels played`);
+    for (let i = 1; i <= levels; i++) {
+      const saved = `Saved money : ${30 * i} and At Day : ${i + 1}`;
+      assert.equal(game.lines().filter((l) => l === saved).length, 1, saved);
+    }
+    const scene = await game.driver({ op: 'scene' });
+    assert.equal(scene.index, 1, 'back at the first level');
     assert.deepEqual(game.errors, []);
   });
 });
