@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/game_layers.h"
 #include "levels/cash/coin_scatter.h"
 #include "levels/cash/collector_hint.h"
 #include "levels/cash/money_collector.h"
@@ -136,30 +137,34 @@ void heap(engine::Engine& e, const CoinKind& kind, glm::vec3 at, int count) {
 // nozzle (the level manager and its trigger volume, from the dish up through
 // the chamber), the point coins are drawn to, and the chamber's walls and
 // floor (the blocker) that hold the load until it is poured.
-MoneyCollector_GameManager& vacuum(engine::Engine& e, glm::vec3 rest) {
+// `inner` is half the chamber's width: a bigger load needs a bigger vacuum.
+MoneyCollector_GameManager& vacuum(engine::Engine& e, glm::vec3 rest, float inner) {
   GameObject& root = e.create("Vacuum");
   root.transform().local_position = {rest.x, MoneyCollector_GameManager::kVacuumHeight, rest.z};
   const float y0 = MoneyCollector_GameManager::kVacuumHeight;
 
-  GameObject& body = primitive(e, "VaccumObj", Mesh::Cylinder, {0, 0.17f, 0}, {0.95f, 0.78f, 0.95f},
+  GameObject& body = primitive(e, "VaccumObj", Mesh::Cylinder, {0, 1.99f - y0, 0}, {2 * inner + 0.11f, 0.61f, 2 * inner + 0.11f},
                                glm::vec4(0.85f, 0.92f, 1.0f, 0.45f), &root);
   body.get<engine::MeshRenderer>()->cast_shadows = false;
-  primitive(e, "Mouth", Mesh::Cylinder, {0, 1.38f - y0, 0}, {1.02f, 0.035f, 1.02f}, palette::ink, &root);
-  primitive(e, "Cap", Mesh::Cylinder, {0, 2.98f - y0, 0}, {1.0f, 0.06f, 1.0f}, palette::metal, &root);
-  primitive(e, "Motor", Mesh::Cylinder, {0, 3.12f - y0, 0}, {0.55f, 0.09f, 0.55f}, hex("#e0633a"), &root);
-  primitive(e, "Handle", Mesh::Box, {0, 3.3f - y0, 0}, {0.7f, 0.08f, 0.12f}, palette::ink, &root);
+  primitive(e, "Mouth", Mesh::Cylinder, {0, 1.38f - y0, 0}, {2 * inner + 0.18f, 0.035f, 2 * inner + 0.18f}, palette::ink, &root);
+  primitive(e, "Cap", Mesh::Cylinder, {0, 2.64f - y0, 0}, {1.0f, 0.05f, 1.0f}, palette::metal, &root);
+  primitive(e, "Motor", Mesh::Cylinder, {0, 2.76f - y0, 0}, {0.55f, 0.08f, 0.55f}, hex("#e0633a"), &root);
+  primitive(e, "Handle", Mesh::Box, {0, 2.9f - y0, 0}, {0.7f, 0.08f, 0.12f}, palette::ink, &root);
 
   GameObject& nozzle = e.create("Nozzle", &root);
-  nozzle.transform().local_position = {0, 1.95f - y0, 0};
-  nozzle.add<engine::BoxCollider>(glm::vec3(0.7f, 1.8f, 0.7f)).is_trigger = true;
+  // From just over the table top (so a coin lying on the bare table is in
+  // reach too) up through the chamber (so a coin inside never leaves it).
+  nozzle.transform().local_position = {0, 1.82f - y0, 0};
+  nozzle.add<engine::BoxCollider>(glm::vec3(2 * inner - 0.14f, 1.6f, 2 * inner - 0.14f)).is_trigger = true;
   auto& manager = nozzle.add<MoneyCollector_GameManager>();
 
   GameObject& center = e.create("center", &root);
-  center.transform().local_position = {0, 2.6f - y0, 0};
+  center.transform().local_position = {0, 2.3f - y0, 0};
   manager.center = center.transform();
 
-  // The chamber: four walls and the floor, colliders only (the glass shows them).
-  const float inner = 0.42f, wall = 0.05f, bottom = 1.42f, top = 2.92f;
+  // The chamber: four walls, a lid and the floor, colliders only (the glass
+  // shows them), all inside the nozzle's volume.
+  const float wall = 0.05f, bottom = 1.42f, top = 2.58f;
   const float mid = (bottom + top) * 0.5f - y0, height = top - bottom;
   for (int side = 0; side < 4; ++side) {
     GameObject& w = e.create("Wall", &root);
@@ -169,29 +174,26 @@ MoneyCollector_GameManager& vacuum(engine::Engine& e, glm::vec3 rest) {
     w.transform().local_position = along_x ? glm::vec3(sign * offset, mid, 0) : glm::vec3(0, mid, sign * offset);
     w.add<engine::BoxCollider>(along_x ? glm::vec3(wall, height, 2 * inner + 2 * wall) : glm::vec3(2 * inner, height, wall));
   }
+  GameObject& lid = e.create("Lid", &root);
+  lid.transform().local_position = {0, top - y0, 0};
+  lid.add<engine::BoxCollider>(glm::vec3(2 * inner + 2 * wall, 0.3f, 2 * inner + 2 * wall), glm::vec3(0, 0.13f, 0));
   GameObject& blocker = e.create("blocker", &root);
   blocker.transform().local_position = {0, bottom - y0, 0};
   blocker.add<engine::BoxCollider>(glm::vec3(2 * inner, 0.04f, 2 * inner));
   manager.blocker = blocker;
 
-  // Coins drawn in are thrown about the chamber; a poured load fans out.
-  GameObject& swirl = e.create("Swirl", &root);
-  swirl.transform().local_position = {0, 2.6f - y0, 0};
-  swirl.add<engine::BoxCollider>(glm::vec3(0.8f, 0.3f, 0.8f)).is_trigger = true;
-  swirl.add<CoinScatter>();
+  // Coins drawn in are spread over the chamber; a poured load fans out.
+  center.add<ChamberStir>().half_width = inner - 0.22f;  // a turned coin reaches 0.21 out
   GameObject& spout = e.create("Spout", &root);
   spout.transform().local_position = {0, 1.3f - y0, 0};
-  spout.add<engine::BoxCollider>(glm::vec3(0.9f, 0.2f, 0.9f)).is_trigger = true;
-  auto& pour = spout.add<CoinScatter>();
-  pour.poured_only = true;
-  pour.min_speed = 0.5f;
-  pour.max_speed = 1.1f;
+  spout.add<engine::BoxCollider>(glm::vec3(2 * inner + 0.06f, 0.2f, 2 * inner + 0.06f)).is_trigger = true;
+  spout.add<CoinScatter>();
 
   manager.VaccumObj = body;
   for (const CoinKind& kind : kKinds) {
     manager.vaccumCoin_ColourOrder.push_back(engine::Material::lit(glm::vec4(glm::vec3(kind.color), 0.55f)));
   }
-  manager.hitLayers = engine::LayerMask::of({kCollectorTableLayer});
+  manager.hitLayers = engine::LayerMask::of({game_layers::CollectorTable});
   return manager;
 }
 
@@ -221,13 +223,13 @@ void build(engine::Engine& e, int types) {
   GameObject& table = e.create("Table");
   GameObject& top = primitive(e, "Top", Mesh::Box, {0, kTableTop - 0.06f, 0.55f}, {8.8f, 0.12f, 4.9f}, palette::wood, &table);
   top.add<engine::BoxCollider>();
-  top.layer = kCollectorTableLayer;
+  top.layer = game_layers::CollectorTable;
   for (glm::vec2 leg : {glm::vec2{-4.1f, -1.6f}, glm::vec2{4.1f, -1.6f}, glm::vec2{-4.1f, 2.7f}, glm::vec2{4.1f, 2.7f}}) {
     primitive(e, "Leg", Mesh::Box, {leg.x, (kTableTop - 0.12f) * 0.5f, leg.y}, {0.2f, kTableTop - 0.12f, 0.2f},
               palette::wood_dark, &table);
   }
 
-  MoneyCollector_GameManager& manager = vacuum(e, {0, 0, 0.65f});
+  MoneyCollector_GameManager& manager = vacuum(e, {0, 0, 0.65f}, types == 3 ? 0.42f : 0.58f);
   manager._2Types = types == 2;
   manager._3Types = types == 3;
   const int per_heap = manager.capacity() + 4;  // a few spare, for coins that slip aside

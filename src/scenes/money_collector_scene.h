@@ -14,9 +14,6 @@ namespace scenes {
 inline constexpr std::string_view kMoneyCollectorScene = "MoneyCollector";
 inline constexpr std::string_view kMoneyCollector2TypesScene = "MoneyCollector2Types";
 
-// Layer of the table's top: the only thing the vacuum's pointer ray meets.
-constexpr int kCollectorTableLayer = 9;
-
 void build_money_collector_scene(engine::Engine& engine);
 void build_money_collector_2types_scene(engine::Engine& engine);
 }  // namespace scenes

@@ -1,18 +1,34 @@
-// A trigger volume that throws poured or sucked coins sideways as they pass,
-// so a vacuum's load spreads over the chamber floor and over the plate it is
-// poured onto instead of falling as one column. Only coins marked by
-// `CollectedItem` as in the vacuum (or, with `poured_only`, poured out of it)
-// are touched; heaps on the table are left alone.
+// Spreading a vacuum's coins, so a load lies over the chamber floor instead of
+// in one column and fans out over the plate it is poured onto.
+//
+// CoinScatter is a trigger volume under the vacuum's mouth: a poured coin
+// passing through it is thrown sideways once. ChamberStir sits on the point
+// coins are drawn to: coins drawn in together all arrive at that one point, so
+// on the frame each arrives (before the physics would stack them into a
+// column) it sets the coin down at a random spot of the chamber's width.
 #pragma once
+
+#include <vector>
 
 #include "platform/core/component.h"
 
 class CoinScatter : public engine::Component {
  public:
-  bool poured_only = false;
-  float min_speed = 0.4f;  // sideways speed given, world units per second
-  float max_speed = 1.0f;
+  float min_speed = 0.5f;  // sideways speed given, world units per second
+  float max_speed = 1.1f;
 
  protected:
   void on_trigger_enter(engine::Collider& other) override;
+};
+
+class ChamberStir : public engine::Component {
+ public:
+  float half_width = 0.3f;      // coins are set down within this of the point, on x and z
+  float height_jitter = 0.08f;  // and this far above or below it
+
+ protected:
+  void update() override;
+
+ private:
+  std::vector<engine::Handle> seen_;  // coins already set down, while they stay in
 };

@@ -6,7 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"
-#include "platform/render/camera.h"
+#include "platform/physics/pointer_ray.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace {
@@ -16,13 +16,6 @@ void set_plate_colliders(engine::GameObject* plate, bool enabled) {
   if (!plate) return;
   if (auto* mesh = plate->get<engine::MeshCollider>()) mesh->set_enabled(enabled);
   if (auto* box = plate->get<engine::BoxCollider>()) box->set_enabled(enabled);
-}
-
-// What the pointer's ray from the main camera meets on `mask`.
-std::optional<engine::RaycastHit> pointer_hit(engine::Engine& e, engine::LayerMask mask) {
-  const engine::Camera* camera = engine::Camera::main();
-  if (!camera) return std::nullopt;
-  return engine::Physics::raycast(camera->screen_point_to_ray(e.pointer().position()), engine::Physics::kInfinity, mask);
 }
 
 const char* letter_of(MoneyCollector_GameManager::Division d) {
@@ -128,14 +121,13 @@ void DivisionCounter::on_trigger_enter(engine::Collider& other) {
 // ------------------------------------------------------------------ MoneyCollector_GameManager
 
 MoneyCollector_GameManager::MoneyCollector_GameManager()
-    : RewardingLevel(EndSequence::wait_then_confetti_and_panel(3.0)) {
+    : RewardingLevel(EndSequence::wait_then_confetti_and_panel(3.0), CountUpAt::First) {
   bind("InitGame", [this] { InitGame(); });
   bind("Reload_Current_Level", [this] { Reload_Current_Level(); });
   bind("ReleaseVaccum", [this] { start_coroutine(ReleaseVaccum()); });
 }
 
-void MoneyCollector_GameManager::start() {
-  SetUpHud();
+void MoneyCollector_GameManager::level_start() {
   magnetP = transform();
   if (!_2Types && !_3Types) {
     // Without a variant no load could ever be full: play the three-type one.
@@ -179,14 +171,12 @@ void MoneyCollector_GameManager::DropCoins() {
 
 void MoneyCollector_GameManager::Reload_Current_Level() { StaticDataManager::Restart_Level(); }
 
-void MoneyCollector_GameManager::update() {
-  CountUpMoney();
-
+void MoneyCollector_GameManager::level_update() {
   if (isMovable) {
     engine::GameObject* body = VaccumObj.get();
     engine::Transform* mover = body ? body->transform().parent() : nullptr;
     if (mover) {
-      if (auto hit = pointer_hit(engine(), hitLayers)) {
+      if (auto hit = engine::pointer_raycast(engine(), hitLayers)) {
         mover->set_position({hit->point.x, kVacuumHeight, hit->point.z});
       }
     }
@@ -194,11 +184,11 @@ void MoneyCollector_GameManager::update() {
 
   if (index >= 2 && !nextLevel && _2Types) {
     nextLevel = true;
-    start_coroutine(UnlockNextLevel());
+    FinishLevel();
   }
   if (index >= 3 && !nextLevel && _3Types) {
     nextLevel = true;
-    start_coroutine(UnlockNextLevel());
+    FinishLevel();
   }
 
   if (division != Division::None) {

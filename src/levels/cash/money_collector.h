@@ -145,8 +145,8 @@ class MoneyCollector_GameManager : public RewardingLevel {
   int loads_to_finish() const { return _2Types ? 2 : 3; }
 
  protected:
-  void start() override;
-  void update() override;
+  void level_start() override;
+  void level_update() override;
   void on_trigger_enter(engine::Collider& other) override;
   void on_trigger_exit(engine::Collider& other) override;
 

@@ -1,0 +1,37 @@
+#include "app/level_table.h"
+
+#include "app/bots/bots.h"
+#include "scenes/boot_scene.h"
+#include "scenes/money_collector_scene.h"
+#include "scenes/money_sorting_scene.h"
+#include "scenes/showcase.h"
+
+namespace bankday {
+
+const std::vector<SceneEntry>& build_list_table() {
+  static const std::vector<SceneEntry> table = {
+      {scenes::kBootScene, scenes::build_boot_scene, play_boot},
+      {scenes::kMoneySortingScene, scenes::build_money_sorting_scene, play_money_sorting},
+      {scenes::kMoneyCollectorScene, scenes::build_money_collector_scene, play_money_collector},
+  };
+  return table;
+}
+
+const std::vector<SceneEntry>& extra_scene_table() {
+  static const std::vector<SceneEntry> table = {
+      {scenes::kShowcaseScene, scenes::build_showcase_scene},
+      {scenes::kMoneyCollector2TypesScene, scenes::build_money_collector_2types_scene, play_money_collector},
+  };
+  return table;
+}
+
+const SceneEntry* scene_entry(std::string_view name) {
+  for (const auto* table : {&build_list_table(), &extra_scene_table()}) {
+    for (const SceneEntry& entry : *table) {
+      if (entry.name == name) return &entry;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace bankday
