@@ -114,8 +114,9 @@ GameObject& plate(engine::Engine& e, const std::string& name, const CoinKind& ki
                               {kPlateDiameter + 0.12f, 0.02f, kPlateDiameter + 0.12f}, glm::mix(kind.emblem, palette::ink, 0.3f));
   rim.transform().set_parent(&p.transform(), true);
   // The type's name on the table in front of the plate, readable from the camera.
-  label3d(e, "Label", kind.label, {at.x, kTableTop + 0.01f, at.z - kPlateDiameter * 0.5f - 0.22f}, {90, 0, 0}, 0.26f,
-          palette::ink);
+  // A target plate's share goes to the right of its name.
+  label3d(e, "Label", kind.label, {at.x - (target ? 0.3f : 0.0f), kTableTop + 0.01f, at.z - kPlateDiameter * 0.5f - 0.22f},
+          {90, 0, 0}, 0.26f, palette::ink);
   return p;
 }
 
@@ -229,13 +230,12 @@ void build(engine::Engine& e, int types) {
               palette::wood_dark, &table);
   }
 
-  MoneyCollector_GameManager& manager = vacuum(e, {0, 0, 0.65f}, types == 3 ? 0.42f : 0.58f);
+  MoneyCollector_GameManager& manager = vacuum(e, {types == 3 ? 1.3f : 0.0f, 0, 0.65f}, types == 3 ? 0.42f : 0.58f);  // between plates
   manager._2Types = types == 2;
   manager._3Types = types == 3;
   const int per_heap = manager.capacity() + 4;  // a few spare, for coins that slip aside
 
   GameObject& canvas = screen_canvas(e);
-  wire_end_of_level(manager, canvas, {0, 3.5f, -0.3f});
 
   // One column of coin buttons on the left, over the floor, so pressing one
   // never drags the vacuum across the table.
@@ -309,11 +309,13 @@ void build(engine::Engine& e, int types) {
     glow.transform().local_scale = {kPlateDiameter + 0.45f, 0.01f, kPlateDiameter + 0.45f};
     glow.add<engine::MeshRenderer>(Mesh::Cylinder, engine::Material::unlit(glm::vec4(1.0f, 0.95f, 0.5f, 0.6f)));
     glow.set_active(false);
-    GameObject& share = label3d(e, "Share", "0%", {at.x + 0.95f, kTableTop + 0.01f, at.z - kPlateDiameter * 0.5f - 0.22f},
+    GameObject& share = label3d(e, "Share", "0%", {at.x + 0.75f, kTableTop + 0.01f, at.z - kPlateDiameter * 0.5f - 0.22f},
                                 {90, 0, 0}, 0.26f, palette::go_dark, &hint);
     hint_logic.plates.push_back({target, glow, share.get<engine::TextMesh>(), buttons[static_cast<size_t>(i)]});
   }
 
+  // Over the level's own controls, so the panel covers them at the end.
+  wire_end_of_level(manager, canvas, {0, 3.5f, -0.3f});
   start_control(canvas, manager.game_object(), "InitGame", "START",
                 "Pick a coin, vacuum up its heap, pour it on its plate");
 }

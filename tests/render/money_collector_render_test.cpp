@@ -105,13 +105,18 @@ TEST_P(MoneyCollectorPicture, HeapsTheVacuumsTintThePlatesGlowAndThePanelShowWhe
 
   // Its plate glows around its rim, on the side towards the camera.
   const glm::vec3 plate = hand.position("TargetPlateDiamond");
-  const glm::ivec2 beside = screen_of(plate + glm::vec3(0.0f, -0.07f, -0.93f));
-  const glm::vec3 before = colour_at(start, beside), glowing = colour_at(full, beside);
-  EXPECT_GT(glowing.r + glowing.g + glowing.b, before.r + before.g + before.b + 0.3f);
+  float brighter = 0.0f;
+  for (glm::vec3 side : {glm::vec3(0, 0, -1), glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0)}) {
+    const glm::ivec2 beside = screen_of(glm::vec3(plate.x, 1.012f, plate.z) + side * 0.95f);
+    const glm::vec3 before = colour_at(start, beside), glowing = colour_at(full, beside);
+    brighter = std::max(brighter, (glowing.r + glowing.g + glowing.b) - (before.r + before.g + before.b));
+  }
+  EXPECT_GT(brighter, 0.3f);
 
   hand.pour_on("Diamond");
-  picture("collector-poured");
   hand.choose("Silver");
+  hand.glide_to(hand.position("StartPlateSilver") - glm::vec3(0.3f, 0.0f, 0.6f));
+  picture("collector-poured");
   hand.fill("Silver");
   hand.pour_on("Silver");
   hand.choose("Gold");

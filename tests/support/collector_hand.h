@@ -22,6 +22,8 @@ class CollectorHand {
   static constexpr float kDt = 1.0f / 60.0f;
 
   explicit CollectorHand(engine::Engine& game) : game_(game) {}
+  // Where the finger first lands: where the vacuum waits.
+  void start_at(glm::vec3 world) { finger_ = {world.x, 1.0f, world.z}; }
   MoneyCollector_GameManager& manager() const { return *game_.find_first<MoneyCollector_GameManager>(); }
 
   engine::GameObject& object(const std::string& name) const {
@@ -54,7 +56,10 @@ class CollectorHand {
     game_.pointer().push_up(at);
     frames(1);
   }
-  void start_play() { tap("InitGame"); }
+  void start_play() {
+    tap("InitGame");
+    start_at(position("Vacuum"));
+  }
   void choose(const std::string& type) { tap("CollectorUI_OnClick:" + type); }
 
   // The finger on the table: down where it is, then one short step a frame to
@@ -127,7 +132,7 @@ class CollectorHand {
   }
 
   engine::Engine& game_;
-  glm::vec3 finger_{0.0f, 1.0f, 0.65f};  // where the vacuum waits
+  glm::vec3 finger_{0.0f, 1.0f, 0.65f};
   bool down_ = false;
 };
 

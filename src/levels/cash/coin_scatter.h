@@ -14,8 +14,10 @@
 
 class CoinScatter : public engine::Component {
  public:
-  float min_speed = 0.5f;  // sideways speed given, world units per second
-  float max_speed = 1.1f;
+  // Sideways speed given, world units per second: the mouth hangs a third of
+  // a unit over the dish, so the throw must be quick to spread a load at all.
+  float min_speed = 1.4f;
+  float max_speed = 2.4f;
 
  protected:
   void on_trigger_enter(engine::Collider& other) override;
