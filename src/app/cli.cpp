@@ -227,6 +227,7 @@ int run_cli(int argc, char** argv, WindowRunner window) {
                               ? static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count())
                               : 1ull);
   config.store = make_store(o.store_dir);
+  config.settings = make_settings_store(o.store_dir);
   if (use_window && !o.size_given && o.screenshot.empty()) config.screen_size = {1280, 720};
   if (!o.screenshot.empty() || o.size_given) config.screen_size = o.size;
   engine::Engine e(std::move(config));

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "app/cli.h"
-#include "frame/reward.h"
 #include "platform/store/file_store.h"
 #include "app/level_table.h"
 
@@ -135,10 +134,10 @@ TEST(Cli, HeadlessAutoplayPlaysEveryLevelAndSavesTheReward) {
   const std::string dir = dir_template;
   const std::string cmd = std::string(BANKDAY_BINARY) + " --headless --autoplay --store " + dir + " 2>/dev/null";
   EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
+  // Every level that pays has paid once, from the store the boot scene wiped.
   engine::FileStore store(dir);
-  // Every level of the list that pays adds the reward and a day.
   EXPECT_GE(store.get_int("day"), 2);
-  EXPECT_EQ(store.get_int("money"), kLevelReward * (store.get_int("day") - 1));
+  EXPECT_EQ(store.get_int("money"), 30 * (store.get_int("day") - 1));
 }
 
 }  // namespace

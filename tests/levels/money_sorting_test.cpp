@@ -4,7 +4,6 @@
 #include <set>
 
 #include "app/autoplay.h"
-#include "frame/reward.h"
 #include "levels/cash/money_sorting.h"
 #include "platform/physics/rigidbody.h"
 #include "scenes/money_sorting_scene.h"
@@ -290,15 +289,18 @@ TEST_F(MoneySortingEdges, AnEmptyGridCompletesOnTheFirstFrame) {
 
 using MoneySortingAutoplay = testing_support::LevelTest;
 
-TEST_F(MoneySortingAutoplay, TheBotPlaysFromBootToThePanelAndStoresTheReward) {
+TEST_F(MoneySortingAutoplay, TheBotsPlayEveryLevelFromBootAndEachRewardIsStoredOnce) {
   game.load_scene_now(0);
   bankday::Autoplay bot(game);
   int played = 0;
-  while (bot.tick() && played++ < 60 * 600) game.step(kDt);
+  while (bot.tick() && played++ < 60 * 1200) game.step(kDt);
   EXPECT_TRUE(bot.succeeded()) << bot.failure();
-  // Every level of the list that pays adds the reward and a day.
+  EXPECT_EQ(count_lines(engine::LogLevel::Info, "Saved money : 30 and At Day : 2"), 1) << "sorting, the first level, paid";
   EXPECT_GE(game.store().get_int("day"), 2);
-  EXPECT_EQ(game.store().get_int("money"), kLevelReward * (game.store().get_int("day") - 1));
+  EXPECT_EQ(game.store().get_int("money"), 30 * (game.store().get_int("day") - 1));
+  EXPECT_EQ(count_lines(engine::LogLevel::Info,
+                        "Autoplay: every level played (" + std::to_string(game.scene_count() - 1) + ")"),
+            1);
 }
 
 }  // namespace

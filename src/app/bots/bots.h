@@ -8,4 +8,5 @@ namespace bankday {
 BotTask play_boot(BotContext& ctx);
 BotTask play_money_sorting(BotContext& ctx);
 BotTask play_money_collector(BotContext& ctx);
+BotTask play_bank_lock(BotContext& ctx);
 }  // namespace bankday

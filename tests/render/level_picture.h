@@ -1,0 +1,56 @@
+// Shared set-up for a render test of a level's picture: the whole game in an
+// engine at a 960x540 screen, one scene loaded by name and started, frames
+// stepped at 1/60 s, and the picture read back, with the colour seen at a
+// world point. BANKDAY_TEST_PICTURES=DIR keeps each picture for a person to
+// look at.
+#pragma once
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "app/game_setup.h"
+#include "platform/render/camera.h"
+#include "platform/sdl/png.h"
+#include "render/gl_context.h"
+#include "support/log_capture.h"
+
+namespace render_test {
+
+class LevelPicture : public RenderTest {
+ protected:
+  static constexpr float kDt = 1.0f / 60.0f;
+
+  // The scene's component T (its level manager) once the level has started.
+  template <class T>
+  T* load_level(std::string_view scene) {
+    game.set_screen_size({960, 540});
+    bankday::setup_game(game);
+    if (!game.load_scene_now(scene)) return nullptr;
+    game.step(kDt);
+    return game.find_first<T>();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) game.step(kDt);
+  }
+  engine::gl::Pixels picture(const char* name) {
+    engine::gl::Pixels p = draw(game);
+    if (const char* dir = std::getenv("BANKDAY_TEST_PICTURES")) engine::write_png(std::string(dir) + "/" + name, p);
+    return p;
+  }
+  glm::ivec2 screen_of(const glm::vec3& world) const {
+    const glm::vec3 s = engine::Camera::main()->world_to_screen(world);
+    return {static_cast<int>(s.x), static_cast<int>(s.y)};
+  }
+  // The colour drawn where a world point shows, 0..1 per channel.
+  static glm::vec3 colour_at(const engine::gl::Pixels& p, glm::ivec2 at) {
+    const uint8_t* px = p.at(at.x, at.y);
+    return glm::vec3(px[0], px[1], px[2]) / 255.0f;
+  }
+  glm::vec3 colour_at(const engine::gl::Pixels& p, const glm::vec3& world) const { return colour_at(p, screen_of(world)); }
+
+  testing_support::LogCapture log;
+  engine::Engine game;
+};
+
+}  // namespace render_test
