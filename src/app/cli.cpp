@@ -161,11 +161,7 @@ bool load_start_scene(engine::Engine& e, const std::string& scene) {
 
 int run_driver(engine::Engine& e, const Options& o) {
   Driver driver(e, o.dt);
-  std::string line;
-  while (!driver.quit_requested() && std::getline(std::cin, line)) {
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    std::cout << driver.handle(line) << '\n' << std::flush;
-  }
+  driver.serve(std::cin, std::cout);
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "app/autoplay.h"
 #include "levels/cash/money_sorting.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/mesh_renderer.h"
 #include "scenes/money_sorting_scene.h"
 #include "support/level_fixture.h"
 
@@ -268,6 +269,23 @@ TEST_P(MoneySortingOnScreen, TheStartAndNextControlsAnswerATap) {
   frames(2);
   EXPECT_FALSE(level.alive()) << "NEXT moves on to a fresh level";
   EXPECT_EQ(game.store().get_int("money"), 30);
+}
+
+TEST_P(MoneySortingOnScreen, NotesAreWideEnoughToTouchAndClearOfTheHud) {
+  start_play();
+  const glm::vec4 rect = engine::Camera::main(game)->play_rect(game.screen_size());
+  for (engine::GameObject* note : notes()) {
+    // The note's width across the screen, edge to edge through its middle.
+    const engine::Transform& t = note->transform();
+    const float width = glm::distance(screen(t.transform_point({-0.5f, 0.5f, 0})), screen(t.transform_point({0.5f, 0.5f, 0})));
+    EXPECT_GE(width, 44.0f) << note->name;
+    for (glm::vec3 corner : {glm::vec3(-0.5f, 0.5f, -0.5f), glm::vec3(0.5f, 0.5f, -0.5f), glm::vec3(-0.5f, 0.5f, 0.5f),
+                             glm::vec3(0.5f, 0.5f, 0.5f)}) {
+      const glm::vec2 at = screen(t.transform_point(corner));
+      EXPECT_TRUE(at.x >= rect.x && at.y >= rect.y && at.x <= rect.x + rect.z && at.y <= rect.y + rect.w)
+          << note->name << " at " << at.x << "," << at.y << " leaves the play rect under the heads-up display";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MoneySortingOnScreen,

@@ -8,5 +8,8 @@ namespace bankday {
 BotTask play_boot(BotContext& ctx);
 BotTask play_money_sorting(BotContext& ctx);
 BotTask play_money_collector(BotContext& ctx);
+BotTask play_atm(BotContext& ctx);
+// Points along the visible signing area's line, left to right: one stroke across it.
+std::vector<glm::vec2> signature_stroke(BotContext& ctx, int steps);
 BotTask play_bank_lock(BotContext& ctx);
 }  // namespace bankday
