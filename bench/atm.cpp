@@ -38,7 +38,7 @@ void BM_AtmFrameWhileSigning(benchmark::State& state) {
   for (int i = 0; i < 70; ++i) game.step(kDt);
   if (!atm->drawer->active_in_hierarchy()) state.SkipWithError("the signing area did not open");
   const engine::Transform& guide = *atm->drawer->transform().find_child("GuideLine");
-  const engine::Camera& camera = *engine::Camera::main();
+  const engine::Camera& camera = *engine::Camera::main(game);
   const glm::vec2 left(camera.world_to_screen(guide.transform_point({-0.45f, 0.0f, 0.0f})));
   const glm::vec2 right(camera.world_to_screen(guide.transform_point({0.45f, 0.0f, 0.0f})));
   game.pointer().push_down(left);

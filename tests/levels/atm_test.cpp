@@ -90,7 +90,7 @@ TEST_F(Atm, StartsOnThePinScreenWithEnterDarkAndTheStationPointingAtTheSigningAr
   EXPECT_FALSE(atm->gameTip->active_self());
   EXPECT_FALSE(atm->CardInsertion->get<engine::Animator>()->enabled());
   EXPECT_FALSE(atm->Pointer->get<engine::Animator>()->enabled());
-  EXPECT_EQ(atm->camera.get(), engine::Camera::main());
+  EXPECT_EQ(atm->camera.get(), engine::Camera::main(game));
   EXPECT_EQ(Tollbrook::CashierController::Instance->check, atm->drawer);
   EXPECT_FALSE(enter().Interactable);
   EXPECT_FALSE(enter_bright());

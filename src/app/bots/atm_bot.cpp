@@ -31,7 +31,7 @@ bool enter_bright(BotContext& ctx) {
 std::vector<glm::vec2> signature_stroke(BotContext& ctx, int steps) {
   std::vector<glm::vec2> points;
   const engine::GameObject* line = ctx.find_visible("GuideLine");
-  const engine::Camera* camera = engine::Camera::main();
+  const engine::Camera* camera = engine::Camera::main(ctx.engine());
   if (!line || !camera) return points;
   for (int i = 0; i <= steps; ++i) {
     const float u = -0.5f + static_cast<float>(i) / static_cast<float>(steps);

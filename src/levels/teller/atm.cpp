@@ -50,7 +50,7 @@ void ATM_GameManager::level_start() {
   if (auto* panel = NextLevel.get()) panel->set_active(false);
   enable_animator(CardInsertion, false);
   enable_animator(Pointer, false);
-  camera = engine::Camera::main();
+  camera = engine::Camera::main(engine());
   if (auto* tip = gameTip.get()) tip->set_active(false);
   if (auto* station = Tollbrook::CashierController::Instance.get()) station->check = drawer;
 }
