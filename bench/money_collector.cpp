@@ -18,9 +18,9 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-glm::vec2 table_point(glm::vec3 world) {
+glm::vec2 table_point(const engine::Engine& game, glm::vec3 world) {
   world.y = 1.0f;
-  const glm::vec3 s = engine::Camera::main()->world_to_screen(world);
+  const glm::vec3 s = engine::Camera::main(game)->world_to_screen(world);
   return {s.x, s.y};
 }
 
@@ -33,14 +33,14 @@ void BM_CollectorFrameAllCoinsAwakeWhilePulling(benchmark::State& state) {
   game.find("InitGame")->get<engine::Button>()->click();
   game.find("CollectorUI_OnClick:Silver")->call("CollectorUI_OnClick");
   const glm::vec3 heap = game.find("StartPlateSilver")->transform().position();
-  game.pointer().push_down(table_point(heap));
+  game.pointer().push_down(table_point(game, heap));
   game.step(kDt);
   std::vector<engine::Rigidbody*> bodies = game.find_all<engine::Rigidbody>();
   float t = 0.0f;
   for (auto _ : state) {
     for (engine::Rigidbody* b : bodies) b->wake_up();
     t += kDt;
-    game.pointer().push_move(table_point(heap + glm::vec3(0.5f * std::sin(t * 3.0f), 0.0f, 0.5f * std::cos(t * 2.0f))));
+    game.pointer().push_move(table_point(game, heap + glm::vec3(0.5f * std::sin(t * 3.0f), 0.0f, 0.5f * std::cos(t * 2.0f))));
     game.step(kDt);
   }
   const auto* manager = game.find_first<MoneyCollector_GameManager>();

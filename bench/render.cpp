@@ -85,7 +85,7 @@ void CoinCollectorFrame(benchmark::State& state) {
   e.step(kDt);
   e.find("InitGame")->get<engine::Button>()->click();
   e.find("CollectorUI_OnClick:Gold")->call("CollectorUI_OnClick");
-  const glm::vec3 s = engine::Camera::main()->world_to_screen(e.find("StartPlateGold")->transform().position());
+  const glm::vec3 s = engine::Camera::main(e)->world_to_screen(e.find("StartPlateGold")->transform().position());
   e.pointer().push_down({s.x, s.y});
   for (int i = 0; i < 30; ++i) e.step(kDt);
   for (auto _ : state) {

@@ -44,7 +44,7 @@ class MoneyCollectorPicture : public RenderTest, public ::testing::WithParamInte
     return p;
   }
   glm::ivec2 screen_of(const glm::vec3& world) {
-    const glm::vec3 s = engine::Camera::main()->world_to_screen(world);
+    const glm::vec3 s = engine::Camera::main(game)->world_to_screen(world);
     return {static_cast<int>(s.x), static_cast<int>(s.y)};
   }
   // The kind whose colour the seen one is nearest, by hue (light and shade aside).

@@ -127,7 +127,7 @@ class CollectorHand {
 
  private:
   glm::vec2 table_point(const glm::vec3& world) const {
-    const glm::vec3 s = engine::Camera::main()->world_to_screen(world);
+    const glm::vec3 s = engine::Camera::main(game_)->world_to_screen(world);
     return {s.x, s.y};
   }
 

@@ -9,8 +9,8 @@ namespace bankday {
 namespace {
 
 // Where a world point on the table shows on the screen.
-std::optional<glm::vec2> on_screen(glm::vec3 world) {
-  engine::Camera* camera = engine::Camera::main();
+std::optional<glm::vec2> on_screen(const engine::Engine& game, glm::vec3 world) {
+  engine::Camera* camera = engine::Camera::main(game);
   if (!camera) return std::nullopt;
   world.y = 1.0f;  // the table top, which the vacuum follows
   const glm::vec3 s = camera->world_to_screen(world);
@@ -82,7 +82,7 @@ BotTask play_money_collector(BotContext& ctx) {
       co_return;
     }
     glm::vec3 finger = heap->transform().position();
-    auto first = on_screen(finger);
+    auto first = on_screen(ctx.engine(), finger);
     co_await ctx.press(*first);
     while (!glowing(ctx)) {
       engine::GameObject* coin = nearest_loose_coin(ctx, type, finger);
@@ -96,7 +96,7 @@ BotTask play_money_collector(BotContext& ctx) {
       const glm::vec3 from = finger;
       for (int i = 1; i <= steps && !glowing(ctx); ++i) {
         finger = glm::mix(from, goal, static_cast<float>(i) / static_cast<float>(steps));
-        if (auto p = on_screen(finger)) co_await ctx.move(*p);
+        if (auto p = on_screen(ctx.engine(), finger)) co_await ctx.move(*p);
       }
       co_await ctx.frames(2, "the coin to be drawn in");
     }
@@ -107,11 +107,11 @@ BotTask play_money_collector(BotContext& ctx) {
     const int steps = std::max(1, static_cast<int>(glm::distance(from, goal) / 0.12f));
     for (int i = 1; i <= steps; ++i) {
       finger = glm::mix(from, goal, static_cast<float>(i) / static_cast<float>(steps));
-      if (auto p = on_screen(finger)) co_await ctx.move(*p);
+      if (auto p = on_screen(ctx.engine(), finger)) co_await ctx.move(*p);
     }
     co_await ctx.until([&ctx] { return !glowing(ctx); }, "the " + type + " plate to take the load");
     co_await ctx.seconds(3.6, "the load to pour out");
-    co_await ctx.release(*on_screen(finger));
+    co_await ctx.release(*on_screen(ctx.engine(), finger));
     poured.insert(type);
   }
 

@@ -169,7 +169,7 @@ void MoneyCollector_GameManager::DropCoins() {
   ++index;
 }
 
-void MoneyCollector_GameManager::Reload_Current_Level() { StaticDataManager::Restart_Level(); }
+void MoneyCollector_GameManager::Reload_Current_Level() { StaticDataManager::Restart_Level(engine()); }
 
 void MoneyCollector_GameManager::level_update() {
   if (isMovable) {
