@@ -2,6 +2,7 @@
 
 #include "app/bots/bots.h"
 #include "scenes/atm_scene.h"
+#include "scenes/bank_account_scene.h"
 #include "scenes/bank_lock_scene.h"
 #include "scenes/boot_scene.h"
 #include "scenes/money_collector_scene.h"
@@ -16,6 +17,7 @@ const std::vector<SceneEntry>& build_list_table() {
       {scenes::kMoneySortingScene, scenes::build_money_sorting_scene, play_money_sorting},
       {scenes::kAtmScene, scenes::build_atm_scene, play_atm},
       {scenes::kMoneyCollectorScene, scenes::build_money_collector_scene, play_money_collector},
+      {scenes::kBankAccountScene, scenes::build_bank_account_scene, play_bank_account},
       {scenes::kBankLockScene, scenes::build_bank_lock_scene, play_bank_lock},
   };
   return table;

@@ -323,7 +323,6 @@ void Engine::step(float dt) {
     pending_load_ = nullptr;
     perform_load(*def, index);
   }
-  audio_.update(dt);
 }
 
 // ---------------------------------------------------------------- scenes

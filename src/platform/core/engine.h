@@ -5,7 +5,7 @@
 //   input sampled -> Physics services (bodies, trigger and pointer events)
 //   -> start() of components not started yet -> update() in scene order
 //   -> timed sequences resumed -> Tweens -> Animation -> Effects
-//   -> deferred destroys -> pending scene load -> sound to the audio device.
+//   -> deferred destroys -> pending scene load.
 // Headless runs, tests and the driver step with a fixed frame time.
 #pragma once
 
