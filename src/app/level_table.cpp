@@ -8,6 +8,7 @@
 #include "scenes/money_collector_scene.h"
 #include "scenes/money_sorting_scene.h"
 #include "scenes/showcase.h"
+#include "scenes/sign_contract_scene.h"
 
 namespace bankday {
 
@@ -16,6 +17,7 @@ const std::vector<SceneEntry>& build_list_table() {
       {scenes::kBootScene, scenes::build_boot_scene, play_boot},
       {scenes::kMoneySortingScene, scenes::build_money_sorting_scene, play_money_sorting},
       {scenes::kAtmScene, scenes::build_atm_scene, play_atm},
+      {scenes::kSignContractScene, scenes::build_sign_contract_scene, play_sign_contract},
       {scenes::kMoneyCollectorScene, scenes::build_money_collector_scene, play_money_collector},
       {scenes::kBankAccountScene, scenes::build_bank_account_scene, play_bank_account},
       {scenes::kBankLockScene, scenes::build_bank_lock_scene, play_bank_lock},
