@@ -4,6 +4,7 @@
 #include "components/drive_thru_drawer.h"
 #include "components/press_cap.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/pointer_ray.h"
@@ -76,9 +77,14 @@ bool ATM_GameManager::KeypadTap() {
   if (!key) return true;
   if (slotIndex > kLastPinSlot) {
     slotIndex = kLastPinSlot;
+    engine().audio().play(engine::Cue::Key, 0.5f);
     return false;
   }
-  if (!key->Interactable) return false;
+  if (!key->Interactable) {
+    engine().audio().play(engine::Cue::Wrong);  // the dark Enter key: the code is not right yet
+    return false;
+  }
+  engine().audio().play(engine::Cue::Key);
   if (key->Enter) {
     InsertEnterToATM();
     play(&key->game_object(), "Enter");
@@ -140,11 +146,13 @@ void ATM_GameManager::InsertEnterToATM() {
   if (shown(Screen1)) {
     passedPinCode = true;
     engine::Log::info("Passed Correct Pin!");
+    engine().audio().play(engine::Cue::Correct);
     play(check.get(), "Draw");
     start_coroutine(DrawCheck());
   }
   if (shown(Screen2)) {
     engine::Log::info("Level is Complete !");
+    engine().audio().play(engine::Cue::Coin);
     if (auto* payout = MoneyWithdrawVFX.get()) payout->set_active(true);
     FinishLevel();
   }
