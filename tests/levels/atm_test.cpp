@@ -105,6 +105,7 @@ TEST_F(Atm, StartsOnThePinScreenWithEnterDarkAndTheStationPointingAtTheSigningAr
   EXPECT_EQ(atm->arr_pinSlots[0]->text, "7");
   EXPECT_EQ(atm->slotIndex, 1);
   EXPECT_EQ(game.audio().headless()->cues(), (std::vector<engine::Cue>{engine::Cue::Wrong, engine::Cue::Key}));
+  EXPECT_EQ(atm->feedback->wrongs(), 1) << "the dark key shakes and flashes red";
 }
 
 TEST_F(Atm, StartingInsertsTheCardMovesTheViewShowsTheTipThenThePin) {
@@ -173,6 +174,7 @@ TEST_F(Atm, TheKeypadProtocol) {
   EXPECT_TRUE(atm->passedPinCode);
   EXPECT_EQ(count_lines(engine::LogLevel::Info, "Passed Correct Pin!"), 1);
   EXPECT_EQ(game.audio().headless()->cues().back(), engine::Cue::Correct);
+  EXPECT_EQ(atm->feedback->corrects(), 1) << "a burst over the PIN";
   EXPECT_TRUE(atm->check->get<engine::Animator>()->is_in_state("Draw"));
   EXPECT_EQ(atm->Enter_keyCap->get<engine::Animator>()->current_state(), "Enter");
 }

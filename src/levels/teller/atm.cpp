@@ -81,7 +81,8 @@ bool ATM_GameManager::KeypadTap() {
     return false;
   }
   if (!key->Interactable) {
-    engine().audio().play(engine::Cue::Wrong);  // the dark Enter key: the code is not right yet
+    // The dark Enter key: the code is not right yet.
+    if (MoveFeedback* f = feedback.get()) f->wrong(key->game_object());
     return false;
   }
   engine().audio().play(engine::Cue::Key);
@@ -146,14 +147,19 @@ void ATM_GameManager::InsertEnterToATM() {
   if (shown(Screen1)) {
     passedPinCode = true;
     engine::Log::info("Passed Correct Pin!");
-    engine().audio().play(engine::Cue::Correct);
+    if (MoveFeedback* f = feedback.get()) {
+      if (const engine::TextMesh* label = pinCode.get()) f->correct(label->transform().position(), "PIN OK");
+    }
     play(check.get(), "Draw");
     start_coroutine(DrawCheck());
   }
   if (shown(Screen2)) {
     engine::Log::info("Level is Complete !");
+    if (auto* payout = MoneyWithdrawVFX.get()) {
+      payout->set_active(true);
+      if (MoveFeedback* f = feedback.get()) f->correct(payout->transform().position(), "$" + std::string(arr_pinCode2.begin(), arr_pinCode2.end()));
+    }
     engine().audio().play(engine::Cue::Coin);
-    if (auto* payout = MoneyWithdrawVFX.get()) payout->set_active(true);
     FinishLevel();
   }
 }
