@@ -1,7 +1,7 @@
 #include "app/autoplay.h"
 
 #include "app/level_table.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 
 namespace bankday {
 

@@ -5,12 +5,14 @@
 #include "components/cashier_controller.h"
 #include "components/drive_thru_drawer.h"
 #include "components/press_cap.h"
+#include "effects/money_burst.h"
 #include "frame/game_layers.h"
 #include "levels/teller/atm.h"
 #include "levels/teller/atm_hint.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/collider.h"
 #include "platform/render/particles.h"
+#include "scenes/feedback.h"
 #include "scenes/keypad.h"
 #include "scenes/kit.h"
 #include "scenes/signing_area.h"
@@ -161,10 +163,11 @@ void build_atm_scene(engine::Engine& e) {
       out->position(name, {{delay, {x, 0, 0.25f}}, {delay + 0.6f, {x, -0.04f - 0.02f * static_cast<float>(i), -0.22f}}});
     }
     payout.add<engine::Animator>().add_state("PayOut", out);
-    engine::particles::money_burst(payout.add<engine::ParticleSystem>());
+    money_burst(payout.add<engine::ParticleSystem>());
   }
   payout.set_active(false);
   manager.MoneyWithdrawVFX = payout;
+  manager.feedback = move_feedback(e);
 
   // The pneumatic tube beside the machine; a signed check rides it away.
   GameObject& tube = e.create("CashierController");
@@ -225,14 +228,7 @@ void build_atm_scene(engine::Engine& e) {
   manager.drawable = area.canvas;
   station.check = area.root;
 
-  GameObject& desk_object = e.create("DriveThruDrawer");
-  auto& desk = desk_object.add<Tollbrook::DriveThruDrawer>();
-  desk.cashier = tube;
-  desk.checkName = name.get<engine::TextMesh>();
-  desk.checkAmount = amount.get<engine::TextMesh>();
-  desk.nameList = {"Alex Morgan", "Sam Rivera", "Jo Patel", "Kim Novak", "Lee Chen", "Teller"};
-  desk.drawable = area.canvas;
-  desk.currentSignController = area.tracker;
+  signing_desk(e, area, tube, name, amount, {"Alex Morgan", "Sam Rivera", "Jo Patel", "Kim Novak", "Lee Chen", "Teller"});
 
   // First sight: the finger on the next key to press.
   GameObject& hint_object = e.create("AtmHint");
