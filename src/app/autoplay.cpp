@@ -36,6 +36,7 @@ bool Autoplay::tick() {
     if (seen_loads_ >= 0 && index == 1 && previous_index_ == engine_.scene_count() - 1) {
       finished_ = true;
       engine::Log::info("Autoplay: every level played (" + std::to_string(levels_played_) + ")");
+      engine::Log::info("Autoplay: " + std::to_string(rewarding_levels()) + " of them paid a reward");
       return false;
     }
     seen_loads_ = engine_.scenes_loaded();

@@ -19,7 +19,7 @@ const std::vector<SceneEntry>& build_list_table() {
       {scenes::kMoneySortingScene, scenes::build_money_sorting_scene, play_money_sorting},
       {scenes::kAtmScene, scenes::build_atm_scene, play_atm},
       {scenes::kSignContractScene, scenes::build_sign_contract_scene, play_sign_contract},
-      {scenes::kBankVerifyScene, scenes::build_bank_verify_scene, play_bank_verify},
+      {scenes::kBankVerifyScene, scenes::build_bank_verify_scene, play_bank_verify, false},
       {scenes::kMoneyCollectorScene, scenes::build_money_collector_scene, play_money_collector},
       {scenes::kBankAccountScene, scenes::build_bank_account_scene, play_bank_account},
       {scenes::kBankLockScene, scenes::build_bank_lock_scene, play_bank_lock},
@@ -33,6 +33,13 @@ const std::vector<SceneEntry>& extra_scene_table() {
       {scenes::kMoneyCollector2TypesScene, scenes::build_money_collector_2types_scene, play_money_collector},
   };
   return table;
+}
+
+int rewarding_levels() {
+  int n = 0;
+  const auto& list = build_list_table();
+  for (size_t i = 1; i < list.size(); ++i) n += list[i].rewarding;
+  return n;
 }
 
 const SceneEntry* scene_entry(std::string_view name) {

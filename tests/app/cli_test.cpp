@@ -136,8 +136,8 @@ TEST(Cli, HeadlessAutoplayPlaysEveryLevelAndSavesTheReward) {
   const std::string cmd = std::string(BANKDAY_BINARY) + " --headless --autoplay --store " + dir + " 2>/dev/null";
   EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
   engine::FileStore store(dir);
-  // Each level of the list pays its reward once.
-  const int levels = static_cast<int>(bankday::build_list_table().size()) - 1;
+  // Each level of the list that pays a reward pays it once.
+  const int levels = bankday::rewarding_levels();
   EXPECT_EQ(store.get_int("money"), 30 * levels);
   EXPECT_EQ(store.get_int("day"), 1 + levels);
 }

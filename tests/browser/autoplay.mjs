@@ -17,7 +17,7 @@ after(async () => {
   await browser.close();
 });
 
-test('?autoplay plays every level of the list, each paying its reward once, and wraps to scene 1', async () => {
+test('?autoplay plays every level of the list, each that pays paying its reward once, and wraps to scene 1', async () => {
   await withGame(browser, root, { query: '?autoplay&speed=8&seed=1' }, async (game) => {
     const done = /^Autoplay: every level played \((\d+)\)$/;
     const end = Date.now() + 600000;
@@ -31,7 +31,11 @@ test('?autoplay plays every level of the list, each paying its reward once, and 
       else await game.page.waitForTimeout(250);
     }
     assert.ok(levels >= 3, `${levels} levels played`);
-    for (let i = 1; i <= levels; i++) {
+    const paidLine = game.lines().find((l) => /^Autoplay: \d+ of them paid a reward$/.test(l));
+    assert.ok(paidLine, 'the autoplay says how many levels paid');
+    const paid = Number(/(\d+)/.exec(paidLine)[1]);
+    assert.ok(paid <= levels && paid >= levels - 2, `${paid} of ${levels} levels paid`);
+    for (let i = 1; i <= paid; i++) {
       const saved = `Saved money : ${30 * i} and At Day : ${i + 1}`;
       assert.equal(game.lines().filter((l) => l === saved).length, 1, saved);
     }

@@ -38,7 +38,8 @@ TEST_F(Autoplay, PlaysEveryLevelInOrderAndWrapsToTheFirstWithEveryReward) {
   expected.push_back(1);
   EXPECT_EQ(visited, expected);
   EXPECT_EQ(bot.levels_played(), levels);
-  const int paying = levels - (bankday::scene_entry(scenes::kBankVerifyScene) ? 1 : 0);
+  const int paying = bankday::rewarding_levels();
+  EXPECT_EQ(paying, levels - 1) << "every level but the verification pays";
   EXPECT_EQ(game.store().get_int("money"), 30 * paying);
   EXPECT_EQ(game.store().get_int("day"), paying + 1);
   ASSERT_EQ(around_verification.size(), 2u);
