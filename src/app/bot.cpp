@@ -70,11 +70,13 @@ Until BotContext::release(glm::vec2 p) {
 // Each level's bot registers here.
 BotTask play_boot(BotContext& ctx);
 BotTask play_money_sorting(BotContext& ctx);
+BotTask play_bank_robbery(BotContext& ctx);
 
 const BotFactory* bot_for(const std::string& scene_name) {
   static const std::map<std::string, BotFactory> bots = {
       {"Boot", play_boot},
       {"MoneySorting", play_money_sorting},
+      {"BankRobbery", play_bank_robbery},
   };
   auto it = bots.find(scene_name);
   return it == bots.end() ? nullptr : &it->second;
