@@ -5,6 +5,7 @@
 #include "app/autoplay.h"
 #include "app/game_setup.h"
 #include "levels/cash/money_sorting.h"
+#include "scenes/money_sorting_scene.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
@@ -17,7 +18,7 @@ void BM_SortingFrameWhileDragging(benchmark::State& state) {
   engine::Log::set_echo_to_stderr(false);
   engine::Engine game;
   bankday::setup_game(game);
-  game.load_scene_now("MoneySorting");
+  game.load_scene_now(scenes::kMoneySortingScene);
   game.step(kDt);
   game.find_first<MoneySorting_GameManager>()->InitGame();
   game.step(kDt);

@@ -16,8 +16,8 @@ constexpr glm::ivec2 kSize{1280, 720};
 constexpr float kDt = 1.0f / 60.0f;
 
 void load_showcase(engine::Engine& e) {
-  e.add_extra_scene(scenes::showcase_scene());
-  e.load_scene_now("showcase");
+  e.add_extra_scene({std::string(scenes::kShowcaseScene), scenes::build_showcase_scene});
+  e.load_scene_now(scenes::kShowcaseScene);
 }
 
 // What to leave out, to see what each part costs.

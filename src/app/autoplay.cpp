@@ -1,5 +1,6 @@
 #include "app/autoplay.h"
 
+#include "app/level_table.h"
 #include "platform/core/log.h"
 
 namespace bankday {
@@ -18,13 +19,13 @@ void Autoplay::fail(const std::string& message) {
 void Autoplay::start_bot() {
   bot_ = BotTask();
   bot_done_at_ = engine_.time();
-  const BotFactory* factory = bot_for(engine_.active_scene_name());
-  if (!factory) {
+  const SceneEntry* entry = scene_entry(engine_.active_scene_name());
+  if (!entry || !entry->bot) {
     fail("autoplay: no bot plays scene " + std::to_string(engine_.active_scene_index()) + " '" +
          engine_.active_scene_name() + "'");
     return;
   }
-  bot_ = (*factory)(context_);
+  bot_ = entry->bot(context_);
 }
 
 bool Autoplay::tick() {

@@ -2,7 +2,6 @@
 
 #include <fnmatch.h>
 
-#include <map>
 
 #include "app/screen_point.h"
 #include "platform/render/mesh_renderer.h"
@@ -46,10 +45,7 @@ std::optional<glm::vec2> BotContext::screen_of(const engine::GameObject& object)
 
 std::string BotContext::text_of(const std::string& name) const {
   engine::GameObject* o = find_visible(name);
-  if (!o) return {};
-  if (auto* t = o->get<engine::Text>()) return t->text;
-  if (auto* t = o->get<engine::TextMesh>()) return t->text;
-  return {};
+  return o ? shown_text(*o).value_or("") : "";
 }
 
 Until BotContext::press(glm::vec2 p) {
@@ -65,21 +61,6 @@ Until BotContext::move(glm::vec2 p) {
 Until BotContext::release(glm::vec2 p) {
   engine_.pointer().push_up(p);
   return frames(1, "the release to land");
-}
-
-// Each level's bot registers here.
-BotTask play_boot(BotContext& ctx);
-BotTask play_money_sorting(BotContext& ctx);
-BotTask play_bank_robbery(BotContext& ctx);
-
-const BotFactory* bot_for(const std::string& scene_name) {
-  static const std::map<std::string, BotFactory> bots = {
-      {"Boot", play_boot},
-      {"MoneySorting", play_money_sorting},
-      {"BankRobbery", play_bank_robbery},
-  };
-  auto it = bots.find(scene_name);
-  return it == bots.end() ? nullptr : &it->second;
 }
 
 }  // namespace bankday

@@ -93,8 +93,4 @@ class BotContext {
   double limit_;
 };
 
-// The bot for a scene, by scene name; none for scenes that need none.
-using BotFactory = std::function<BotTask(BotContext&)>;
-const BotFactory* bot_for(const std::string& scene_name);
-
 }  // namespace bankday

@@ -37,13 +37,6 @@ bool get_point(const json& j, glm::vec2& out) {
   return true;
 }
 
-std::string text_of(const engine::GameObject& o) {
-  if (auto* t = o.get<engine::Text>()) return t->text;
-  if (auto* t = o.get<engine::TextMesh>()) return t->text;
-  return {};
-}
-bool has_text(const engine::GameObject& o) { return o.get<engine::Text>() || o.get<engine::TextMesh>(); }
-
 json describe(const engine::GameObject& o) {
   json components = json::array();
   for (auto& c : o.components()) components.push_back(c->type_name());
@@ -53,7 +46,7 @@ json describe(const engine::GameObject& o) {
             {"visible", o.active_in_hierarchy()},
             {"components", components},
             {"world", {w.x, w.y, w.z}}};
-  if (has_text(o)) d["text"] = text_of(o);
+  if (auto text = shown_text(o)) d["text"] = *text;
   if (auto p = screen_point(o)) d["screen"] = {p->x, p->y};
   return d;
 }

@@ -1,13 +1,19 @@
 #include "app/game_setup.h"
 
+#include "app/level_table.h"
 #include "platform/core/engine.h"
-#include "scenes/build_list.h"
 
 namespace bankday {
 
+namespace {
+engine::SceneDef scene_def(const SceneEntry& entry) { return {std::string(entry.name), entry.build}; }
+}  // namespace
+
 void setup_game(engine::Engine& engine) {
-  engine.set_build_list(scenes::build_list());
-  for (auto& scene : scenes::extra_scenes()) engine.add_extra_scene(std::move(scene));
+  std::vector<engine::SceneDef> list;
+  for (const SceneEntry& entry : build_list_table()) list.push_back(scene_def(entry));
+  engine.set_build_list(std::move(list));
+  for (const SceneEntry& entry : extra_scene_table()) engine.add_extra_scene(scene_def(entry));
 }
 
 }  // namespace bankday

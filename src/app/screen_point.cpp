@@ -4,6 +4,8 @@
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 
@@ -22,6 +24,12 @@ std::optional<glm::vec2> screen_point(const engine::GameObject& object) {
   const glm::vec2 size(object.engine().screen_size());
   if (s.z <= 0.0f || s.x < 0.0f || s.y < 0.0f || s.x > size.x || s.y > size.y) return std::nullopt;
   return glm::vec2(s.x, s.y);
+}
+
+std::optional<std::string> shown_text(const engine::GameObject& object) {
+  if (auto* t = object.get<engine::Text>()) return t->text;
+  if (auto* t = object.get<engine::TextMesh>()) return t->text;
+  return std::nullopt;
 }
 
 }  // namespace bankday

@@ -1,7 +1,9 @@
 #include "frame/rewarding_level.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "frame/reward.h"
 #include "frame/static_data_manager.h"
 #include "platform/core/engine.h"
 
@@ -17,9 +19,29 @@ EndSequence EndSequence::wait_then_panel_and_confetti(double wait) {
   return {{{Step::Wait, wait}, {Step::ShowPanel}, {Step::ShowConfetti}, {Step::Reward}}};
 }
 
-RewardingLevel::RewardingLevel(EndSequence sequence)
-    : duration(static_cast<float>(StaticDataManager::timerForVariable)), sequence_(std::move(sequence)) {
+RewardingLevel::RewardingLevel(EndSequence sequence, CountUpAt count_up)
+    : duration(static_cast<float>(StaticDataManager::timerForVariable)),
+      sequence_(std::move(sequence)),
+      count_up_at_(count_up) {
   bind("Get_EndLevel_Reward_Then_Transport", [this] { Get_EndLevel_Reward_Then_Transport(); });
+}
+
+void RewardingLevel::start() {
+  SetUpHud();
+  level_start();
+}
+
+void RewardingLevel::update() {
+  skip_count_up_ = false;
+  if (count_up_at_ == CountUpAt::First) CountUpMoney();
+  level_update();
+  if (count_up_at_ == CountUpAt::Last && !skip_count_up_) CountUpMoney();
+}
+
+void RewardingLevel::FinishLevel() {
+  if (finished_) return;
+  finished_ = true;
+  start_coroutine(UnlockNextLevel());
 }
 
 void RewardingLevel::SetUpHud() {
@@ -58,12 +80,20 @@ void RewardingLevel::Update_PlayerWithMoney() {
 void RewardingLevel::LerpThis(int from, int to) {
   lerp += engine().delta_time() / duration;
   const float t = std::clamp(lerp, 0.0f, 1.0f);
-  const float value = static_cast<float>(from) + static_cast<float>(to - from) * t;
-  if (engine::Text* money = moneyUI.get()) money->text = std::to_string(static_cast<int>(value));
+  // Interpolated in float and truncated toward zero; the end shows `to`
+  // itself and the value is held inside the int range, so the label ends on
+  // exactly the number stored even where float cannot hold it.
+  long long value = to;
+  if (t < 1.0f) {
+    const float v = static_cast<float>(from) + static_cast<float>(static_cast<long long>(to) - from) * t;
+    value = static_cast<long long>(std::clamp(static_cast<double>(v), static_cast<double>(std::numeric_limits<int>::min()),
+                                              static_cast<double>(std::numeric_limits<int>::max())));
+  }
+  if (engine::Text* money = moneyUI.get()) money->text = std::to_string(value);
 }
 
 void RewardingLevel::CountUpMoney() {
-  if (LerpMoney) LerpThis(awakeMoney, awakeMoney + kReward);
+  if (LerpMoney) LerpThis(awakeMoney, saturating_add(awakeMoney, kLevelReward));
 }
 
 void RewardingLevel::Get_EndLevel_Reward_Then_Transport() { StaticDataManager::Load_RandomLevel(); }

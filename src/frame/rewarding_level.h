@@ -2,10 +2,13 @@
 // end-of-level sequence (confetti, next-level panel, reward stored once), the
 // money label counting up, and the panel's move on to the next scene.
 //
-// A level manager derives from RewardingLevel, calls SetUpHud() when its level
-// starts, starts UnlockNextLevel() when the level is done, and calls
-// CountUpMoney() at its place in its own update. Levels differ only in the
-// steps of their end sequence, given as data (EndSequence).
+// A level manager derives from RewardingLevel and fills in two hooks:
+// level_start() runs when the level starts, right after the heads-up set-up;
+// level_update() runs every frame, before or after the count-up as the level
+// was built (CountUpAt). FinishLevel() starts the end sequence, at most once.
+// start() and update() are RewardingLevel's own, so no level can forget the
+// set-up, the guard or the count-up. Levels differ only in the steps of their
+// end sequence, given as data (EndSequence).
 #pragma once
 
 #include <vector>
@@ -31,10 +34,12 @@ struct EndSequence {
   static EndSequence wait_then_panel_and_confetti(double wait);
 };
 
+// Where a level's frame runs the money count-up: after its own work (most
+// levels) or before it.
+enum class CountUpAt { Last, First };
+
 class RewardingLevel : public engine::Component {
  public:
-  static constexpr int kReward = 30;
-
   engine::Ref<engine::GameObject> NextLevel;
   engine::Ref<engine::GameObject> conffetiFX;
   engine::Ref<engine::Text> moneyUI;
@@ -44,21 +49,39 @@ class RewardingLevel : public engine::Component {
   bool saved = false;
 
   void Get_EndLevel_Reward_Then_Transport();
+  // Whether FinishLevel() has started the end sequence.
+  bool level_finished() const { return finished_; }
 
  protected:
-  explicit RewardingLevel(EndSequence sequence = EndSequence::common());
+  explicit RewardingLevel(EndSequence sequence = EndSequence::common(), CountUpAt count_up = CountUpAt::Last);
 
-  // Heads-up set-up, when the level starts.
-  void SetUpHud();
-  engine::Task UnlockNextLevel();
-  void Update_PlayerWithMoney();
+  // The level's own start steps, after the heads-up set-up.
+  virtual void level_start() {}
+  // The level's own work of one frame.
+  virtual void level_update() {}
+
+  // Starts UnlockNextLevel(); later calls do nothing.
+  void FinishLevel();
+  // This frame runs no count-up step (a level whose frame ends early).
+  void skip_count_up_this_frame() { skip_count_up_ = true; }
+
   void LerpThis(int from, int to);
-  // One frame of the count-up, while LerpMoney is set.
-  void CountUpMoney();
 
   float lerp = 0.0f;
   float duration;
 
  private:
+  void start() final;
+  void update() final;
+
+  void SetUpHud();
+  engine::Task UnlockNextLevel();
+  void Update_PlayerWithMoney();
+  // One frame of the count-up, while LerpMoney is set.
+  void CountUpMoney();
+
   EndSequence sequence_;
+  CountUpAt count_up_at_;
+  bool finished_ = false;
+  bool skip_count_up_ = false;
 };

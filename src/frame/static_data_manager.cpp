@@ -1,11 +1,11 @@
 #include "frame/static_data_manager.h"
 
+#include "frame/reward.h"
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
 namespace {
-constexpr int kReward = 30;
-constexpr int kDayStep = 1;
 engine::Engine& game() { return engine::Engine::current(); }
 }  // namespace
 
@@ -29,15 +29,17 @@ void StaticDataManager::Set_Money_And_Day() {
   engine::Store& store = game().store();
   const int money = store.get_int("money", 0);
   const int day = store.get_int("day", 0);
-  store.set_int("money", money + kReward);
-  store.set_int("day", day + kDayStep);
+  const int new_money = saturating_add(money, kLevelReward);
+  const int new_day = saturating_add(day, kLevelDayStep);
+  store.set_int("money", new_money);
+  store.set_int("day", new_day);
   // A save the device refused is not reported as saved; the store has already
   // warned, and the values play on from memory.
   if (store.save()) {
-    engine::Log::info(engine::format("Saved money : {0} and At Day : {1}", money + kReward, day + kDayStep));
+    engine::Log::info(engine::format("Saved money : {0} and At Day : {1}", new_money, new_day));
   } else {
     engine::Log::warning(engine::format("Money {0} and day {1} are kept for this run only: the store could not be saved",
-                                        money + kReward, day + kDayStep));
+                                        new_money, new_day));
   }
 }
 

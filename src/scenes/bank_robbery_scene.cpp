@@ -8,7 +8,7 @@
 #include "platform/anim/animator.h"
 #include "platform/look/character_look.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/layers.h"
+#include "frame/game_layers.h"
 #include "platform/render/sprite.h"
 #include "scenes/kit.h"
 
@@ -169,7 +169,7 @@ GameObject& robber(engine::Engine& e, RobberyLevel_Manager& manager) {
   cone.add<engine::MeshRenderer>(Mesh::Quad, cone_material).cast_shadows = false;
   GameObject& radar = e.create("Radar", &turn);
   radar.tag = "Radar";
-  radar.layer = engine::Layers::IgnoreRaycast;
+  radar.layer = game_layers::Unseen;
   radar.transform().local_position = {0, 1.0f, 3.2f};
   radar.add<engine::BoxCollider>(glm::vec3(1.0f));
 
@@ -309,7 +309,7 @@ void build_bank_robbery_scene(engine::Engine& e) {
   // The manager's object is the alarm area: the volume the robber's radar
   // enters while he watches the buttons. It takes no taps.
   GameObject& manager_object = e.create("RobberyLevel_Manager");
-  manager_object.layer = engine::Layers::IgnoreRaycast;
+  manager_object.layer = game_layers::Unseen;
   manager_object.transform().local_position = {0, kCounterTop, kButtonZ + 0.1f};
   manager_object.add<engine::BoxCollider>(glm::vec3(5.6f, 1.4f, 2.2f)).is_trigger = true;
   auto& manager = manager_object.add<RobberyLevel_Manager>();

@@ -2,10 +2,13 @@
 // waits to hand over to the first level.
 #pragma once
 
+#include <string_view>
+
 namespace engine {
 class Engine;
 }
 
 namespace scenes {
+inline constexpr std::string_view kBootScene = "Boot";
 void build_boot_scene(engine::Engine& engine);
-}
+}  // namespace scenes

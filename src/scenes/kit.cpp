@@ -3,7 +3,9 @@
 #include <cstdlib>
 
 #include "components/dismissable.h"
+#include "frame/game_layers.h"
 #include "frame/resolution.h"
+#include "frame/reward.h"
 #include "frame/rewarding_level.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
@@ -52,7 +54,7 @@ engine::GameObject& label3d(engine::Engine& e, std::string name, std::string tex
 
 engine::GameObject& screen_canvas(engine::Engine& e, std::string name, int sort_order) {
   engine::GameObject& o = e.create(std::move(name));
-  o.layer = 5;  // UI
+  o.layer = game_layers::UI;
   o.add<engine::Canvas>().sort_order = sort_order;
   auto& scaler = o.add<engine::CanvasScaler>();
   scaler.reference_resolution = {1920.0f, 1080.0f};
@@ -64,7 +66,7 @@ engine::GameObject& screen_canvas(engine::Engine& e, std::string name, int sort_
 engine::GameObject& ui_image(engine::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 position,
                              glm::vec2 size, glm::vec4 color, float corner_radius) {
   engine::GameObject& o = parent.engine().create(std::move(name), &parent);
-  o.layer = 5;
+  o.layer = game_layers::UI;
   o.add<engine::RectTransform>().place(anchor, position, size);
   auto& image = o.add<engine::Image>(color);
   image.corner_radius = corner_radius;
@@ -74,7 +76,7 @@ engine::GameObject& ui_image(engine::GameObject& parent, std::string name, glm::
 engine::Text& ui_text(engine::GameObject& parent, std::string name, std::string text, glm::vec2 anchor,
                       glm::vec2 position, glm::vec2 size, float font_size, glm::vec4 color) {
   engine::GameObject& o = parent.engine().create(std::move(name), &parent);
-  o.layer = 5;
+  o.layer = game_layers::UI;
   o.add<engine::RectTransform>().place(anchor, position, size);
   return o.add<engine::Text>(std::move(text), font_size, color);
 }
@@ -115,14 +117,14 @@ engine::GameObject& start_control(engine::GameObject& canvas, engine::GameObject
 
 engine::GameObject& next_level_panel(engine::GameObject& canvas, engine::GameObject& manager) {
   engine::GameObject& panel = canvas.engine().create("NextLevel", &canvas);
-  panel.layer = 5;
+  panel.layer = game_layers::UI;
   panel.add<engine::RectTransform>().stretch();
   panel.add<engine::Image>(palette::dim);
   engine::GameObject& card = ui_image(panel, "Card", {0.5f, 0.5f}, {0, 0}, {900, 620}, palette::paper, 56);
   ui_text(card, "Title", "LEVEL COMPLETE!", {0.5f, 0.0f}, {0, 110}, {860, 110}, type::title, palette::ink).bold = true;
   ui_image(card, "Coin", {0.5f, 0.5f}, {-130, -10}, {110, 110}, palette::gold, 55);
   ui_text(card, "Dollar", "$", {0.5f, 0.5f}, {-130, -10}, {110, 110}, type::heading, palette::ink).bold = true;
-  ui_text(card, "Reward", "+30", {0.5f, 0.5f}, {60, -10}, {260, 110}, type::title, palette::go_dark).bold = true;
+  ui_text(card, "Reward", "+" + std::to_string(kLevelReward), {0.5f, 0.5f}, {60, -10}, {260, 110}, type::title, palette::go_dark).bold = true;
   ui_button(card, manager, "Get_EndLevel_Reward_Then_Transport", "NEXT", {0.5f, 1.0f}, {0, -110}, {560, 130});
   panel.set_active(false);
   return panel;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "frame/game_layers.h"
 #include "levels/cash/money_sorting.h"
 #include "levels/cash/sorting_hint.h"
 #include "platform/anim/animator.h"
@@ -65,7 +66,7 @@ engine::Prefab note_template(const NoteColour& c) {
   const std::string sprite = banknote_sprite(c);
   return {std::string("Note") + c.name, [c, sprite](GameObject& note) {
             engine::Engine& e = note.engine();
-            note.layer = kNoteLayer;
+            note.layer = game_layers::Banknote;
             note.transform().local_scale = kNoteSize;
             note.add<engine::MeshRenderer>(Mesh::Box, engine::Material::lit(glm::mix(c.color, palette::paper, 0.15f)));
             note.add<engine::BoxCollider>();
@@ -189,7 +190,7 @@ void build_money_sorting_scene(engine::Engine& e) {
   manager.BreifCase = briefcase(e).get<engine::Animator>();
   manager.Basket = basket(e).get<engine::Animator>();
   for (const NoteColour& c : kColours) manager.Papers.push_back(note_template(c));
-  manager.hitLayers = engine::LayerMask::of({kNoteLayer});
+  manager.hitLayers = engine::LayerMask::of({game_layers::Banknote});
 
   // Nine places for notes, three rows of three behind the trays.
   GameObject& grid = e.create("Grid");

@@ -2,12 +2,13 @@
 // note positions, and three coloured trays to sort the notes into.
 #pragma once
 
+#include <string_view>
+
 namespace engine {
 class Engine;
 }
 
 namespace scenes {
-// Layer of the banknotes: the only thing the level's pointer ray picks.
-constexpr int kNoteLayer = 8;
+inline constexpr std::string_view kMoneySortingScene = "MoneySorting";
 void build_money_sorting_scene(engine::Engine& engine);
 }  // namespace scenes

@@ -78,7 +78,9 @@ engine::Image8 banknote_picture() {
   return note;
 }
 
-void build_showcase(engine::Engine& e) {
+}  // namespace
+
+void build_showcase_scene(engine::Engine& e) {
   engine::GameObject& cam = camera(e, {0, 2.3f, -7.2f}, {12, 0, 0}, 55);
   auto& bw = cam.add<BWEffect>();
   auto& gray = cam.add<Grayscale>();
@@ -162,9 +164,5 @@ void build_showcase(engine::Engine& e) {
       ui_button(canvas, toggle, "ToggleEffect", "EFFECT: OFF", {0, 1}, {320, -130}, {520, 120}, palette::note_blue);
   effects.caption = button.transform().child(0)->game_object().get<engine::Text>();
 }
-
-}  // namespace
-
-engine::SceneDef showcase_scene() { return {"showcase", build_showcase}; }
 
 }  // namespace scenes

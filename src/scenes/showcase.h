@@ -1,11 +1,16 @@
 // The showcase: one scene holding every kind of thing the renderer draws
 // (each primitive, transparent meshes, 3D text, sprites, particles, a signed
 // drawing canvas, screen UI with a blur panel) and a button that cycles the
-// camera effects. Loadable by name ("showcase"); never in the build list.
+// camera effects. Loadable by name; never in the build list.
 #pragma once
 
-#include "platform/core/scene.h"
+#include <string_view>
+
+namespace engine {
+class Engine;
+}
 
 namespace scenes {
-engine::SceneDef showcase_scene();
+inline constexpr std::string_view kShowcaseScene = "showcase";
+void build_showcase_scene(engine::Engine& engine);
 }  // namespace scenes

@@ -5,33 +5,48 @@
 #include "frame/static_data_manager.h"
 #include "platform/ui/graphic.h"
 
+#include <limits>
+
 using engine::GameObject;
 using engine::LogLevel;
 
 namespace {
 
-// A level that does nothing but the shared routine, with the protected parts
-// reachable from the test.
+// A level that does nothing but the shared routine, with its hooks recorded
+// and the protected parts reachable from the test.
 class TestLevel : public RewardingLevel {
  public:
-  explicit TestLevel(EndSequence sequence) : RewardingLevel(std::move(sequence)) {}
+  explicit TestLevel(EndSequence sequence, CountUpAt count_up = CountUpAt::Last)
+      : RewardingLevel(std::move(sequence), count_up) {}
   using RewardingLevel::duration;
+  using RewardingLevel::FinishLevel;
   using RewardingLevel::lerp;
-  void Finish() { start_coroutine(UnlockNextLevel()); }
-  void Reward() { Update_PlayerWithMoney(); }
+
+  // What the hooks saw: the money label when the level's own start ran, and
+  // the label before each of the level's frames.
+  std::string label_at_level_start;
+  std::vector<std::string> labels_before_level_update;
+  bool skip_next_count_up = false;
 
  protected:
-  void start() override { SetUpHud(); }
-  void update() override { CountUpMoney(); }
+  void level_start() override { label_at_level_start = moneyUI ? moneyUI->text : ""; }
+  void level_update() override {
+    labels_before_level_update.push_back(moneyUI ? moneyUI->text : "");
+    if (skip_next_count_up) skip_count_up_this_frame();
+    skip_next_count_up = false;
+  }
 };
+
+// The reward at once, without confetti or a wait: for the count-up cases.
+EndSequence reward_only() { return EndSequence{{{EndSequence::Step::Reward}}}; }
 
 class Rewarding : public testing_support::FrameTest {
  protected:
   // Boot, the level, and the scene after it.
-  void play_level(EndSequence sequence = EndSequence::common()) {
-    auto build = [this, sequence](engine::Engine& engine) {
+  void play_level(EndSequence sequence = EndSequence::common(), CountUpAt count_up = CountUpAt::Last) {
+    auto build = [this, sequence, count_up](engine::Engine& engine) {
       GameObject& manager = engine.create("Level");
-      level = &manager.add<TestLevel>(sequence);
+      level = &manager.add<TestLevel>(sequence, count_up);
       level->moneyUI = &engine.create("moneyUI").add<engine::Text>();
       level->dayUI = &engine.create("dayUI").add<engine::Text>();
       GameObject& panel = engine.create("NextLevel");
@@ -87,7 +102,7 @@ TEST_F(Rewarding, EndSequencesShowConfettiAndPanelAndRewardAtTheirTimes) {
     store->delete_all();
     play_level(c.sequence);
     log.reset();
-    level->Finish();
+    level->FinishLevel();
     EXPECT_EQ(confetti_shown(), c.confetti_at_once);
     steps(c.wait_frames - 1);
     EXPECT_EQ(confetti_shown(), c.confetti_at_once);
@@ -106,12 +121,13 @@ TEST_F(Rewarding, EndSequencesShowConfettiAndPanelAndRewardAtTheirTimes) {
 TEST_F(Rewarding, RewardIsStoredOnceHoweverOftenTheSequenceStarts) {
   play_level();
   const int saves = store->saves;
-  level->Finish();
+  EXPECT_FALSE(level->level_finished());
+  level->FinishLevel();
+  EXPECT_TRUE(level->level_finished());
   steps(45);
-  level->Finish();  // again while the first still waits
+  level->FinishLevel();  // again while the first still waits
   steps(100);
-  level->Finish();  // and after it has paid
-  level->Reward();
+  level->FinishLevel();  // and after it has paid
   steps(200);
   EXPECT_EQ(store->get_int("money"), 30);
   EXPECT_EQ(store->get_int("day"), 2);
@@ -135,8 +151,8 @@ TEST_F(Rewarding, MoneyCountsUpOverOneSecondTruncatingTowardZero) {
     SCOPED_TRACE(c.start_money);
     store->delete_all();
     store->set_int("money", c.start_money);
-    play_level();
-    level->Reward();
+    play_level(reward_only());
+    level->FinishLevel();
     std::vector<std::string> shown;
     for (size_t i = 0; i < c.labels.size(); ++i) {
       e.step(c.dt);
@@ -156,8 +172,8 @@ TEST_F(Rewarding, NoCountUpBeforeTheReward) {
 }
 
 TEST_F(Rewarding, PanelControlMovesOnAtOnceWithTheFullRewardStored) {
-  play_level();
-  level->Reward();
+  play_level(reward_only());
+  level->FinishLevel();
   e.step(0.25f);
   EXPECT_EQ(money_label(), "7");
   const int saves = store->saves;
@@ -169,6 +185,64 @@ TEST_F(Rewarding, PanelControlMovesOnAtOnceWithTheFullRewardStored) {
   EXPECT_EQ(store->get_int("day"), 2);
   EXPECT_EQ(store->saves, saves) << "moving on stores nothing";
   EXPECT_EQ(log.warnings(), (std::vector<std::string>{"Going to Random level, Index: 2"}));
+}
+
+TEST_F(Rewarding, LevelHooksRunAfterTheHeadsUpAndAroundTheCountUp) {
+  store->set_int("money", 40);
+  play_level(reward_only(), CountUpAt::Last);
+  EXPECT_EQ(level->label_at_level_start, "40") << "the level's start runs after the heads-up set-up";
+  level->FinishLevel();
+  e.step(0.25f);
+  e.step(0.25f);
+  EXPECT_EQ(level->labels_before_level_update.back(), "47") << "counted up last: the level sees last frame's value";
+
+  store->set_int("money", 40);
+  play_level(reward_only(), CountUpAt::First);
+  level->FinishLevel();
+  e.step(0.25f);
+  EXPECT_EQ(level->labels_before_level_update.back(), "47") << "counted up first: the level sees this frame's value";
+}
+
+TEST_F(Rewarding, AFrameThatSkipsTheCountUpHoldsTheLabel) {
+  play_level(reward_only());
+  level->FinishLevel();
+  e.step(0.25f);
+  level->skip_next_count_up = true;
+  e.step(0.25f);
+  EXPECT_EQ(money_label(), "7");
+  EXPECT_FLOAT_EQ(level->lerp, 0.25f);
+  e.step(0.25f);
+  EXPECT_EQ(money_label(), "15") << "the next frame counts on from where it stood";
+}
+
+TEST_F(Rewarding, RewardAndCountUpHoldAtTheIntRange) {
+  const int max = std::numeric_limits<int>::max();
+  const struct {
+    int money, day;
+    int stored_money, stored_day;
+  } cases[] = {
+      {max - 7, 5, max, 6},
+      {max, max, max, max},
+      {100000007, -3, 100000037, -2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.money);
+    store->delete_all();
+    store->set_int("money", c.money);
+    store->set_int("day", c.day);
+    play_level(reward_only());
+    log.reset();
+    level->FinishLevel();
+    EXPECT_EQ(store->get_int("money"), c.stored_money);
+    EXPECT_EQ(store->get_int("day"), c.stored_day);
+    EXPECT_EQ(count_lines(LogLevel::Info, "Saved money : " + std::to_string(c.stored_money) +
+                                              " and At Day : " + std::to_string(c.stored_day)),
+              1);
+    steps(3);
+    EXPECT_GE(std::stoll(money_label()), c.money);
+    steps(70);
+    EXPECT_EQ(money_label(), std::to_string(c.stored_money)) << "the label ends on the stored amount";
+  }
 }
 
 }  // namespace

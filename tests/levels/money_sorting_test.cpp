@@ -4,33 +4,18 @@
 #include <set>
 
 #include "app/autoplay.h"
-#include "app/game_setup.h"
 #include "levels/cash/money_sorting.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/render/camera.h"
+#include "scenes/money_sorting_scene.h"
+#include "support/level_fixture.h"
 
 namespace {
 
-class MoneySorting : public ::testing::Test {
+class MoneySorting : public testing_support::LevelTest {
  protected:
   void SetUp() override {
-    engine::Log::set_echo_to_stderr(false);
-    bankday::setup_game(game);
-    game.load_scene_now("MoneySorting");
-    game.step(dt);
-    manager = game.find_first<MoneySorting_GameManager>();
+    manager = load_level<MoneySorting_GameManager>(scenes::kMoneySortingScene);
     ASSERT_NE(manager, nullptr);
-  }
-  void TearDown() override { engine::Log::set_echo_to_stderr(true); }
-
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) game.step(dt);
-  }
-  glm::vec2 screen(const glm::vec3& world) {
-    const glm::vec3 s = engine::Camera::main()->world_to_screen(world);
-    return {s.x, s.y};
   }
   std::vector<engine::GameObject*> notes() {
     std::vector<engine::GameObject*> out;
@@ -44,24 +29,13 @@ class MoneySorting : public ::testing::Test {
   void carry(engine::GameObject& note, glm::vec3 over) {
     const glm::vec2 from = screen(note.transform().position());
     over.y = MoneySorting_GameManager::kHeldHeight;
-    const glm::vec2 to = screen(over);
-    game.pointer().push_down(from);
-    frames(1);
-    const int steps = 40;
-    for (int i = 1; i <= steps; ++i) {
-      game.pointer().push_move(glm::mix(from, to, static_cast<float>(i) / steps));
-      frames(1);
-    }
-    game.pointer().push_up(to);
-    frames(1);
+    drag(line(from, screen(over), 40));
   }
   void start_play() {
     manager->InitGame();
     frames(1);
   }
 
-  const float dt = 1.0f / 60.0f;
-  engine::Engine game;
   MoneySorting_GameManager* manager = nullptr;
 };
 
@@ -99,11 +73,11 @@ TEST_F(MoneySorting, AHeldNoteFollowsThePointerAtHandHeightAndFallsWhenReleased)
   game.pointer().push_down(from);
   frames(1);
   EXPECT_EQ(manager->hitObj.get(), &note);
-  EXPECT_FLOAT_EQ(note.transform().position().y, 1.39f) << "pick and first drag step on the press frame";
+  EXPECT_FLOAT_EQ(note.transform().position().y, MoneySorting_GameManager::kHeldHeight) << "pick and first drag step on the press frame";
   for (int i = 1; i <= 10; ++i) {
     game.pointer().push_move(from + glm::vec2(8.0f * static_cast<float>(i), 0.0f));
     frames(1);
-    EXPECT_FLOAT_EQ(note.transform().position().y, 1.39f);
+    EXPECT_FLOAT_EQ(note.transform().position().y, MoneySorting_GameManager::kHeldHeight);
   }
   const glm::vec3 held = note.transform().position();
   EXPECT_GT(held.x, manager->gridPositions[0]->position().x + 0.2f) << "moved with the pointer";
@@ -184,7 +158,7 @@ TEST_F(MoneySorting, AHeldNoteDestroyedBeforeReleaseIsNotCounted) {
 
 TEST_F(MoneySorting, AfterAsManyDropsAsNotesTheRewardIsStoredOnce) {
   start_play();
-  const uint64_t log_from = engine::Log::next_sequence();
+  log.reset();
   // Drop every note where it lies, picking the wrong-coloured ones up again.
   for (int drop = 0; drop < 9; ++drop) {
     engine::GameObject& note = *notes()[static_cast<size_t>(drop) % notes().size()];
@@ -192,7 +166,7 @@ TEST_F(MoneySorting, AfterAsManyDropsAsNotesTheRewardIsStoredOnce) {
     frames(5);
   }
   EXPECT_EQ(manager->index, 9);
-  EXPECT_TRUE(manager->level_ended());
+  EXPECT_TRUE(manager->level_finished());
   EXPECT_TRUE(manager->conffetiFX->active_self());
   EXPECT_FALSE(manager->NextLevel->active_self());
   frames(95);
@@ -206,36 +180,30 @@ TEST_F(MoneySorting, AfterAsManyDropsAsNotesTheRewardIsStoredOnce) {
   carry(again, again.transform().position());
   frames(200);
   EXPECT_EQ(game.store().get_int("money"), 30);
-  int saved_lines = 0;
-  for (auto& l : engine::Log::since(log_from)) saved_lines += l.text == "Saved money : 30 and At Day : 2";
-  EXPECT_EQ(saved_lines, 1);
+  EXPECT_EQ(count_lines(engine::LogLevel::Info, "Saved money : 30 and At Day : 2"), 1);
 }
 
-TEST(MoneySortingEdges, AnEmptyGridCompletesOnTheFirstFrame) {
-  engine::Log::set_echo_to_stderr(false);
-  engine::Engine game;
-  bankday::setup_game(game);
-  game.load_scene_now("MoneySorting");
+using MoneySortingEdges = testing_support::LevelTest;
+
+TEST_F(MoneySortingEdges, AnEmptyGridCompletesOnTheFirstFrame) {
+  game.load_scene_now(scenes::kMoneySortingScene);
   auto* manager = game.find_first<MoneySorting_GameManager>();
   manager->gridPositions.clear();
-  game.step(1.0f / 60.0f);
-  EXPECT_TRUE(manager->level_ended());
+  game.step(kDt);
+  EXPECT_TRUE(manager->level_finished());
   EXPECT_TRUE(manager->conffetiFX->active_self());
-  engine::Log::set_echo_to_stderr(true);
 }
 
-TEST(MoneySortingAutoplay, TheBotPlaysFromBootToThePanelAndStoresTheReward) {
-  engine::Log::set_echo_to_stderr(false);
-  engine::Engine game;
-  bankday::setup_game(game);
+using MoneySortingAutoplay = testing_support::LevelTest;
+
+TEST_F(MoneySortingAutoplay, TheBotPlaysFromBootToThePanelAndStoresTheReward) {
   game.load_scene_now(0);
   bankday::Autoplay bot(game);
-  int frames = 0;
-  while (bot.tick() && frames++ < 60 * 600) game.step(1.0f / 60.0f);
+  int played = 0;
+  while (bot.tick() && played++ < 60 * 600) game.step(kDt);
   EXPECT_TRUE(bot.succeeded()) << bot.failure();
   EXPECT_EQ(game.store().get_int("money"), 30);
   EXPECT_EQ(game.store().get_int("day"), 2);
-  engine::Log::set_echo_to_stderr(true);
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 // The banknote sorting level as a player sees it: notes show in their own
 // colours where they lie, and the ghost finger is drawn until the first drop.
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
 
 #include "app/game_setup.h"
 #include "levels/cash/money_sorting.h"
 #include "levels/cash/sorting_hint.h"
+#include "scenes/money_sorting_scene.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
@@ -22,7 +26,7 @@ class MoneySortingPicture : public RenderTest {
     engine::Log::set_echo_to_stderr(false);
     game.set_screen_size({960, 540});
     bankday::setup_game(game);
-    game.load_scene_now("MoneySorting");
+    game.load_scene_now(scenes::kMoneySortingScene);
     game.step(kDt);
     manager = game.find_first<MoneySorting_GameManager>();
   }
@@ -90,6 +94,37 @@ TEST_F(MoneySortingPicture, NotesShowInTheirColoursAndTheGhostFingerUntilTheFirs
   frames(30);
   EXPECT_EQ(manager->index, 1);
   EXPECT_FALSE(finger->active_in_hierarchy());
+}
+
+// Resident memory of this process, in bytes.
+long resident_bytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// A long offscreen run (a late screenshot, a recording) must hold as much as a
+// short one: the same GL objects, and memory that stops growing once the level
+// is under way.
+TEST_F(MoneySortingPicture, ALongOffscreenRunKeepsGlObjectsAndMemoryFlat) {
+  game.set_screen_size({1280, 720});
+  manager->InitGame();
+  auto run = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      game.step(kDt);
+      renderer().render(game, game.screen_size());
+    }
+  };
+  run(120);
+  const int objects = renderer().stats().gl_objects;
+  const long memory = resident_bytes();
+  EXPECT_GT(objects, 0);
+  run(300);
+  EXPECT_EQ(renderer().stats().gl_objects, objects);
+  const double grown_mib = static_cast<double>(resident_bytes() - memory) / (1 << 20);
+  EXPECT_LT(grown_mib, 16.0) << "memory grew over 300 frames";
+  picture("sorting-long-run.png");
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ bool all_grey(const gl::Pixels& p) {
 
 TEST_F(RenderTest, ShowcaseDrawsEveryKindInAFewDozenCallsAndItsButtonCyclesTheEffects) {
   Engine e({.screen_size = {1280, 720}});
-  e.add_extra_scene(scenes::showcase_scene());
-  ASSERT_TRUE(e.load_scene_now("showcase"));
+  e.add_extra_scene({std::string(scenes::kShowcaseScene), scenes::build_showcase_scene});
+  ASSERT_TRUE(e.load_scene_now(scenes::kShowcaseScene));
   const auto picture = showcase_picture(e, 45);
   if (const char* path = std::getenv("BANKDAY_SHOWCASE_PNG")) {
     EXPECT_TRUE(write_png(path, picture));

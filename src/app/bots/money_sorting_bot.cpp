@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "app/bot.h"
+#include "levels/cash/money_sorting.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -69,7 +70,7 @@ BotTask play_money_sorting(BotContext& ctx) {
     engine::Ref<engine::GameObject> note = notes.front();
     engine::GameObject* tray = matching_tray(ctx, *note);
     auto from = ctx.screen_of(*note);
-    auto path = tray ? carry_path(*note, *tray, 1.39f) : std::vector<glm::vec2>{};
+    auto path = tray ? carry_path(*note, *tray, MoneySorting_GameManager::kHeldHeight) : std::vector<glm::vec2>{};
     if (!from || path.empty()) {
       co_await ctx.frames(1);
       continue;

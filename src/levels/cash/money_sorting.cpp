@@ -1,12 +1,9 @@
 #include "levels/cash/money_sorting.h"
 
-#include <limits>
-
+#include "components/carry.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/render/camera.h"
 
 // ------------------------------------------------------------------ SortItem
 
@@ -46,11 +43,10 @@ MoneySorting_GameManager::MoneySorting_GameManager() {
   bind("InitGame", [this] { InitGame(); });
 }
 
-void MoneySorting_GameManager::start() {
+void MoneySorting_GameManager::level_start() {
   if (auto* a = BreifCase.get()) a->set_enabled(false);
   if (auto* a = Basket.get()) a->set_enabled(false);
   maxIndex = static_cast<int>(gridPositions.size());
-  SetUpHud();
 }
 
 void MoneySorting_GameManager::InitGame() { InitGame_Behaviours(); }
@@ -66,31 +62,16 @@ void MoneySorting_GameManager::InitGame_Behaviours() {
   if (auto* a = Basket.get()) a->set_enabled(true);
 }
 
-std::optional<engine::RaycastHit> MoneySorting_GameManager::pointer_ray_hit() const {
-  const engine::Camera* camera = engine::Camera::main();
-  if (!camera) return std::nullopt;
-  const engine::Ray ray = camera->screen_point_to_ray(engine().pointer().position());
-  return engine::Physics::raycast(ray, std::numeric_limits<float>::infinity(), hitLayers);
-}
-
-void MoneySorting_GameManager::update() {
+void MoneySorting_GameManager::level_update() {
   const engine::Pointer& pointer = engine().pointer();
 
-  if (pointer.pressed() && !hitObj) {
-    if (auto hit = pointer_ray_hit()) hitObj = hit->game_object;
-  }
-  if (pointer.held() && hitObj) {
-    if (auto hit = pointer_ray_hit()) hitObj->transform().set_position(glm::vec3(hit->point.x, kHeldHeight, hit->point.z));
-  }
+  if (pointer.pressed() && !hitObj) hitObj = pick_under_pointer(engine(), hitLayers);
+  if (pointer.held() && hitObj) carry_under_pointer(engine(), hitLayers, *hitObj, kHeldHeight);
   if (pointer.released() && hitObj) {
     if (auto* body = hitObj->get<engine::Rigidbody>()) body->is_kinematic = false;
     hitObj.reset();
     ++index;
   }
 
-  if (index >= maxIndex && !endLevel) {
-    endLevel = true;
-    start_coroutine(UnlockNextLevel());
-  }
-  CountUpMoney();
+  if (index >= maxIndex) FinishLevel();
 }

@@ -4,7 +4,6 @@
 // were notes the level pays out.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,6 @@
 #include "platform/anim/animator.h"
 #include "platform/core/scene.h"
 #include "platform/physics/layers.h"
-#include "platform/physics/physics.h"
 
 // The colour tag on every banknote and every drop zone.
 class SortItem : public engine::Component {
@@ -56,16 +54,13 @@ class MoneySorting_GameManager : public RewardingLevel {
   void InitGame();
 
   int drops_needed() const { return maxIndex; }
-  bool level_ended() const { return endLevel; }
 
  protected:
-  void start() override;
-  void update() override;
+  void level_start() override;
+  void level_update() override;
 
  private:
   void InitGame_Behaviours();
-  std::optional<engine::RaycastHit> pointer_ray_hit() const;
 
   int maxIndex = 0;
-  bool endLevel = false;
 };

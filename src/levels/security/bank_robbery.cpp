@@ -3,8 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/physics.h"
-#include "platform/render/camera.h"
+#include "platform/physics/pointer_ray.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace {
@@ -70,15 +69,15 @@ engine::Task AnimationModifier::DelayAnimation() {
 
 // ------------------------------------------------------------------ RobberyLevel_Manager
 
-RobberyLevel_Manager::RobberyLevel_Manager() : Right("Right"), Left("Left"), Focus("Focus"), Capture("Capture") {
+RobberyLevel_Manager::RobberyLevel_Manager()
+    : RewardingLevel(EndSequence::common(1.5), CountUpAt::First), Right("Right"), Left("Left"), Focus("Focus"), Capture("Capture") {
   bind("InitGame", [this] { InitGame(); });
   bind("NPC_Attention", [this] { NPC_Attention(); });
 }
 
-void RobberyLevel_Manager::start() {
+void RobberyLevel_Manager::level_start() {
   npcSteering = {Right, Left};
   requiredCount = static_cast<int>(SOS_Buttons.size());
-  SetUpHud();
 }
 
 void RobberyLevel_Manager::InitGame() {
@@ -101,8 +100,7 @@ void RobberyLevel_Manager::NPC_Attention() {
   attentionBool = true;
 }
 
-void RobberyLevel_Manager::update() {
-  CountUpMoney();
+void RobberyLevel_Manager::level_update() {
   if (!init) return;
   if (gameState == GameState::Win) start_coroutine(applyWinState());
   switch (theifStates) {
@@ -121,10 +119,7 @@ void RobberyLevel_Manager::update() {
 }
 
 void RobberyLevel_Manager::handle_tap() {
-  const engine::Camera* camera = engine::Camera::main();
-  if (!camera) return;
-  const engine::Ray ray = camera->screen_point_to_ray(engine().pointer().position());
-  const auto hit = engine::Physics::raycast(ray, kTapReach);
+  const auto hit = engine::pointer_raycast(engine(), engine::LayerMask::default_layers(), kTapReach);
   if (!hit) return;
   // Each position is looked up afresh: a press removes its button from the list.
   for (int i = 0; i < kTappablePositions; ++i) {
@@ -236,7 +231,7 @@ engine::Task RobberyLevel_Manager::DoCapture() {
   co_await engine::wait_seconds(1.0);
   if (engine::GameObject* weapon = thiefWeapon.get()) weapon->set_active(false);
   if (engine::Animator* thief = maskedTheif.get()) thief->apply_root_motion = true;
-  start_coroutine(UnlockNextLevel());
+  FinishLevel();
 }
 
 engine::Task RobberyLevel_Manager::applyWinState() {

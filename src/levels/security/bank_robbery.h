@@ -91,8 +91,8 @@ class RobberyLevel_Manager : public RewardingLevel {
   engine::GameObject* radar() const { return thiefRadar.get(); }
 
  protected:
-  void start() override;
-  void update() override;
+  void level_start() override;
+  void level_update() override;
   void on_trigger_enter(engine::Collider& other) override;
   void on_trigger_exit(engine::Collider& other) override;
 

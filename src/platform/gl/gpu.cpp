@@ -11,6 +11,13 @@
 
 namespace engine::gl {
 
+namespace {
+int g_live_objects = 0;
+}
+
+int live_gl_objects() { return g_live_objects; }
+void count_gl_object(int change) { g_live_objects += change; }
+
 void delete_buffer(GLuint id) { glDeleteBuffers(1, &id); }
 void delete_vertex_array(GLuint id) { glDeleteVertexArrays(1, &id); }
 void delete_texture(GLuint id) { glDeleteTextures(1, &id); }

@@ -13,12 +13,19 @@
 
 namespace engine::gl {
 
+// How many GL names of every kind the renderer holds now: flat from frame to
+// frame once a scene is drawing, or something is made each frame and kept.
+int live_gl_objects();
+void count_gl_object(int change);
+
 // One GL name with its delete function; move-only.
 template <void (*Delete)(GLuint)>
 class Name {
  public:
   Name() = default;
-  explicit Name(GLuint id) : id_(id) {}
+  explicit Name(GLuint id) : id_(id) {
+    if (id_) count_gl_object(1);
+  }
   ~Name() { reset(); }
   Name(Name&& o) noexcept : id_(std::exchange(o.id_, 0)) {}
   Name& operator=(Name&& o) noexcept {
@@ -31,7 +38,10 @@ class Name {
   GLuint get() const { return id_; }
   explicit operator bool() const { return id_ != 0; }
   void reset() {
-    if (id_) Delete(id_);
+    if (id_) {
+      Delete(id_);
+      count_gl_object(-1);
+    }
     id_ = 0;
   }
 

@@ -9,6 +9,7 @@ struct RenderStats {
   int post_passes = 0;      // full-screen passes of camera effects, copies included
   int texture_uploads = 0;  // sprite pictures sent to the GPU this frame
   int triangles = 0;
+  int gl_objects = 0;       // GL names alive after the frame (buffers, textures, framebuffers...)
 };
 
 }  // namespace engine::gl

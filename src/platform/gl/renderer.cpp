@@ -211,6 +211,11 @@ void Renderer::render(Engine& engine, glm::ivec2 framebuffer_size) {
   }
   r.ui.draw(engine, r.target, r.size, r.stats);
   r.stats.texture_uploads = r.textures.uploads() - uploads;
+  r.stats.gl_objects = live_gl_objects();
+  // A window's swap ends the frame for the driver; an offscreen frame has no
+  // swap, and without a flush the driver keeps every frame's queued commands
+  // and the vertex data they hold (half a megabyte a frame for a full level).
+  if (r.offscreen) glFlush();
 }
 
 Pixels Renderer::read_pixels() const {

@@ -1,0 +1,11 @@
+// The bot of each scene that needs one: a coroutine that plays it through the
+// pointer (see app/bot.h). The level table names which plays which.
+#pragma once
+
+#include "app/bot.h"
+
+namespace bankday {
+BotTask play_boot(BotContext& ctx);
+BotTask play_money_sorting(BotContext& ctx);
+BotTask play_bank_robbery(BotContext& ctx);
+}  // namespace bankday

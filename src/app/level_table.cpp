@@ -1,0 +1,36 @@
+#include "app/level_table.h"
+
+#include "app/bots/bots.h"
+#include "scenes/bank_robbery_scene.h"
+#include "scenes/boot_scene.h"
+#include "scenes/money_sorting_scene.h"
+#include "scenes/showcase.h"
+
+namespace bankday {
+
+const std::vector<SceneEntry>& build_list_table() {
+  static const std::vector<SceneEntry> table = {
+      {scenes::kBootScene, scenes::build_boot_scene, play_boot},
+      {scenes::kMoneySortingScene, scenes::build_money_sorting_scene, play_money_sorting},
+      {scenes::kBankRobberyScene, scenes::build_bank_robbery_scene, play_bank_robbery},
+  };
+  return table;
+}
+
+const std::vector<SceneEntry>& extra_scene_table() {
+  static const std::vector<SceneEntry> table = {
+      {scenes::kShowcaseScene, scenes::build_showcase_scene},
+  };
+  return table;
+}
+
+const SceneEntry* scene_entry(std::string_view name) {
+  for (const auto* table : {&build_list_table(), &extra_scene_table()}) {
+    for (const SceneEntry& entry : *table) {
+      if (entry.name == name) return &entry;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace bankday

@@ -1,0 +1,27 @@
+// Every scene of the game in one table. The build list is the order of play:
+// a row's position is its build index (0 boots; the levels follow, and the
+// sequence wraps to 1 after the last). Extra scenes are loadable by name only
+// and never part of the cycle. Each row names the scene (its name is written
+// once, in the scene's header), its builder, and the bot that plays it in
+// autoplay. Adding a level is its own files plus one row here.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "app/bot.h"
+
+namespace bankday {
+
+struct SceneEntry {
+  std::string_view name;
+  void (*build)(engine::Engine&);
+  BotTask (*bot)(BotContext&) = nullptr;  // none: autoplay cannot play it
+};
+
+const std::vector<SceneEntry>& build_list_table();
+const std::vector<SceneEntry>& extra_scene_table();
+// The row of a scene by name, in either table; null when there is none.
+const SceneEntry* scene_entry(std::string_view name);
+
+}  // namespace bankday

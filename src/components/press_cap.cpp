@@ -1,0 +1,27 @@
+#include "components/press_cap.h"
+
+#include "platform/core/game_object.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace {
+
+glm::vec4 html_colour(unsigned rgb) {
+  return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f, static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
+          static_cast<float>(rgb & 0xff) / 255.0f, 1.0f};
+}
+
+}  // namespace
+
+const glm::vec4 PressCap::kEnterBright = html_colour(0x25cc35);
+const glm::vec4 PressCap::kEnterDark = html_colour(0x207328);
+
+void PressCap::start() { Interactable = !Enter; }
+
+void PressCap::update() {
+  if (!Enter) return;
+  auto* renderer = game_object().get<engine::MeshRenderer>();
+  if (!renderer || !renderer->material) return;
+  const glm::vec4 colour = Interactable ? kEnterBright : kEnterDark;
+  // Written only on a change, so the renderer does not see a new material every frame.
+  if (renderer->material->color() != colour) renderer->material->set_color(colour);
+}

@@ -1,0 +1,26 @@
+// A key of a 3D keypad (the ATM, the account login). The key says what it is
+// (a digit with its value, Esc, or Enter) and whether a tap on it counts; the
+// level casts the ray and acts on it. Its only behaviour of its own: the
+// Enter key shows by its colour whether it can be used, bright when it can.
+#pragma once
+
+#include <glm/vec4.hpp>
+
+#include "platform/core/component.h"
+
+class PressCap : public engine::Component {
+ public:
+  static const glm::vec4 kEnterBright;  // "#25cc35"
+  static const glm::vec4 kEnterDark;    // "#207328"
+
+  bool Interactable = false;
+  int keyValue = 0;
+  bool Esc = false;
+  bool Enter = false;
+
+  std::string type_name() const override { return "PressCap"; }
+
+ protected:
+  void start() override;
+  void update() override;
+};

@@ -1,0 +1,12 @@
+// The game's object layers, one table for every scene: which layer a kind of
+// object lives on, so that the level's rays (layer masks) pick only what they
+// mean to and no two levels' layers collide. Add a level's layers here.
+#pragma once
+
+#include "platform/physics/layers.h"
+
+namespace game_layers {
+inline constexpr int UI = engine::Layers::UI;              // screen canvases and their elements
+inline constexpr int Banknote = engine::Layers::User1;     // sorting: the notes a finger picks
+inline constexpr int Unseen = engine::Layers::IgnoreRaycast;  // felt by trigger volumes, never by a tap (robbery radar)
+}  // namespace game_layers

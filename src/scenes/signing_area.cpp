@@ -1,0 +1,91 @@
+#include "scenes/signing_area.h"
+
+#include "components/check_point.h"
+#include "platform/physics/collider.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "scenes/kit.h"
+
+namespace scenes::kit {
+
+namespace {
+
+engine::GameObject& flat(engine::Engine& e, std::string name, glm::vec3 position, glm::vec3 scale, glm::vec4 colour,
+                         engine::GameObject& parent, engine::Mesh mesh = engine::Mesh::Quad) {
+  engine::GameObject& o = e.create(std::move(name), &parent);
+  o.transform().local_position = position;
+  o.transform().local_scale = scale;
+  o.add<engine::MeshRenderer>(mesh, engine::Material::unlit(colour)).cast_shadows = false;
+  return o;
+}
+
+}  // namespace
+
+SigningArea signing_area(engine::Engine& e, const SigningAreaOptions& o, engine::GameObject* parent) {
+  SigningArea area;
+  const float w = o.size.x, h = o.size.y;
+  const float line_y = -0.18f * h;
+
+  engine::GameObject& root = e.create(o.name, parent);
+  root.transform().local_position = o.position;
+  root.transform().set_local_euler(o.euler);
+  area.root = &root;
+
+  // A pale box where the signature goes, the line, and the cue.
+  flat(e, "SignBox", {0, 0, 0.004f}, {w, h, 1}, hex("#eef4ff"), root);
+  const glm::vec4 line = hex("#4d596d");
+  engine::GameObject& guide = flat(e, "GuideLine", {0, line_y, 0.002f}, {w * 0.86f, 0.012f * h + 0.01f, 1}, line, root);
+  label3d(e, "Cross", "x", {-0.46f * w, line_y + 0.09f * h, -0.001f}, {0, 0, 0}, 0.22f * h, line, &root);
+  label3d(e, "SignHere", "Sign here", {0, 0.26f * h, -0.001f}, {0, 0, 0}, 0.2f * h, hex("#6b7890"), &root);
+
+  // The canvas itself, transparent, in front of the line.
+  engine::GameObject& paper = e.create("drawable", &root);
+  paper.transform().local_scale = {w, h, 1};
+  paper.add<engine::MeshRenderer>(engine::Mesh::Quad, nullptr).cast_shadows = false;
+  auto& canvas = paper.add<engine::DrawingCanvas>();
+  canvas.resolution = o.resolution;
+  canvas.brush_size = 7.0f;
+  canvas.ink_color = hex("#1b2f8a");
+  area.canvas = &canvas;
+
+  auto& tracker = root.add<Tollbrook::SampleSignController>();
+  area.tracker = &tracker;
+  auto& hint = root.add<Tollbrook::SignatureHint>();
+  area.hint = &hint;
+  hint.canvas = canvas;
+  hint.tracker = tracker;
+  hint.guide = guide.get<engine::MeshRenderer>();
+  hint.guide_colour = line;
+
+  const int n = std::max(0, o.points);
+  for (int i = 0; i < n; ++i) {
+    const float u = n == 1 ? 0.5f : static_cast<float>(i) / static_cast<float>(n - 1);
+    const float x = (-0.38f + 0.76f * u) * w;
+    engine::GameObject& point = e.create("checkPoints[" + std::to_string(i) + "]", &root);
+    point.transform().local_position = {x, line_y, -0.01f};
+    point.add<engine::BoxCollider>(glm::vec3(0.07f * w, 0.62f * h, 0.04f));
+    auto& controller = point.add<Tollbrook::CheckPointController>();
+    controller.checkPointId = i;
+    tracker.checkPoints.push_back(controller);
+    engine::GameObject& dot = flat(e, "Dot", {0, 0, 0.006f}, glm::vec3(0.045f * h + 0.01f), hex("#8c99ab"), point,
+                                   engine::Mesh::Sphere);
+    hint.dots.push_back(dot.get<engine::MeshRenderer>());
+  }
+
+  engine::GameObject& note = e.create("TryAgain", &root);
+  note.transform().local_position = {0, -0.38f * h, -0.002f};
+  note.add<engine::TextMesh>("Try again: one stroke through every dot", 0.13f * h, hex("#d33a3a")).bold = true;
+  hint.tryAgain = note;
+
+  // The ghost finger: a fingertip and a soft ring, drawn over the line.
+  auto ghost = engine::Material::unlit(glm::vec4(1.0f, 1.0f, 1.0f, 0.9f));
+  engine::GameObject& finger = e.create("SignHint", &root);
+  finger.transform().local_scale = glm::vec3(0.16f * h + 0.04f);
+  finger.add<engine::MeshRenderer>(engine::Mesh::Sphere, ghost).cast_shadows = false;
+  flat(e, "Ring", {0, 0, 0.2f}, {1.7f, 1.7f, 0.08f}, glm::vec4(1, 1, 1, 0.35f), finger, engine::Mesh::Sphere);
+  finger.set_active(false);
+  hint.finger = finger;
+  return area;
+}
+
+}  // namespace scenes::kit
