@@ -5,6 +5,7 @@
 #include "scenes/boot_scene.h"
 #include "scenes/money_sorting_scene.h"
 #include "scenes/showcase.h"
+#include "scenes/sms_hack_scene.h"
 
 namespace bankday {
 
@@ -13,6 +14,7 @@ const std::vector<SceneEntry>& build_list_table() {
       {scenes::kBootScene, scenes::build_boot_scene, play_boot},
       {scenes::kMoneySortingScene, scenes::build_money_sorting_scene, play_money_sorting},
       {scenes::kBankRobberyScene, scenes::build_bank_robbery_scene, play_bank_robbery},
+      {scenes::kSmsHackScene, scenes::build_sms_hack_scene, play_sms_hack},
   };
   return table;
 }

@@ -84,8 +84,14 @@ void PatternConnect::connect_at(glm::vec2 screen) {
   button->OnConnectingButton(connectedColor);
 }
 
+void PatternConnect::start() { inherited_position_ = engine().pointer().position(); }
+
 void PatternConnect::update() {
   const engine::Pointer& pointer = engine().pointer();
+  if (!pointer_in_level_) {
+    if (!pointer.pressed() && !pointer.held() && pointer.position() == inherited_position_) return;
+    pointer_in_level_ = true;
+  }
   const std::vector<glm::vec2>& path = pointer.path();
   if (path.size() < 2) {
     connect_at(pointer.position());

@@ -65,6 +65,7 @@ class PatternConnect : public engine::Component {
   bool IsPointerOverUIElement();
 
  protected:
+  void start() override;
   void update() override;
 
  private:
@@ -72,4 +73,9 @@ class PatternConnect : public engine::Component {
   static std::vector<engine::GameObject*> GetEventSystemRaycastResults();
   // The connection test at one screen point.
   void connect_at(glm::vec2 screen);
+
+  // Where the pointer was left by the scene before; it counts only once it
+  // has been pressed or moved in this one.
+  glm::vec2 inherited_position_{0.0f};
+  bool pointer_in_level_ = false;
 };
