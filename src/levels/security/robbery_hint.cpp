@@ -36,8 +36,10 @@ void RobberyHint::update() {
 
   if (won) {
     say(kWon, safeColor);
+  } else if (level->theifStates == RobberyLevel_Manager::TheifStates::Attention) {
+    say(kAlarmed, watchingColor);
   } else if (level->onRadar) {
-    say(level->theifStates == RobberyLevel_Manager::TheifStates::Attention ? kAlarmed : kWatching, watchingColor);
+    say(kWatching, watchingColor);
   } else if (lit) {
     say(kSafe, safeColor);
   } else {
