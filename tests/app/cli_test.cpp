@@ -4,7 +4,11 @@
 #include <cstdlib>
 
 #include "app/cli.h"
+#include "app/game_setup.h"
+#include "frame/reward.h"
 #include "platform/store/file_store.h"
+#include "support/log_capture.h"
+#include "support/rewarded_levels.h"
 
 namespace {
 
@@ -65,8 +69,12 @@ TEST(Cli, HeadlessAutoplayPlaysEveryLevelAndSavesTheReward) {
   const std::string cmd = std::string(BANKDAY_BINARY) + " --headless --autoplay --store " + dir + " 2>/dev/null";
   EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
   engine::FileStore store(dir);
-  EXPECT_EQ(store.get_int("money"), 30);
-  EXPECT_EQ(store.get_int("day"), 2);
+  testing_support::LogCapture quiet;
+  engine::Engine game;
+  bankday::setup_game(game);
+  const int rewarded = testing_support::rewarded_levels(game);
+  EXPECT_EQ(store.get_int("money"), kLevelReward * rewarded);
+  EXPECT_EQ(store.get_int("day"), 1 + rewarded);
 }
 
 }  // namespace

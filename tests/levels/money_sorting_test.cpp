@@ -200,8 +200,16 @@ TEST_F(MoneySortingAutoplay, TheBotPlaysFromBootToThePanelAndStoresTheReward) {
   game.load_scene_now(0);
   bankday::Autoplay bot(game);
   int played = 0;
-  while (bot.tick() && played++ < 60 * 600) game.step(kDt);
-  EXPECT_TRUE(bot.succeeded()) << bot.failure();
+  // From boot through the sorting level, until its panel has moved on.
+  bool sorting_seen = false;
+  while (bot.tick() && played++ < 60 * 600) {
+    game.step(kDt);
+    const bool sorting = game.active_scene_name() == scenes::kMoneySortingScene;
+    if (sorting_seen && !sorting) break;
+    sorting_seen = sorting_seen || sorting;
+  }
+  EXPECT_TRUE(sorting_seen);
+  EXPECT_TRUE(bot.failure().empty()) << bot.failure();
   EXPECT_EQ(game.store().get_int("money"), 30);
   EXPECT_EQ(game.store().get_int("day"), 2);
 }
