@@ -9,6 +9,7 @@
 #include "app/autoplay.h"
 #include "app/driver.h"
 #include "app/game_setup.h"
+#include "app/level_table.h"
 #include "app/store_setup.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -33,10 +34,21 @@ bool parse_float(const std::string& s, float& out) {
 
 }  // namespace
 
+std::string scene_names() {
+  std::string text;
+  int index = 0;
+  for (const SceneEntry& scene : build_list_table()) {
+    text += (text.empty() ? "" : ", ") + std::to_string(index++) + " " + std::string(scene.name);
+  }
+  for (const SceneEntry& scene : extra_scene_table()) text += ", " + std::string(scene.name);
+  return text;
+}
+
 std::string usage() {
   return "usage: bankday [options]\n"
          "  --headless         no window; fixed frame step\n"
-         "  --scene N|NAME     start at build index N (or a scene by name) instead of the boot scene\n"
+         "  --scene N|NAME     start at build index N (or a scene by name) instead of the boot scene;\n"
+         "                     scenes: " + scene_names() + "\n"
          "  --seed N           seed of the random source\n"
          "  --store DIR        keep the progress store in DIR (also: BANKDAY_STORE)\n"
          "  --frames N         stop after N frames\n"
@@ -208,11 +220,6 @@ int run_cli(int argc, char** argv, WindowRunner window) {
     return 2;
   }
   bool use_window = window && (!o.screenshot.empty() || (want_window && has_display));
-  if (want_window && !use_window && o.screenshot.empty() && !o.autoplay && o.frames < 0) {
-    // No display: the game plays itself headless rather than doing nothing.
-    std::fprintf(stderr, "bankday: no display found; playing headless with autoplay\n");
-    o.autoplay = true;
-  }
 
   engine::EngineConfig config;
   config.seed = o.seed ? *o.seed
@@ -225,9 +232,24 @@ int run_cli(int argc, char** argv, WindowRunner window) {
   engine::Engine e(std::move(config));
   setup_game(e);
   if (!load_start_scene(e, o.scene)) {
-    std::fprintf(stderr, "bankday: --scene '%s' is not a build index (0..%d) or a scene name\n%s", o.scene.c_str(),
-                 e.scene_count() - 1, usage().c_str());
+    std::fprintf(stderr, "bankday: --scene '%s' is not a scene; the scenes are: %s\n%s", o.scene.c_str(),
+                 scene_names().c_str(), usage().c_str());
     return 2;
+  }
+  // Without a window the game plays itself headless rather than doing
+  // nothing, where a bot can play the start scene; any other scene simply
+  // runs headless until stopped.
+  const SceneEntry* start = scene_entry(e.active_scene_name());
+  const bool bot_plays_start = start && start->bot;
+  const bool unattended = !o.autoplay && o.frames < 0;
+  if (want_window && !use_window && o.screenshot.empty() && unattended) {
+    if (bot_plays_start) {
+      std::fprintf(stderr, "bankday: no display found; playing headless with autoplay\n");
+    } else {
+      std::fprintf(stderr, "bankday: no display found; running scene '%s' headless (no bot plays it)\n",
+                   e.active_scene_name().c_str());
+    }
+    o.autoplay = bot_plays_start;
   }
 
   if (o.driver) return run_driver(e, o);
@@ -248,7 +270,7 @@ int run_cli(int argc, char** argv, WindowRunner window) {
     if (status >= 0) return bot ? finish_autoplay(*bot) : status;
     std::fprintf(stderr, "bankday: could not open a window; playing headless\n");
     if (!o.screenshot.empty()) return 1;
-    if (!o.autoplay && o.frames < 0) o.autoplay = true;
+    if (unattended) o.autoplay = bot_plays_start;
   }
   return run_headless(e, o);
 }

@@ -33,6 +33,9 @@ struct Options {
 // one-line message naming the argument.
 std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error);
 std::string usage();
+// The scenes --scene accepts: "0 Boot, 1 MoneySorting, showcase" (build
+// index and name, then the scenes reachable by name only).
+std::string scene_names();
 
 // What the window backend is asked to do; the native executable provides it.
 struct WindowRequest {

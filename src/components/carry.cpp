@@ -7,9 +7,9 @@ engine::GameObject* pick_under_pointer(engine::Engine& engine, engine::LayerMask
   return hit ? hit->game_object : nullptr;
 }
 
-bool carry_under_pointer(engine::Engine& engine, engine::LayerMask mask, engine::GameObject& held, float height) {
-  auto hit = engine::pointer_raycast(engine, mask);
-  if (!hit) return false;
-  held.transform().set_position(glm::vec3(hit->point.x, height, hit->point.z));
+bool carry_under_pointer(engine::Engine& engine, engine::GameObject& held, float height) {
+  auto at = engine::pointer_on_plane(engine, height);
+  if (!at) return false;
+  held.transform().set_position(*at);
   return true;
 }

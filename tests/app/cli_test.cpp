@@ -5,12 +5,42 @@
 
 #include "app/cli.h"
 #include "app/game_setup.h"
+#include "app/level_table.h"
 #include "frame/reward.h"
 #include "platform/store/file_store.h"
 #include "support/log_capture.h"
 #include "support/rewarded_levels.h"
 
 namespace {
+
+// Runs a shell command; returns what it printed (stdout and stderr together) and its exit status.
+struct Ran {
+  std::string output;
+  int status = -1;
+};
+Ran run(const std::string& command) {
+  Ran r;
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (!p) return r;
+  char buffer[4096];
+  size_t got = 0;
+  while ((got = fread(buffer, 1, sizeof buffer, p)) > 0) r.output.append(buffer, got);
+  r.status = WEXITSTATUS(pclose(p));
+  return r;
+}
+
+std::string temp_store() {
+  char dir[] = "/tmp/bankday-cli-XXXXXX";
+  return mkdtemp(dir) ? dir : "/tmp";
+}
+
+// Every scene --scene accepts, as the game's own lists hold them.
+std::vector<std::string> every_scene_name() {
+  std::vector<std::string> names;
+  for (const auto& scene : bankday::build_list_table()) names.push_back(std::string(scene.name));
+  for (const auto& scene : bankday::extra_scene_table()) names.push_back(std::string(scene.name));
+  return names;
+}
 
 TEST(Cli, ParsesEveryOption) {
   std::string error;
@@ -58,6 +88,46 @@ TEST(Cli, BadArgumentExitsWithStatusTwoAndUsageOnStderr) {
   EXPECT_EQ(WEXITSTATUS(std::system(
                 ("BANKDAY_STORE=\"$(mktemp -d)\" " + std::string(BANKDAY_BINARY) + " --headless --scene 77 2>/dev/null").c_str())),
             2);
+}
+
+TEST(Cli, HelpAndABadSceneListEveryScene) {
+  const std::string bin = std::string(BANKDAY_BINARY) + " ";
+  const Ran help = run(bin + "--help");
+  const Ran bad_name = run("BANKDAY_STORE=" + temp_store() + " " + bin + "--headless --scene NoSuchScene --frames 1");
+  const Ran bad_index = run("BANKDAY_STORE=" + temp_store() + " " + bin + "--headless --scene 77 --frames 1");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(bad_name.status, 2);
+  EXPECT_EQ(bad_index.status, 2);
+  EXPECT_NE(bad_name.output.find("'NoSuchScene' is not a scene"), std::string::npos) << bad_name.output;
+  ASSERT_GE(every_scene_name().size(), 2u);
+  for (const std::string& name : every_scene_name()) {
+    for (const Ran* r : {&help, &bad_name, &bad_index}) EXPECT_NE(r->output.find(name), std::string::npos) << r->output;
+  }
+  // Scenes in the build list go with their index, the one --scene N takes.
+  EXPECT_NE(help.output.find("0 " + std::string(bankday::build_list_table()[0].name)), std::string::npos) << help.output;
+  EXPECT_NE(help.output.find("1 " + std::string(bankday::build_list_table()[1].name)), std::string::npos) << help.output;
+}
+
+// With no display, a scene that no bot plays runs headless until stopped
+// instead of failing; one that a bot plays is played through and exits.
+TEST(Cli, NoDisplayRunsASceneWithoutABotHeadless) {
+  const std::string no_display = "env -u DISPLAY -u WAYLAND_DISPLAY BANKDAY_STORE=" + temp_store() + " ";
+  // A scene that no bot plays.
+  std::string scene;
+  for (const auto& entry : bankday::extra_scene_table()) {
+    if (!entry.bot) scene = entry.name;
+  }
+  ASSERT_FALSE(scene.empty());
+  // Still running when timeout stops it (status 124), not failed.
+  const Ran unplayed = run(no_display + "timeout 3 " + BANKDAY_BINARY + " --scene " + scene);
+  EXPECT_EQ(unplayed.status, 124) << unplayed.output;
+  EXPECT_NE(unplayed.output.find("running scene '" + scene + "' headless (no bot plays it)"), std::string::npos)
+      << unplayed.output;
+  EXPECT_EQ(unplayed.output.find("autoplay"), std::string::npos) << unplayed.output;
+
+  const Ran played = run(no_display + BANKDAY_BINARY + " --scene " + std::string(bankday::build_list_table()[1].name));
+  EXPECT_EQ(played.status, 0) << played.output;
+  EXPECT_NE(played.output.find("playing headless with autoplay"), std::string::npos) << played.output;
 }
 
 // The README's headless play: a bot plays the list through, the game exits 0

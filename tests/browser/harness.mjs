@@ -34,8 +34,9 @@ export async function launchBrowser() {
 }
 
 // A phone-like page (touch, high pixel ratio) on the game. `before` runs in
-// the page before any of its scripts (to seed or break localStorage).
-export async function openGame(browser, root, { viewport = { width: 844, height: 390 }, scale = 2, before } = {}) {
+// the page before any of its scripts (to seed or break localStorage);
+// `query` is added to the address ("?seed=5").
+export async function openGame(browser, root, { viewport = { width: 844, height: 390 }, scale = 2, before, query = '' } = {}) {
   const { server, url } = await startServer(root);
   const context = await browser.newContext({ hasTouch: true, isMobile: true, viewport, deviceScaleFactor: scale });
   if (before) await context.addInitScript(before);
@@ -106,7 +107,7 @@ export async function openGame(browser, root, { viewport = { width: 844, height:
     if (m.type() === 'error') game.errors.push(m.text());
   });
   page.on('pageerror', (e) => game.errors.push(`page error: ${e.message}`));
-  await page.goto(url);
+  await page.goto(url + query);
   return game;
 }
 

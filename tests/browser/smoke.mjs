@@ -47,7 +47,7 @@ after(async () => { await browser.close(); });
 async function withGame(options, body) {
   const game = await openGame(browser, root, options);
   try {
-    await body(game);
+    return await body(game);
   } finally {
     await game.close();
   }
@@ -231,6 +231,53 @@ describe('game', () => {
       await waitFrames(game, 3);
       reaction.check(before, await reaction.observe(game));
       assert.deepEqual(await game.input(), { downs: 1, moves: 0, ups: 1 });
+      assert.deepEqual(game.errors, []);
+    });
+  });
+
+  test('every page load deals afresh, and ?seed=N deals the same notes again', async (t) => {
+    const SEED_LINE = /^Random seed (\d+) /;
+    // Opens the page, starts the level in scene 1 and tells which colour of
+    // note lies on each grid position.
+    const deal = (query) => withGame({ scale: 1, query }, async (game) => {
+      await waitForFirstFrame(game.page);
+      const seed = game.lines().map((l) => SEED_LINE.exec(l)).find(Boolean)?.[1];
+      await game.waitForLine(BOOT_LINE);
+      const scene = await game.driver({ op: 'scene' });
+      if (scene.name !== 'MoneySorting') return { seed, scene: scene.name };
+      const [start] = (await game.driver({ op: 'find', name: 'InitGame' })).objects;
+      const point = game.toPage(start.screen);
+      await game.page.touchscreen.tap(point.x, point.y);
+      await waitFrames(game, 3);
+      const notes = (await game.driver({ op: 'find', match: 'Note*' })).objects.filter((o) => o.screen);
+      const slots = (await game.driver({ op: 'find', match: 'gridPositions*' })).objects;
+      const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1]);
+      const colours = slots.map((slot) =>
+        notes.reduce((best, n) => (distance(n.screen, slot.screen) < distance(best.screen, slot.screen) ? n : best)).path);
+      assert.deepEqual(game.errors, []);
+      return { seed, scene: scene.name, colours };
+    });
+
+    const first = await deal('');
+    const second = await deal('');
+    assert.match(first.seed ?? '', /^\d+$/, 'the page says which seed it dealt with');
+    assert.notEqual(first.seed, second.seed, 'two loads, two seeds');
+    if (first.scene !== 'MoneySorting') {
+      t.skip(`scene 1 is ${first.scene}, whose deal this test cannot read yet`);
+      return;
+    }
+    assert.equal(first.colours.length, 9);
+    // Nine notes of three colours: two loads dealing alike by chance is a 1 in 19683 event.
+    assert.notDeepEqual(first.colours, second.colours, 'two loads deal differently');
+    const again = await deal(`?seed=${first.seed}`);
+    assert.equal(again.seed, first.seed);
+    assert.deepEqual(again.colours, first.colours, 'the same seed deals the same notes');
+
+    // A seed that is not a number is said so, and the clock seeds instead.
+    await withGame({ query: '?seed=lots' }, async (game) => {
+      await waitForFirstFrame(game.page);
+      assert.ok(game.lines().some((l) => l.startsWith('?seed=lots is not a non-negative integer')), JSON.stringify(game.lines()));
+      assert.ok(game.lines().some((l) => SEED_LINE.test(l)));
       assert.deepEqual(game.errors, []);
     });
   });

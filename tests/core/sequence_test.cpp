@@ -141,6 +141,74 @@ TEST_F(Sequences, ASequenceStartedBySequenceRunsAtOnceAndResumesLater) {
   EXPECT_EQ(c.trace, (Trace{"outer@0", "inner@30", "outer done@30", "inner done@31"}));
 }
 
+// One sequence waiting for others: each awaited one runs at once up to its
+// first wait, keeps its own waits, and hands back to the awaiting one in the
+// frame it ends; a chain of awaits is one running sequence.
+class Awaiting : public engine::Component {
+ public:
+  Trace trace;
+  Trace* out = &trace;
+  engine::Task Outer() {
+    mark("outer");
+    co_await Step("a", 2, 0.5);
+    mark("after a");
+    co_await Step("quick", 0, 0);
+    mark("after quick");
+    co_await engine::Task{};
+    co_await Middle();
+    mark("outer done");
+  }
+  engine::Task Middle() {
+    mark("middle");
+    co_await Step("deep", 1, 0.25);
+    co_await engine::wait_seconds(0);
+    mark("middle done");
+  }
+  engine::Task Step(std::string id, int waits, double seconds) {
+    mark(id);
+    for (int i = 0; i < waits; ++i) co_await engine::wait_seconds(seconds);
+    mark(id + " done");
+  }
+
+ private:
+  void mark(const std::string& what) { out->push_back(what + "@" + std::to_string(engine().frame())); }
+};
+
+TEST_F(Sequences, AnAwaitedSequenceRunsToItsEndBeforeTheAwaitingOneGoesOn) {
+  Awaiting& a = e.create("A").add<Awaiting>();
+  a.start_coroutine(a.Outer());
+  EXPECT_EQ(a.trace, (Trace{"outer@0", "a@0"}));
+  EXPECT_EQ(e.running_sequences(), 1u);
+  steps(100);
+  EXPECT_EQ(a.trace, (Trace{"outer@0", "a@0", "a done@60", "after a@60", "quick@60", "quick done@60", "after quick@60",
+                            "middle@60", "deep@60", "deep done@75", "middle done@76", "outer done@76"}));
+  EXPECT_EQ(e.running_sequences(), 0u);
+}
+
+TEST_F(Sequences, AnAwaitedSequenceResumesInItsOwnersPlaceInTheOrder) {
+  for (bool chain_first : {true, false}) {
+    SCOPED_TRACE(chain_first ? "chain started first" : "plain one started first");
+    Trace shared;
+    Awaiting& chain = e.create("Chain").add<Awaiting>();
+    Awaiting& plain = e.create("Plain").add<Awaiting>();
+    chain.out = plain.out = &shared;
+    if (!chain_first) plain.start_coroutine(plain.Step("plain", 1, 1.0));
+    chain.start_coroutine(chain.Outer());
+    if (chain_first) plain.start_coroutine(plain.Step("plain", 1, 1.0));
+    const long long begun = e.frame();
+    shared.clear();
+    steps(60);
+    const std::string at = "@" + std::to_string(begun + 60);
+    const Trace chain_wakes{"a done" + at, "after a" + at, "quick" + at, "quick done" + at,
+                            "after quick" + at, "middle" + at, "deep" + at};
+    Trace expected = chain_first ? chain_wakes : Trace{"plain done" + at};
+    const Trace second = chain_first ? Trace{"plain done" + at} : chain_wakes;
+    expected.insert(expected.end(), second.begin(), second.end());
+    EXPECT_EQ(shared, expected);
+    steps(30);
+  }
+}
+
 TEST_F(Sequences, DestroyedOwnerNeverResumesAndItsFrameIsFreed) {
   Sequencer& doomed = sequencer("Doomed");
   Sequencer& survivor = sequencer("Survivor");
@@ -184,19 +252,26 @@ TEST_F(Sequences, UnloadedSceneEndsItsSequences) {
 
 // Clean-up that must run when a sequence ends early lives in a guard object in
 // the sequence; its destructor may still look at the owner, so the sequence
-// must be torn down before its owner is freed.
+// must be torn down before its owner is freed. A sequence owns the ones it
+// awaits: they go with it, innermost first.
 struct Guard {
   engine::Ref<engine::Component> owner;
   Trace* trace;
-  ~Guard() { trace->push_back(owner.alive() ? "torn down, owner alive" : "torn down, owner gone"); }
+  std::string label;
+  ~Guard() { trace->push_back(label + (owner.alive() ? "torn down, owner alive" : "torn down, owner gone")); }
 };
 
 class Guarded : public engine::Component {
  public:
   explicit Guarded(Trace& trace) : trace_(&trace) {}
-  engine::Task Run() {
-    Guard guard{engine::Ref<engine::Component>(this), trace_};
+  engine::Task Run(std::string label = "") {
+    Guard guard{engine::Ref<engine::Component>(this), trace_, std::move(label)};
     co_await engine::wait_seconds(10.0);
+    trace_->push_back("resumed");
+  }
+  engine::Task Awaiting() {
+    Guard guard{engine::Ref<engine::Component>(this), trace_, "outer: "};
+    co_await Run("inner: ");
   }
 
  private:
@@ -215,19 +290,25 @@ TEST(SequenceOwnership, ASequenceEndsBeforeItsOwnerIsFreed) {
       {"scene unloaded", [](Game& e, Guarded&) { e->load_scene_now(0); }},
       {"engine shut down", [](Game& e, Guarded&) { e.reset(); }},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.how);
-    testing_support::LogCapture quiet;
-    Trace trace;
-    Game e(std::in_place);
-    e->set_build_list({{"Empty", [](engine::Engine&) {}}});
-    engine::GameObject& parent = e->create("Parent");
-    Guarded& g = e->create("G", &parent).add<Guarded>(trace);
-    g.start_coroutine(g.Run());
-    e->step(kDt);
-    EXPECT_TRUE(trace.empty());
-    c.end(e, g);
-    EXPECT_EQ(trace, (Trace{"torn down, owner alive"}));
+  for (bool awaiting : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.how) + (awaiting ? ", in an awaited sequence" : ""));
+      testing_support::LogCapture quiet;
+      Trace trace;
+      Game e(std::in_place);
+      e->set_build_list({{"Empty", [](engine::Engine&) {}}});
+      engine::GameObject& parent = e->create("Parent");
+      Guarded& g = e->create("G", &parent).add<Guarded>(trace);
+      g.start_coroutine(awaiting ? g.Awaiting() : g.Run());
+      e->step(kDt);
+      EXPECT_TRUE(trace.empty());
+      c.end(e, g);
+      const Trace torn_down = awaiting ? Trace{"inner: torn down, owner alive", "outer: torn down, owner alive"}
+                                       : Trace{"torn down, owner alive"};
+      EXPECT_EQ(trace, torn_down);
+      for (int i = 0; e && i < 700; ++i) e->step(kDt);
+      EXPECT_EQ(trace, torn_down) << "nothing resumes once its owner is gone";
+    }
   }
 }
 

@@ -82,12 +82,17 @@ TEST_F(MoneySorting, AHeldNoteFollowsThePointerAtHandHeightAndFallsWhenReleased)
   const glm::vec3 held = note.transform().position();
   EXPECT_GT(held.x, manager->gridPositions[0]->position().x + 0.2f) << "moved with the pointer";
 
-  // Far off the note the ray meets nothing on the note layer: it stays put.
+  // A jump to the far corner of the screen: the note is there on the next frame.
   game.pointer().push_move({5.0f, 5.0f});
   frames(1);
-  EXPECT_EQ(note.transform().position(), held);
+  EXPECT_GT(glm::distance(note.transform().position(), held), 2.0f);
+  EXPECT_LT(glm::distance(screen(note.transform().position()), glm::vec2(5.0f, 5.0f)), 1.0f);
+  const glm::vec2 back = screen(held);
+  game.pointer().push_move(back);
+  frames(1);
+  EXPECT_LT(glm::distance(note.transform().position(), held), 1e-3f) << "and back";
 
-  game.pointer().push_up({5.0f, 5.0f});
+  game.pointer().push_up(back);
   frames(1);
   EXPECT_EQ(manager->hitObj.get(), nullptr);
   EXPECT_EQ(manager->index, 1);
@@ -182,6 +187,94 @@ TEST_F(MoneySorting, AfterAsManyDropsAsNotesTheRewardIsStoredOnce) {
   EXPECT_EQ(game.store().get_int("money"), 30);
   EXPECT_EQ(count_lines(engine::LogLevel::Info, "Saved money : 30 and At Day : 2"), 1);
 }
+
+// The level played through the pointer on screens of every shape a player
+// holds: landscape phones and windows, square, and a phone held upright.
+struct Shape {
+  const char* name;
+  glm::ivec2 size;
+};
+
+class MoneySortingOnScreen : public MoneySorting, public ::testing::WithParamInterface<Shape> {
+ protected:
+  void SetUp() override {
+    game.set_screen_size(GetParam().size);
+    MoneySorting::SetUp();
+  }
+  // The tray a note belongs in.
+  engine::GameObject& own_zone(const engine::GameObject& note) { return zone(note.get<SortItem>()->currentType); }
+  glm::vec2 over(const engine::GameObject& zone_object) {
+    glm::vec3 p = zone_object.transform().position();
+    p.y = MoneySorting_GameManager::kHeldHeight;
+    return screen(p);
+  }
+  // Where the held note shows, against where the finger is.
+  float off_finger(const engine::GameObject& note) {
+    return glm::distance(screen(note.transform().position()), game.pointer().position());
+  }
+};
+
+TEST_P(MoneySortingOnScreen, TheHeldNoteStaysUnderTheFingerThroughASlowDrag) {
+  start_play();
+  for (engine::GameObject* note : notes()) {
+    engine::Ref<engine::GameObject> ref = note;
+    const auto path = line(screen(note->transform().position()), over(own_zone(*note)), 24);
+    game.pointer().push_down(path.front());
+    frames(1);
+    ASSERT_EQ(manager->hitObj.get(), note) << "the press picks the note under it";
+    for (size_t i = 1; i < path.size(); ++i) {
+      game.pointer().push_move(path[i]);
+      frames(1);
+      ASSERT_LT(off_finger(*note), 1.0f) << "step " << i;
+    }
+    game.pointer().push_up(path.back());
+    frames(30);
+    EXPECT_FALSE(ref.alive()) << "taken by its own tray";
+  }
+  EXPECT_EQ(manager->index, 9);
+  EXPECT_TRUE(manager->level_finished());
+}
+
+TEST_P(MoneySortingOnScreen, AFlickOfThreeMovesCarriesTheNoteAcrossTheTable) {
+  start_play();
+  // The notes of the back row, farthest from the trays.
+  const auto laid = notes();
+  ASSERT_EQ(laid.size(), 9u);
+  for (size_t i = 6; i < 9; ++i) {
+    engine::Ref<engine::GameObject> note = laid[i];
+    drag(line(screen(note->transform().position()), over(own_zone(*note)), 3));
+    // Released over its tray, not short of it: it falls straight in.
+    frames(30);
+    EXPECT_FALSE(note.alive()) << "note " << i << " reached its tray";
+  }
+  EXPECT_EQ(manager->index, 3);
+}
+
+TEST_P(MoneySortingOnScreen, TheStartAndNextControlsAnswerATap) {
+  engine::GameObject* start = game.find("InitGame");
+  ASSERT_NE(start, nullptr);
+  tap(screen(*start));
+  frames(1);
+  ASSERT_EQ(notes().size(), 9u) << "START lays out the notes";
+  for (int drop = 0; drop < 9; ++drop) {
+    engine::GameObject& note = *notes().front();
+    drag(line(screen(note.transform().position()), over(own_zone(note)), 6));
+    frames(30);
+  }
+  frames(120);
+  ASSERT_TRUE(manager->NextLevel->active_self());
+  engine::Ref<engine::GameObject> level = manager->game_object();
+  tap(screen(*game.find("Get_EndLevel_Reward_Then_Transport")));
+  frames(2);
+  EXPECT_FALSE(level.alive()) << "NEXT moves on to a fresh level";
+  EXPECT_EQ(game.store().get_int("money"), 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MoneySortingOnScreen,
+                         ::testing::Values(Shape{"Wide16x9", {1280, 720}}, Shape{"Phone844x390", {844, 390}},
+                                           Shape{"Window900x700", {900, 700}}, Shape{"Classic4x3", {1024, 768}},
+                                           Shape{"Square", {800, 800}}, Shape{"Upright390x844", {390, 844}}),
+                         [](const ::testing::TestParamInfo<Shape>& shape) { return std::string(shape.param.name); });
 
 using MoneySortingEdges = testing_support::LevelTest;
 

@@ -1,7 +1,10 @@
 // The crash-safe store file: round trips, damaged files, unusable places,
 // failed saves, where the file lives, and saves killed at any instant.
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/store/file_store.h"
@@ -103,7 +107,7 @@ TEST_F(FileStoreTest, RoundTripsIntsAndStringsOfAnyContent) {
   const std::string text = read_bytes(file());
   EXPECT_EQ(text.rfind("bankday-store 1\n", 0), 0u);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), static_cast<long>(kAwkward.size()) + 2);
-  EXPECT_FALSE(fs::exists(dir / "store.dat.tmp"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "only store.dat";
 }
 
 TEST_F(FileStoreTest, SavingReplacesTheWholeOldContent) {
@@ -231,16 +235,49 @@ TEST_F(FileStoreTest, UnusableDirectoryWarnsOnceAndKeepsValuesInMemory) {
   EXPECT_EQ(store.get_int("money"), 30);
 }
 
+// Lowers one resource limit for the life of the object.
+class Limit {
+ public:
+  Limit(int resource, rlim_t soft) : resource_(resource) {
+    ::getrlimit(resource_, &old_);
+    rlimit lowered = old_;
+    lowered.rlim_cur = soft;
+    ::setrlimit(resource_, &lowered);
+  }
+  ~Limit() { ::setrlimit(resource_, &old_); }
+
+ private:
+  int resource_;
+  rlimit old_{};
+};
+
+// The lowest file descriptor not in use: with that many allowed, the next open fails.
+rlim_t lowest_free_fd() {
+  const int fd = ::dup(0);
+  ::close(fd);
+  return static_cast<rlim_t>(fd);
+}
+
+// Every name in a directory.
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Failures that root meets too: a file size limit (writes fail), and no file
+// descriptor left (the temporary file cannot be created).
 TEST_F(FileStoreTest, FailedSaveWarnsLeavesTheOldFileAndKeepsValues) {
   const struct {
     const char* what;
-    void (*sabotage)(const fs::path& temp);
+    int resource;
+    std::function<rlim_t()> limit;
   } cases[] = {
-      // Every write fails with "no space left".
-      {"write fails", [](const fs::path& temp) { fs::create_symlink("/dev/full", temp); }},
-      // The temporary file cannot even be created.
-      {"create fails", [](const fs::path& temp) { fs::create_directories(temp / "inside"); }},
+      {"write fails", RLIMIT_FSIZE, [] { return rlim_t{8}; }},
+      {"create fails", RLIMIT_NOFILE, lowest_free_fd},
   };
+  const auto old_handler = ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails instead
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(dir);
@@ -250,29 +287,144 @@ TEST_F(FileStoreTest, FailedSaveWarnsLeavesTheOldFileAndKeepsValues) {
     ASSERT_TRUE(store.save());
     const std::string old_bytes = read_bytes(file());
 
-    const fs::path temp = dir / "store.dat.tmp";
-    c.sabotage(temp);
     store.set_int("money", 60);
     LogCapture log;
-    EXPECT_FALSE(store.save());
+    bool saved = true;
+    {
+      Limit limit(c.resource, c.limit());
+      saved = store.save();
+    }
+    EXPECT_FALSE(saved);
     const auto warnings = log.warnings();
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_TRUE(contains(warnings[0], file().string())) << warnings[0];
     EXPECT_EQ(read_bytes(file()), old_bytes);
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"store.dat"}) << "no temporary file is left";
     EXPECT_EQ(store.get_int("money"), 60);
     EXPECT_EQ(FileStore(dir).get_int("money"), 30);
   }
+  ::signal(SIGXFSZ, old_handler);
 }
 
-TEST_F(FileStoreTest, AStoreFileThatIsADirectoryIsLeftAloneAndSavesFail) {
-  fs::create_directories(file() / "child");
-  LogCapture log;
+// A link planted where a temporary file could go is never written through,
+// and the store file stays a plain file.
+TEST_F(FileStoreTest, ASaveNeverFollowsAPlantedLink) {
+  const fs::path victim = dir / "victim";
+  const fs::path store_dir = dir / "store";
+  fs::create_directories(store_dir);
+  write_bytes(victim, "precious");
+  FileStore store(store_dir);
+  // Planted after the store was opened, so only the save itself can avoid it.
+  fs::create_symlink(victim, store_dir / "store.dat.tmp");
+  fs::create_symlink(victim, store_dir / ("store.dat.tmp-" + std::to_string(::getpid())));
+  store.set_int("money", 30);
+  ASSERT_TRUE(store.save());
+  EXPECT_EQ(read_bytes(victim), "precious");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(store_dir / "store.dat")));
+  EXPECT_EQ(FileStore(store_dir).get_int("money"), 30);
+  EXPECT_EQ(read_bytes(victim), "precious");
+}
+
+TEST_F(FileStoreTest, OpeningRemovesWhatKilledSavesLeftAndNothingElse) {
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string dead = "store.dat.tmp-" + std::to_string(gone);
+  write_bytes(dir / "victim", "precious");
+  write_bytes(dir / "store.dat.tmp", "older builds' name");
+  write_bytes(dir / (dead + "-00ff00ff00ff00ff"), "half a save");
+  fs::create_symlink(dir / "victim", dir / (dead + "-1234"));
+  write_bytes(dir / "store.dat.tmp-1-abcd", "a running game's save in progress");
+  write_bytes(dir / "store.dat.tmpfile", "not ours");
+  write_bytes(dir / "store.dat.tmp-notapid", "not ours");
+  fs::create_directories(dir / (dead + "-dir"));
   FileStore store(dir);
-  EXPECT_EQ(log.warnings().size(), 1u);
-  store.set_int("day", 1);
-  EXPECT_FALSE(store.save());
-  EXPECT_EQ(log.warnings().size(), 2u);
-  EXPECT_TRUE(fs::is_directory(file() / "child"));
+  std::vector<std::string> kept = {"store.dat.tmp-1-abcd", dead + "-dir", "store.dat.tmp-notapid", "store.dat.tmpfile",
+                                   "victim"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(names_in(dir), kept);
+  EXPECT_EQ(read_bytes(dir / "victim"), "precious");
+}
+
+TEST_F(FileStoreTest, OnlyTheNewestFewDamagedFilesAreKept) {
+  LogCapture log;
+  const char* contents[] = {"first", "second", "third", "fourth", "fifth"};
+  for (const char* bytes : contents) {
+    write_bytes(file(), bytes);
+    const FileStore store(dir);
+  }
+  EXPECT_EQ(names_in(dir), (std::vector<std::string>{"store.dat.bad-3", "store.dat.bad-4", "store.dat.bad-5"}));
+  EXPECT_EQ(read_bytes(aside(3)), "third");
+  EXPECT_EQ(read_bytes(aside(5)), "fifth");
+  EXPECT_EQ(log.warnings().size(), 5u);
+}
+
+// Runs `body` in a child that cannot read a file only its owner may read (as
+// root, the child becomes "nobody" first); the child's exit status.
+int unprivileged(const std::function<int()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    engine::Log::set_echo_to_stderr(false);
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+      ::_exit(100);
+    }
+    ::_exit(body());
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(FileStoreTest, AStoreFileThatCannotBeReadIsKeptAsideBeforeAnySave) {
+  write_bytes(file(), "old progress");
+  ASSERT_EQ(::chmod(file().c_str(), 0), 0);
+  ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+  const int status = unprivileged([&] {
+    LogCapture log;
+    FileStore store(dir);
+    const auto warnings = log.warnings();
+    if (warnings.size() != 1 || !contains(warnings[0], "could not be read") ||
+        !contains(warnings[0], "kept as " + aside(1).string()) || !store.values().empty()) {
+      return 1;
+    }
+    store.set_int("money", 30);
+    return store.save() ? 0 : 2;
+  });
+  ASSERT_EQ(status, 0) << "1: wrong warning, 2: the save failed";
+  EXPECT_EQ(read_bytes(aside(1)), "old progress");
+  EXPECT_EQ(FileStore(dir).get_int("money"), 30);
+}
+
+// A directory, a FIFO: someone's own doing, left as it is; the game plays on
+// with its progress in memory.
+TEST_F(FileStoreTest, AStoreFileThatIsNoRegularFileIsLeftAloneAndSavesFail) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    bool (*still)(const fs::path&);
+  } cases[] = {
+      {"a directory", [](const fs::path& p) { fs::create_directories(p / "child"); },
+       [](const fs::path& p) { return fs::is_directory(p / "child"); }},
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+       [](const fs::path& p) { return fs::is_fifo(fs::symlink_status(p)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    c.make(file());
+    LogCapture log;
+    FileStore store(dir);
+    auto warnings = log.warnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(contains(warnings[0], c.what)) << warnings[0];
+    EXPECT_TRUE(contains(warnings[0], "left alone")) << warnings[0];
+    store.set_int("day", 1);
+    EXPECT_FALSE(store.save());
+    EXPECT_EQ(log.warnings().size(), 2u);
+    EXPECT_TRUE(c.still(file()));
+    EXPECT_EQ(store.get_int("day"), 1);
+  }
 }
 
 class EnvVar {
@@ -382,7 +534,7 @@ TEST_F(FileStoreTest, KillAtAnyMomentLeavesExactlyTheOldOrTheNewContent) {
     ASSERT_TRUE(is_a || is_b) << "round " << round << ": " << store.values().size() << " keys";
     ++seen[is_b ? 1 : 0];
   }
-  EXPECT_FALSE(fs::exists(aside(1)));
+  EXPECT_EQ(names_in(dir), std::vector<std::string>{"store.dat"}) << "killed saves leave nothing behind";
   // Both sets were really written during the run, so the kills met live saves.
   EXPECT_GT(seen[0], 0);
   EXPECT_GT(seen[1], 0);

@@ -66,7 +66,7 @@ void MoneySorting_GameManager::level_update() {
   const engine::Pointer& pointer = engine().pointer();
 
   if (pointer.pressed() && !hitObj) hitObj = pick_under_pointer(engine(), hitLayers);
-  if (pointer.held() && hitObj) carry_under_pointer(engine(), hitLayers, *hitObj, kHeldHeight);
+  if (pointer.held() && hitObj) carry_under_pointer(engine(), *hitObj, kHeldHeight);
   if (pointer.released() && hitObj) {
     if (auto* body = hitObj->get<engine::Rigidbody>()) body->is_kinematic = false;
     hitObj.reset();

@@ -51,9 +51,11 @@ void Component::bind_with_arg(std::string name, std::function<void(const Value&)
 }
 
 void WaitSeconds::await_suspend(Task::Handle h) const noexcept {
-  Engine& e = Engine::current();
-  h.promise().resume_at = e.time() + seconds;
-  h.promise().scheduled_frame = e.frame();
+  Task::promise_type& root = *h.promise().root;
+  const Engine& e = *root.engine;
+  root.resume_at = e.time() + seconds;
+  root.scheduled_frame = e.frame();
+  root.waiting = h;
 }
 
 }  // namespace engine

@@ -227,6 +227,7 @@ void Engine::unload_all() {
 void Engine::schedule(Component& owner, Task task) {
   Task::Handle h = task.release();
   if (!h) return;
+  h.promise().engine = this;
   h.promise().scheduled_frame = frame_;
   h.promise().resume_at = time_;
   tasks_.push_back({h, Ref<Component>(owner)});
@@ -251,7 +252,7 @@ void Engine::resume_sequences() {
     auto& p = s.handle.promise();
     if (p.scheduled_frame >= frame_ || time_ + kTimeEpsilon < p.resume_at) continue;
     auto h = s.handle;
-    h.resume();  // may start more sequences (appended to tasks_)
+    Task::resume_waiting(h);  // may start more sequences (appended to tasks_)
     if (h.done()) {
       tasks_[i].handle = {};
       h.destroy();

@@ -1,8 +1,12 @@
 #include "platform/store/file_store.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -10,8 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <vector>
 
 #include "platform/core/log.h"
 
@@ -28,8 +31,12 @@ namespace {
 
 constexpr const char* kHeader = "bankday-store 1";
 constexpr const char* kChecksumTag = "crc32 ";
+// Temporary files are "store.dat.tmp-<pid>-<random>"; "store.dat.tmp" is
+// the single name older builds used.
 constexpr const char* kTempSuffix = ".tmp";
-constexpr std::uintmax_t kMaxFileSize = 16u << 20;  // far beyond any real store
+constexpr const char* kAsideSuffix = ".bad-";
+constexpr size_t kMaxFileSize = 16u << 20;  // far beyond any real store
+constexpr int kKeptAside = 3;               // the newest damaged files kept; older ones go
 
 }  // namespace
 
@@ -139,14 +146,134 @@ bool fsync_retrying(int fd) {
   return true;
 }
 
-// The first store.dat.bad-<n> that does not exist yet.
-std::filesystem::path aside_name(const std::filesystem::path& file) {
-  for (int n = 1;; ++n) {
-    std::filesystem::path candidate = file;
-    candidate += ".bad-" + std::to_string(n);
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ec))) return candidate;
+// The number n of "<file name><suffix><n>", or -1 for any other name.
+long long numbered(const std::string& name, const std::string& prefix) {
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return -1;
+  long long n = 0;
+  const char* first = name.data() + prefix.size();
+  auto [ptr, ec] = std::from_chars(first, name.data() + name.size(), n);
+  return ec == std::errc() && ptr == name.data() + name.size() && n >= 0 ? n : -1;
+}
+
+// The names in `dir` that start with `prefix`, with what follows it.
+std::vector<std::pair<std::filesystem::path, std::string>> entries_with(const std::filesystem::path& dir,
+                                                                        const std::string& prefix) {
+  std::vector<std::pair<std::filesystem::path, std::string>> out;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) == 0) out.emplace_back(it->path(), name);
   }
+  return out;
+}
+
+// Renames a damaged or unreadable file to store.dat.bad-<n>, n one more than
+// any kept so far, then drops the oldest beyond the few kept. The new name, or
+// why the file stayed where it is.
+std::optional<std::filesystem::path> keep_aside(const std::filesystem::path& file, std::string& why) {
+  const std::string prefix = file.filename().string() + kAsideSuffix;
+  std::vector<std::pair<long long, std::filesystem::path>> kept;
+  long long last = 0;
+  for (const auto& [path, name] : entries_with(file.parent_path(), prefix)) {
+    const long long n = numbered(name, prefix);
+    if (n < 0) continue;
+    kept.emplace_back(n, path);
+    last = std::max(last, n);
+  }
+  std::filesystem::path aside = file;
+  aside += kAsideSuffix + std::to_string(last + 1);
+  // A name that a link or anything else already holds is never replaced.
+#ifdef RENAME_NOREPLACE
+  const int moved = ::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE);
+#else
+  std::error_code ec;
+  const int moved = std::filesystem::exists(std::filesystem::symlink_status(aside, ec)) ? (errno = EEXIST, -1)
+                                                                                       : ::rename(file.c_str(), aside.c_str());
+#endif
+  if (moved != 0) {
+    why = errno_text(errno);
+    return std::nullopt;
+  }
+  std::sort(kept.begin(), kept.end());
+  for (size_t i = 0; i + kKeptAside <= kept.size(); ++i) ::unlink(kept[i].second.c_str());
+  return aside;
+}
+
+// A fresh temporary name beside the store file: the process id (so a later
+// run can tell a killed save's leftovers from a running game's) and 64 random bits.
+std::filesystem::path temp_name(const std::filesystem::path& file) {
+  static uint64_t counter = 0;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  uint64_t z = static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(now.tv_sec) << 30) ^
+               (++counter * 0x9E3779B97F4A7C15ull) ^ reinterpret_cast<uintptr_t>(&counter);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;  // splitmix64's finaliser
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  char tail[40];
+  std::snprintf(tail, sizeof tail, "-%ld-%016llx", static_cast<long>(::getpid()), static_cast<unsigned long long>(z));
+  std::filesystem::path temp = file;
+  temp += std::string(kTempSuffix) + tail;
+  return temp;
+}
+
+// Removes temporary files that saves killed before their rename left behind:
+// the old single name, and fresh names of processes that are gone (or of this
+// one, which saves nothing while it opens its store). unlink never follows a link.
+void remove_stale_temps(const std::filesystem::path& file) {
+  const std::string prefix = file.filename().string() + kTempSuffix;
+  for (const auto& [path, name] : entries_with(file.parent_path(), prefix)) {
+    if (name.size() > prefix.size() && name[prefix.size()] != '-') continue;
+    if (name.size() > prefix.size()) {
+      const std::string rest = name.substr(prefix.size() + 1);
+      const long long pid = numbered(rest.substr(0, rest.find('-')), "");
+      if (pid <= 0 || rest.find('-') == std::string::npos) continue;  // not a name of ours
+      const bool gone = pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+      if (!gone) continue;
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(path, ec))) continue;
+    ::unlink(path.c_str());
+  }
+}
+
+// Reads the whole file into `out`. An error text when it cannot be opened or
+// read, with `not_regular` set when it is something other than a regular file
+// (a directory, a FIFO, a device), which is never opened for real reading.
+std::optional<std::string> read_file(const std::filesystem::path& file, std::string& out, bool& missing,
+                                     std::string& not_regular) {
+  missing = false;
+  // Non-blocking, so that a FIFO does not wait for a writer.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT) missing = true;  // first run (or a link to nothing)
+    return errno_text(errno);
+  }
+  struct stat st {};
+  std::optional<std::string> error;
+  if (::fstat(fd, &st) != 0) {
+    error = errno_text(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    not_regular = S_ISDIR(st.st_mode) ? "a directory" : S_ISFIFO(st.st_mode) ? "a FIFO" : S_ISSOCK(st.st_mode) ? "a socket" : "a device";
+    error = "not a regular file";
+  } else if (static_cast<uintmax_t>(st.st_size) > kMaxFileSize) {
+    out.assign(kMaxFileSize + 1, '\0');  // reads as damaged: "too large"
+  } else {
+    char buffer[1 << 16];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error = errno_text(errno);
+        break;
+      }
+      if (n == 0) break;
+      out.append(buffer, static_cast<size_t>(n));
+      if (out.size() > kMaxFileSize) break;
+    }
+  }
+  ::close(fd);
+  return error;
 }
 
 const char* env(const char* name) {
@@ -242,37 +369,39 @@ void FileStore::load() {
                  (ec ? ec.message() : std::string("not a directory")) + "); progress stays in memory");
     return;
   }
-  const auto status = std::filesystem::status(file_, ec);
-  if (!std::filesystem::exists(status)) return;  // first run
-  if (!std::filesystem::is_regular_file(status)) {
-    Log::warning("Store " + file_.string() + " is not a regular file; progress stays in memory");
+  remove_stale_temps(file_);
+
+  std::string text, not_regular;
+  bool missing = false;
+  const std::optional<std::string> unreadable = read_file(file_, text, missing, not_regular);
+  if (missing) return;
+  if (!not_regular.empty()) {
+    // Someone put it there on purpose: it stays, and so nothing is saved over it.
+    left_alone_ = true;
+    Log::warning("Store " + file_.string() + " is " + not_regular + ", not a regular file; left alone; progress stays in memory");
+    return;
+  }
+  std::string trouble;
+  if (unreadable) {
+    trouble = "could not be read (" + *unreadable + ")";
+  } else if (text.size() > kMaxFileSize) {
+    trouble = "is damaged (too large)";
+  } else if (auto error = decode_store(text, values_)) {
+    trouble = "is damaged (" + *error + ")";
+  } else {
     return;
   }
 
-  std::string reason;
-  const std::uintmax_t size = std::filesystem::file_size(file_, ec);
-  if (ec) {
-    reason = ec.message();
-  } else if (size > kMaxFileSize) {
-    reason = "too large";
-  } else {
-    std::ifstream in(file_, std::ios::binary);
-    if (!in.is_open()) {
-      Log::warning("Store " + file_.string() + " could not be opened; progress stays in memory");
-      return;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (auto error = decode_store(buffer.str(), values_)) reason = *error;
-  }
-  if (reason.empty()) return;
-
+  // Its old contents are kept aside before any save could replace them.
   values_.clear();
-  const std::filesystem::path aside = aside_name(file_);
-  std::filesystem::rename(file_, aside, ec);
-  Log::warning("Store " + file_.string() + " is damaged (" + reason + "); " +
-               (ec ? "it could not be kept aside (" + ec.message() + ")" : "kept as " + aside.string()) +
-               "; starting empty");
+  std::string why;
+  if (const auto aside = keep_aside(file_, why)) {
+    Log::warning("Store " + file_.string() + " " + trouble + "; kept as " + aside->string() + "; starting empty");
+  } else {
+    left_alone_ = true;
+    Log::warning("Store " + file_.string() + " " + trouble + "; it could not be kept aside (" + why +
+                 "), so it is left alone; progress stays in memory");
+  }
 }
 
 std::optional<std::string> FileStore::write_file() const {
@@ -280,11 +409,18 @@ std::optional<std::string> FileStore::write_file() const {
   std::filesystem::create_directories(dir_, ec);
   if (ec) return "directory: " + ec.message();
 
-  std::filesystem::path temp = file_;
-  temp += kTempSuffix;
+  if (left_alone_) return "the file there was left alone";
   const std::string bytes = encode_store(values_);
 
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A fresh name, created here and now: never a file or a link someone else
+  // put there (O_EXCL fails on any existing name, a dangling link included).
+  std::filesystem::path temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+    temp = temp_name(file_);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) return "create " + temp.string() + ": " + errno_text(errno);
   std::optional<std::string> error;
   if (!write_all(fd, bytes)) {

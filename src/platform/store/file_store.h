@@ -1,7 +1,10 @@
 // FileStore: the native persistent store, one small text file `store.dat` in a
-// directory. Saving writes a temporary file, syncs it and renames it over the
-// old one, so a crash at any instant leaves the old or the new content. A
-// damaged file reads as empty and is kept aside; no failure stops the game.
+// directory. Saving writes a freshly created temporary file beside it, syncs it
+// and renames it over the old one, so a crash at any instant leaves the old or
+// the new content; opening the store removes what killed saves left. A damaged
+// or unreadable file reads as empty and is kept aside; something that is not a
+// regular file is left alone, and then nothing is saved over it. No failure
+// stops the game.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +27,10 @@ class FileStore final : public Store {
   static constexpr const char* kFileName = "store.dat";
 
   // Reads the file in `dir` (creating the directory when missing). A missing
-  // file reads as empty; a damaged one as empty with one warning, renamed to
-  // store.dat.bad-<n>; an unusable directory gives one warning.
+  // file reads as empty; a damaged or unreadable one as empty with one warning,
+  // renamed to store.dat.bad-<n> (the newest few are kept); a directory, FIFO
+  // or device there, or a file that cannot be moved aside, is left alone with
+  // one warning and saves then fail; an unusable directory gives one warning.
   explicit FileStore(std::filesystem::path dir);
 
   // Replaces the file with the values in memory. On any failure: one warning,
@@ -41,6 +46,7 @@ class FileStore final : public Store {
 
   std::filesystem::path dir_;
   std::filesystem::path file_;
+  bool left_alone_ = false;  // what is at file_ must not be replaced
 };
 
 // The file's text for a set of values; and the reverse, which fills `out` and

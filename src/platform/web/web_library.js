@@ -2,6 +2,16 @@
 // pointer events into the game's pointer router, localStorage access, and the
 // page hooks the shell provides (messages, first frame, console).
 mergeInto(LibraryManager.library, {
+  // A JavaScript string as a NUL-terminated UTF-8 copy on the heap, which the
+  // C++ caller frees.
+  $bankdayHeapString__deps: ['malloc'],
+  $bankdayHeapString: function(text) {
+    var size = lengthBytesUTF8(text) + 1;
+    var ptr = _malloc(size);
+    stringToUTF8(text, ptr, size);
+    return ptr;
+  },
+
   // Listens to pointer events on the canvas and forwards them to
   // bankday_web_on_pointer(phase, contact, x, y) in CSS pixels from the
   // canvas's top left. Phases: 0 down, 1 move, 2 up, 3 cancel, 4 hover.
@@ -42,7 +52,7 @@ mergeInto(LibraryManager.library, {
   // Every localStorage item whose key starts with prefix, as a JSON object of
   // the keys without the prefix to the raw item text; 0 when the browser
   // refuses access (private mode, blocked storage).
-  bankday_web_storage_read__deps: ['malloc'],
+  bankday_web_storage_read__deps: ['$bankdayHeapString'],
   bankday_web_storage_read: function(prefix) {
     var p = UTF8ToString(prefix);
     var out = {};
@@ -54,11 +64,7 @@ mergeInto(LibraryManager.library, {
     } catch (err) {
       return 0;
     }
-    var text = JSON.stringify(out);
-    var size = lengthBytesUTF8(text) + 1;
-    var ptr = _malloc(size);
-    stringToUTF8(text, ptr, size);
-    return ptr;
+    return bankdayHeapString(JSON.stringify(out));
   },
 
   // Makes the prefixed items equal the JSON object `items` (key without the
@@ -80,6 +86,14 @@ mergeInto(LibraryManager.library, {
       return 0;
     }
     return 1;
+  },
+
+  // The page address's query parameter `name` (?seed=5 -> "5") as a string
+  // the caller frees, or 0 when the address has none.
+  bankday_web_url_param__deps: ['$bankdayHeapString'],
+  bankday_web_url_param: function(name) {
+    var value = new URLSearchParams(location.search).get(UTF8ToString(name));
+    return value === null ? 0 : bankdayHeapString(value);
   },
 
   // Log lines to the browser console: 0 information, 1 warning.

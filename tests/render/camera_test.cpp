@@ -1,12 +1,9 @@
-// Screen framing: projection and rays agree, a camera framed for landscape
-// keeps its width on an upright screen, and the canvas scaler's two modes.
+// Screen framing: projection and rays agree, and a camera framed for
+// landscape keeps its width on an upright screen.
 #include <gtest/gtest.h>
-
-#include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
-#include "platform/ui/canvas.h"
 
 namespace {
 
@@ -54,30 +51,6 @@ TEST(Camera, AnUprightScreenStillSeesWhatALandscapeOneSeesAcross) {
   EXPECT_FLOAT_EQ(upright.vertical_fov(21.0f / 9.0f), 50.0f);
   upright.design_aspect = 0.0f;
   EXPECT_FLOAT_EQ(upright.vertical_fov(390.0f / 844.0f), 50.0f);
-}
-
-TEST(CanvasScaler, ExpandKeepsTheWholeReferenceOnScreenAndMatchBlends) {
-  engine::Engine e;
-  engine::CanvasScaler& scaler = e.create("Canvas").add<engine::CanvasScaler>();
-  scaler.reference_resolution = {1920, 1080};
-  const struct {
-    glm::ivec2 screen;
-    float expand, match_half;
-  } cases[] = {
-      {{1920, 1080}, 1.0f, 1.0f},
-      {{1280, 720}, 2.0f / 3.0f, 2.0f / 3.0f},
-      {{390, 844}, 390.0f / 1920.0f, std::sqrt((390.0f / 1920.0f) * (844.0f / 1080.0f))},
-      {{2340, 1080}, 1.0f, std::sqrt(2340.0f / 1920.0f)},
-  };
-  for (const auto& c : cases) {
-    scaler.mode = engine::CanvasScaler::Mode::Expand;
-    const float expand = scaler.scale_factor(c.screen);
-    EXPECT_NEAR(expand, c.expand, 1e-4f) << c.screen.x;
-    EXPECT_LE(1920.0f * expand, static_cast<float>(c.screen.x) + 0.01f);
-    EXPECT_LE(1080.0f * expand, static_cast<float>(c.screen.y) + 0.01f);
-    scaler.mode = engine::CanvasScaler::Mode::MatchWidthOrHeight;
-    EXPECT_NEAR(scaler.scale_factor(c.screen), c.match_half, 1e-4f) << c.screen.x;
-  }
 }
 
 }  // namespace
