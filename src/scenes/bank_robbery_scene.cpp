@@ -9,6 +9,7 @@
 #include "platform/look/character_look.h"
 #include "platform/physics/collider.h"
 #include "frame/game_layers.h"
+#include "platform/render/camera.h"
 #include "platform/render/sprite.h"
 #include "scenes/kit.h"
 
@@ -87,12 +88,15 @@ engine::Look plain_look(glm::vec4 skin, glm::vec4 top, glm::vec4 bottom, glm::ve
 
 // The bank hall: floor, walls, the teller windows at the back, a door on the left.
 void hall(engine::Engine& e) {
-  primitive(e, "Floor", Mesh::Plane, {0, kFloor, 2}, {1.6f, 1, 1.2f}, kMarble);
+  // Floor and walls reach well past the landscape frame, so an upright phone
+  // sees more of the hall above and below rather than sky.
+  primitive(e, "Floor", Mesh::Plane, {0, kFloor, -2}, {1.6f, 1, 2.0f}, kMarble);
   primitive(e, "Carpet", Mesh::Plane, {0, kFloor + 0.005f, 2.2f}, {0.5f, 1, 0.45f}, hex("#9c2f3a"));
-  primitive(e, "BackWall", Mesh::Box, {0, 2.0f, 6.6f}, {16, 4.0f, 0.3f}, palette::wall);
-  primitive(e, "LeftWall", Mesh::Box, {-7.2f, 2.0f, 3.6f}, {0.3f, 4.0f, 6.4f}, palette::wall);
-  primitive(e, "RightWall", Mesh::Box, {7.2f, 2.0f, 3.6f}, {0.3f, 4.0f, 6.4f}, palette::wall);
-  label3d(e, "BankSign", "BANK", {0, 3.35f, 6.4f}, {0, 0, 0}, 0.75f, palette::gold);
+  primitive(e, "BackWall", Mesh::Box, {0, 5.0f, 6.6f}, {16, 10.0f, 0.3f}, palette::wall);
+  primitive(e, "LeftWall", Mesh::Box, {-7.2f, 5.0f, 0.0f}, {0.3f, 10.0f, 13.5f}, palette::wall);
+  primitive(e, "RightWall", Mesh::Box, {7.2f, 5.0f, 0.0f}, {0.3f, 10.0f, 13.5f}, palette::wall);
+  primitive(e, "Moulding", Mesh::Box, {0, 3.9f, 6.42f}, {14.4f, 0.12f, 0.08f}, palette::wood_dark);
+  label3d(e, "BankSign", "BANK", {0, 2.95f, 6.4f}, {0, 0, 0}, 0.6f, palette::gold);
   for (int i = 0; i < 3; ++i) {
     const float x = -3.6f + 3.6f * static_cast<float>(i);
     GameObject& window = e.create("TellerWindow", nullptr);
@@ -162,16 +166,15 @@ GameObject& robber(engine::Engine& e, RobberyLevel_Manager& manager) {
   // The radar: what he watches, drawn on the floor and felt by the manager's volume.
   auto cone_material = engine::Material::unlit(glm::vec4(1.0f, 1.0f, 1.0f, 0.98f));
   cone_material->set_texture("_MainTex", radar_sprite());
-  GameObject& cone = e.create("RadarCone", &turn);
+  GameObject& radar = e.create("Radar", &turn);
+  radar.tag = "Radar";
+  radar.layer = game_layers::Unseen;
+  radar.add<engine::BoxCollider>(glm::vec3(1.0f), glm::vec3(0, 1.0f, 3.2f));
+  GameObject& cone = e.create("Cone", &radar);
   cone.transform().local_position = {0, kCounterTop + 0.06f - kFloor, kConeLength * 0.5f};
   cone.transform().set_local_euler({90, 0, 0});
   cone.transform().local_scale = {2.0f * kConeLength * std::tan(glm::radians(kConeHalfAngle)), kConeLength, 1.0f};
   cone.add<engine::MeshRenderer>(Mesh::Quad, cone_material).cast_shadows = false;
-  GameObject& radar = e.create("Radar", &turn);
-  radar.tag = "Radar";
-  radar.layer = game_layers::Unseen;
-  radar.transform().local_position = {0, 1.0f, 3.2f};
-  radar.add<engine::BoxCollider>(glm::vec3(1.0f));
 
   // "!" over his head while he is alarmed; it faces the camera.
   GameObject& alert = label3d(e, "Alert", "!", {0, 2.35f, 0}, {0, 180, 0}, 0.7f, hex("#ffcc00"), &root);
@@ -303,7 +306,8 @@ void police(engine::Engine& e, RobberyLevel_Manager& manager) {
 }  // namespace
 
 void build_bank_robbery_scene(engine::Engine& e) {
-  camera(e, {0, 5.6f, -5.4f}, {36, 0, 0}, 52);
+  // Above the hall, where an upright phone looks past the walls, the ceiling's colour.
+  camera(e, {0, 5.6f, -5.4f}, {36, 0, 0}, 52).get<engine::Camera>()->clear_color = hex("#efe6d6");
   hall(e);
 
   // The manager's object is the alarm area: the volume the robber's radar
@@ -349,7 +353,7 @@ void build_bank_robbery_scene(engine::Engine& e) {
   GameObject& marker = e.create("LitMarker", &hint_object);
   GameObject& ring = primitive(e, "Ring", Mesh::Cylinder, {0, 0.2f, 0}, {1.25f, 0.01f, 1.25f}, kLitYellow, &marker);
   ring.get<engine::MeshRenderer>()->material = engine::Material::unlit(glm::vec4(glm::vec3(kLitYellow), 0.5f));
-  label3d(e, "Label", "TAP!", {0, 0.95f, 0.1f}, {20, 0, 0}, 0.4f, kLitYellow, &marker);
+  label3d(e, "Label", "TAP!", {0, 1.2f, 0.35f}, {20, 0, 0}, 0.42f, kLitYellow, &marker);
   marker.set_active(false);
   hint.marker = marker;
   GameObject& finger = e.create("HintFinger", &hint_object);

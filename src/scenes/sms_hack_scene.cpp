@@ -3,6 +3,7 @@
 #include "levels/security/pattern_view.h"
 #include "levels/security/sms_hack.h"
 #include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
 #include "platform/render/sprite.h"
 #include "scenes/kit.h"
 
@@ -17,7 +18,7 @@ constexpr int kGrid = 3;               // a 3 x 3 unlock grid
 constexpr float kDotSpacing = 170.0f;  // canvas units between dot centres
 constexpr float kDotSize = 118.0f;
 constexpr float kIconSize = 40.0f;
-constexpr int kBeads = 360;            // enough for a line through every dot and on to the finger
+constexpr int kBeads = 256;            // a line through every dot and on to the finger
 
 const glm::vec4 kDotIdle = hex("#e9f1ff");
 const glm::vec4 kConnected = palette::go;  // "#25cc35"
@@ -58,34 +59,46 @@ glm::vec2 dot_position(int i) {
 }
 
 GameObject& phone(GameObject& canvas) {
-  GameObject& body = ui_image(canvas, "Phone", {0.5f, 0.5f}, {120, 0}, {620, 1040}, hex("#111418"), 84);
+  GameObject& body = ui_image(canvas, "Phone", {0.5f, 0.5f}, {0, 0}, {620, 1040}, hex("#111418"), 84);
   ui_image(body, "Edge", {0.5f, 0.5f}, {0, 0}, {600, 1020}, hex("#2a2f38"), 76);
   GameObject& screen = ui_image(body, "Screen", {0.5f, 0.5f}, {0, 0}, {560, 980}, glm::vec4(1.0f), 60);
   screen.get<engine::Image>()->sprite = sprite("SmsHack/Wallpaper", wallpaper);
   ui_image(screen, "Notch", {0.5f, 0.0f}, {0, 34}, {170, 36}, hex("#111418"), 18);
-  ui_text(screen, "Clock", "09:41", {0.5f, 0.0f}, {0, 150}, {400, 110}, type::title, palette::paper).bold = true;
+  ui_text(screen, "Clock", "09:41", {0.0f, 0.0f}, {90, 34}, {120, 40}, type::small, palette::paper).bold = true;
   ui_image(screen, "HomeBar", {0.5f, 1.0f}, {0, -28}, {200, 10}, glm::vec4(1, 1, 1, 0.6f), 5);
+
+  // The message that brought the player here, as a notification.
+  GameObject& note = ui_image(screen, "Message", {0.5f, 0.0f}, {0, 160}, {500, 170}, hex("#f4f6fbee"), 32);
+  ui_text(note, "From", "SMS  -  Unknown", {0.5f, 0.0f}, {0, 34}, {460, 40}, type::small, hex("#5a6478")).bold = true;
+  ui_text(note, "Body", "Unlock his phone!", {0.5f, 0.5f}, {0, 2}, {470, 50}, type::label, palette::ink).bold = true;
+  ui_text(note, "Hint", "Slide over the glowing dots", {0.5f, 1.0f}, {0, -34}, {460, 40}, type::small, hex("#3a4458"));
   return screen;
+}
+
+// The screen canvas, framed for the phone alone: as much of the screen as
+// its shape allows, on a sideways or an upright phone alike.
+GameObject& phone_canvas(engine::Engine& e) {
+  GameObject& canvas = e.create("Canvas");
+  canvas.layer = 5;
+  canvas.add<engine::Canvas>();
+  auto& scaler = canvas.add<engine::CanvasScaler>();
+  scaler.reference_resolution = {680.0f, 1100.0f};
+  scaler.mode = engine::CanvasScaler::Mode::Expand;
+  return canvas;
 }
 
 }  // namespace
 
 void build_sms_hack_scene(engine::Engine& e) {
   camera(e, {0, 1, -10}, {0, 0, 0}).get<engine::Camera>()->clear_color = hex("#0d1b2a");
-  GameObject& canvas = screen_canvas(e);
+  GameObject& canvas = phone_canvas(e);
   GameObject& back = canvas.engine().create("Backdrop", &canvas);
   back.layer = 5;
   back.add<engine::RectTransform>().stretch();
   back.add<engine::Image>(glm::vec4(1.0f), sprite("SmsHack/Backdrop", backdrop)).raycast_target = false;
 
-  // The message that brought the player here, beside the phone.
-  GameObject& note = ui_image(canvas, "Message", {0.0f, 0.5f}, {400, -120}, {620, 300}, palette::pill, 40);
-  ui_text(note, "From", "SMS from: Unknown", {0.5f, 0.0f}, {0, 60}, {580, 60}, type::small, palette::gold).bold = true;
-  ui_text(note, "Body", "Unlock the robber's phone", {0.5f, 0.5f}, {0, 10}, {580, 70}, type::label, palette::paper);
-  ui_text(note, "Hint", "Slide over the glowing dots", {0.5f, 1.0f}, {0, -60}, {580, 60}, type::small, palette::paper);
-
   GameObject& screen = phone(canvas);
-  engine::Text& lock = ui_text(screen, "lockLabel", PatternView::kLocked, {0.5f, 0.0f}, {0, 250}, {460, 60},
+  engine::Text& lock = ui_text(screen, "lockLabel", PatternView::kLocked, {0.5f, 0.0f}, {0, 292}, {460, 60},
                                type::label, palette::paper);
   lock.bold = true;
 
@@ -103,7 +116,7 @@ void build_sms_hack_scene(engine::Engine& e) {
   lines.layer = 5;
   lines.add<engine::RectTransform>().stretch();
   for (int i = 0; i < kBeads; ++i) {
-    GameObject& bead = ui_image(lines, "Bead", {0.0f, 0.0f}, {0, 0}, {30, 30}, glm::vec4(glm::vec3(kConnected), 0.85f), 15);
+    GameObject& bead = ui_image(lines, "Bead", {0.0f, 0.0f}, {0, 0}, {28, 28}, kConnected, 14);
     bead.get<engine::Image>()->raycast_target = false;
     bead.set_active(false);
   }

@@ -14,6 +14,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "scenes/bank_robbery_scene.h"
 #include "support/level_fixture.h"
+#include "support/step_until.h"
 
 namespace {
 
@@ -31,12 +32,7 @@ class BankRobbery : public testing_support::LevelTest {
 
   // Steps frames until the condition holds; false when `seconds` ran out.
   bool frames_until(const std::function<bool()>& ready, double seconds) {
-    const double end = game.time() + seconds;
-    while (!ready()) {
-      if (game.time() > end) return false;
-      frames(1);
-    }
-    return true;
+    return testing_support::step_until(game, ready, seconds);
   }
   // Taps START; the robber's radar has entered the alarm area on return.
   void start_play() {

@@ -19,7 +19,7 @@ class PatternView : public engine::Component {
   engine::Ref<engine::GameObject> finger;    // the ghost finger
   engine::Ref<engine::GameObject> unlockedScreen;
   engine::Ref<engine::Text> lockLabel;
-  float beadSpacing = 16.0f;  // canvas units between beads
+  float beadSpacing = 13.0f;  // canvas units between beads
   float period = 1.6f;        // seconds of one slide of the ghost finger, pause included
 
   static constexpr const char* kLocked = "LOCKED";

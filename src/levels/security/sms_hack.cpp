@@ -75,8 +75,8 @@ bool PatternConnect::IsPointerOverUIElement(const std::vector<engine::GameObject
   return static_cast<bool>(HoveredObj);
 }
 
-void PatternConnect::connect_at(glm::vec2 screen) {
-  if (!IsPointerOverUIElement(engine::ui_elements_at(engine(), screen))) return;
+void PatternConnect::connect_at(const std::vector<engine::UiDrawItem>& ui, glm::vec2 screen) {
+  if (!IsPointerOverUIElement(engine::ui_elements_at(ui, screen))) return;
   engine::GameObject* hovered = HoveredObj.get();
   PatternButton* button = hovered->get<PatternButton>();
   if (!button || button->Enlisted) return;
@@ -92,15 +92,18 @@ void PatternConnect::update() {
     if (!pointer.pressed() && !pointer.held() && pointer.position() == inherited_position_) return;
     pointer_in_level_ = true;
   }
+  const std::vector<engine::UiDrawItem> ui = engine::ui_draw_list(engine());
   const std::vector<glm::vec2>& path = pointer.path();
   if (path.size() < 2) {
-    connect_at(pointer.position());
+    connect_at(ui, pointer.position());
     return;
   }
-  connect_at(path.front());
+  connect_at(ui, path.front());
   for (size_t i = 1; i < path.size(); ++i) {
     const glm::vec2 from = path[i - 1], to = path[i];
     const int steps = std::max(1, static_cast<int>(std::ceil(glm::distance(from, to) / kSlideSampleStep)));
-    for (int s = 1; s <= steps; ++s) connect_at(glm::mix(from, to, static_cast<float>(s) / static_cast<float>(steps)));
+    for (int s = 1; s <= steps; ++s) {
+      connect_at(ui, glm::mix(from, to, static_cast<float>(s) / static_cast<float>(steps)));
+    }
   }
 }

@@ -12,6 +12,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/ui_input.h"
 
 class SmsHack_LevelManager : public engine::Component {
  public:
@@ -71,8 +72,8 @@ class PatternConnect : public engine::Component {
  private:
   bool IsPointerOverUIElement(const std::vector<engine::GameObject*>& results);
   static std::vector<engine::GameObject*> GetEventSystemRaycastResults();
-  // The connection test at one screen point.
-  void connect_at(glm::vec2 screen);
+  // The connection test at one screen point, against this frame's UI.
+  void connect_at(const std::vector<engine::UiDrawItem>& ui, glm::vec2 screen);
 
   // Where the pointer was left by the scene before; it counts only once it
   // has been pressed or moved in this one.
