@@ -3,24 +3,19 @@
 #include <benchmark/benchmark.h>
 
 #include "app/autoplay.h"
-#include "app/game_setup.h"
+#include "level_bench.h"
 #include "levels/cash/money_sorting.h"
-#include "scenes/money_sorting_scene.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/render/camera.h"
+#include "scenes/money_sorting_scene.h"
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+using bench::kDt;
 
 void BM_SortingFrameWhileDragging(benchmark::State& state) {
-  engine::Log::set_echo_to_stderr(false);
+  bench::QuietLog quiet;
   engine::Engine game;
-  bankday::setup_game(game);
-  game.load_scene_now(scenes::kMoneySortingScene);
-  game.step(kDt);
-  game.find_first<MoneySorting_GameManager>()->InitGame();
+  bench::start_level<MoneySorting_GameManager>(game, scenes::kMoneySortingScene)->InitGame();
   game.step(kDt);
   SortItem* note = nullptr;  // a banknote, not a tray's colour tag
   for (SortItem* item : game.find_all<SortItem>()) {
@@ -36,12 +31,11 @@ void BM_SortingFrameWhileDragging(benchmark::State& state) {
     game.pointer().push_move({s.x + wobble, s.y});
     game.step(kDt);
   }
-  engine::Log::set_echo_to_stderr(true);
 }
 BENCHMARK(BM_SortingFrameWhileDragging)->Unit(benchmark::kMicrosecond);
 
 void BM_AutoplayBootToPanel(benchmark::State& state) {
-  engine::Log::set_echo_to_stderr(false);
+  bench::QuietLog quiet;
   long long frames = 0;
   for (auto _ : state) {
     engine::Engine game;
@@ -55,7 +49,6 @@ void BM_AutoplayBootToPanel(benchmark::State& state) {
     if (!bot.succeeded()) state.SkipWithError(bot.failure().c_str());
   }
   state.counters["game_seconds_per_run"] = static_cast<double>(frames) * kDt / static_cast<double>(state.iterations());
-  engine::Log::set_echo_to_stderr(true);
 }
 BENCHMARK(BM_AutoplayBootToPanel)->Unit(benchmark::kMillisecond);
 

@@ -5,35 +5,28 @@
 
 #include <glm/glm.hpp>
 
-#include "app/game_setup.h"
+#include "level_bench.h"
 #include "levels/security/sms_hack.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/ui/rect_transform.h"
 #include "scenes/sms_hack_scene.h"
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-
 void BM_PatternFrameWhileSliding(benchmark::State& state) {
-  engine::Log::set_echo_to_stderr(false);
+  bench::QuietLog quiet;
   engine::Engine game;
-  bankday::setup_game(game);
-  game.load_scene_now(scenes::kSmsHackScene);
-  game.step(kDt);
-  game.step(kDt);
-  auto* manager = game.find_first<SmsHack_LevelManager>();
+  auto* manager = bench::start_level<SmsHack_LevelManager>(game, scenes::kSmsHackScene);
+  game.step(bench::kDt);  // the removed dots are gone
   std::vector<glm::vec2> dots;
   for (const auto& dot : manager->Pattern) {
     if (dot) dots.push_back(engine::ui_screen_rect(*dot).center());
   }
   // Down on the first dot and over to the second; then to and fro between them.
   game.pointer().push_down(dots[0]);
-  game.step(kDt);
+  game.step(bench::kDt);
   for (int i = 1; i <= 10; ++i) {
     game.pointer().push_move(glm::mix(dots[0], dots[1], static_cast<float>(i) / 10.0f));
-    game.step(kDt);
+    game.step(bench::kDt);
   }
   if (manager->Connections.size() != 2) state.SkipWithError("the slide did not connect the two dots");
   float t = 1.0f, step = -0.05f;
@@ -41,9 +34,8 @@ void BM_PatternFrameWhileSliding(benchmark::State& state) {
     t += step;
     if (t >= 1.0f || t <= 0.0f) step = -step;
     game.pointer().push_move(glm::mix(dots[0], dots[1], t));
-    game.step(kDt);
+    game.step(bench::kDt);
   }
-  engine::Log::set_echo_to_stderr(true);
 }
 BENCHMARK(BM_PatternFrameWhileSliding)->Unit(benchmark::kMicrosecond);
 

@@ -32,6 +32,10 @@ function(bankday_web_program target name dir source html page_name)
     -sENVIRONMENT=web
     -sFILESYSTEM=0
     -sMALLOC=emmalloc
+    # Extensions are enabled one by one where used (web_canvas.cpp), which
+    # also leaves emscripten's enable-them-all code out of bankday.js.
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
+    -sGL_SUPPORT_SIMPLE_ENABLE_EXTENSIONS=0
     "-sEXPORTED_RUNTIME_METHODS=[ccall,cwrap]"
     "--js-library=${BANKDAY_WEB_LIBRARY}")
   add_custom_command(

@@ -30,8 +30,9 @@ target_compile_options(bankday_window PRIVATE ${BANKDAY_WARNINGS})
 
 set(BANKDAY_FONT_DIR /usr/share/fonts/truetype/dejavu)
 set(BANKDAY_FONT_ATLAS "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/gl/font_atlas_data.cpp")
-add_executable(bake_font tools/bake_font.cpp)
+add_executable(bake_font tools/bake_font.cpp src/platform/gl/font_atlas.cpp)
 target_link_libraries(bake_font PRIVATE bankday_deps)
+target_include_directories(bake_font PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/src")
 add_custom_target(font_atlas
   COMMAND bake_font "${BANKDAY_FONT_ATLAS}" "${BANKDAY_FONT_DIR}/DejaVuSans.ttf" "${BANKDAY_FONT_DIR}/DejaVuSans-Bold.ttf"
   COMMENT "Baking the glyph atlas into src/platform/gl/font_atlas_data.cpp")

@@ -53,6 +53,8 @@ struct WebGame {
       engine::EngineConfig config;
       config.seed = seed;
       config.store = std::make_unique<engine::web::WebStore>("bankday:");
+      // Not under "bankday:": saving progress replaces every key there.
+      config.settings = std::make_unique<engine::web::WebStore>("bankday-settings:");
       return config;
     }()) {}
   engine::Engine engine;

@@ -2,6 +2,8 @@
 
 #include <fnmatch.h>
 
+#include <memory>
+
 
 #include "app/screen_point.h"
 #include "platform/render/mesh_renderer.h"
@@ -29,6 +31,16 @@ Until BotContext::seconds(double s, std::string step) {
 engine::GameObject* BotContext::find_visible(const std::string& name) const {
   for (engine::GameObject* o : engine_.objects()) {
     if (o->name == name && o->active_in_hierarchy()) return o;
+  }
+  return nullptr;
+}
+
+engine::GameObject* BotContext::find_visible_under(const engine::GameObject& root, const std::string& name) const {
+  for (engine::Transform* child : root.transform().children()) {
+    engine::GameObject& o = child->game_object();
+    if (!o.active_in_hierarchy()) continue;
+    if (o.name == name) return &o;
+    if (engine::GameObject* found = find_visible_under(o, name)) return found;
   }
   return nullptr;
 }
@@ -61,6 +73,34 @@ Until BotContext::move(glm::vec2 p) {
 Until BotContext::release(glm::vec2 p) {
   engine_.pointer().push_up(p);
   return frames(1, "the release to land");
+}
+
+Until BotContext::tap_when_visible(std::string name, std::string step) {
+  enum class Phase { Looking, Pressed, Released };
+  auto phase = std::make_shared<Phase>(Phase::Looking);
+  auto at = std::make_shared<glm::vec2>();
+  return until(
+      [this, name = std::move(name), phase, at] {
+        switch (*phase) {
+          case Phase::Looking: {
+            engine::GameObject* o = find_visible(name);
+            auto p = o ? screen_of(*o) : std::nullopt;
+            if (!p) return false;
+            *at = *p;
+            engine_.pointer().push_down(*at);
+            *phase = Phase::Pressed;
+            return false;
+          }
+          case Phase::Pressed:
+            engine_.pointer().push_up(*at);
+            *phase = Phase::Released;
+            return false;
+          case Phase::Released:
+            return true;
+        }
+        return true;
+      },
+      std::move(step));
 }
 
 }  // namespace bankday

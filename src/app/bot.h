@@ -77,6 +77,8 @@ class BotContext {
 
   // --- looking ---
   engine::GameObject* find_visible(const std::string& name) const;
+  // The first visible object of that name under `root` (at any depth).
+  engine::GameObject* find_visible_under(const engine::GameObject& root, const std::string& name) const;
   bool is_visible(const std::string& name) const { return find_visible(name) != nullptr; }
   std::vector<engine::GameObject*> visible_matching(const std::string& glob) const;
   std::optional<glm::vec2> screen_of(const engine::GameObject& object) const;
@@ -87,6 +89,9 @@ class BotContext {
   Until press(glm::vec2 p);
   Until move(glm::vec2 p);
   Until release(glm::vec2 p);
+  // Waits until the object is on the screen, then taps it: down one frame,
+  // up the next; resumes the frame after.
+  Until tap_when_visible(std::string name, std::string step);
 
   // --- ending: for a level that stops at its final state and loads no other
   // scene, its bot says so once that state shows ---

@@ -161,11 +161,7 @@ bool load_start_scene(engine::Engine& e, const std::string& scene) {
 
 int run_driver(engine::Engine& e, const Options& o) {
   Driver driver(e, o.dt);
-  std::string line;
-  while (!driver.quit_requested() && std::getline(std::cin, line)) {
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    std::cout << driver.handle(line) << '\n' << std::flush;
-  }
+  driver.serve(std::cin, std::cout);
   return 0;
 }
 
@@ -227,6 +223,7 @@ int run_cli(int argc, char** argv, WindowRunner window) {
                               ? static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count())
                               : 1ull);
   config.store = make_store(o.store_dir);
+  config.settings = make_settings_store(o.store_dir);
   if (use_window && !o.size_given && o.screenshot.empty()) config.screen_size = {1280, 720};
   if (!o.screenshot.empty() || o.size_given) config.screen_size = o.size;
   engine::Engine e(std::move(config));

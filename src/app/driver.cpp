@@ -3,6 +3,10 @@
 #include <fnmatch.h>
 
 #include <cmath>
+#include <istream>
+#include <limits>
+#include <optional>
+#include <ostream>
 
 #include <nlohmann/json.hpp>
 
@@ -19,21 +23,94 @@ using json = nlohmann::json;
 
 json error(const std::string& message) { return {{"ok", false}, {"error", message}}; }
 
+// A piece of the input inside an error: quoted, and cut to a short prefix so
+// that a huge name does not come back whole.
+std::string shown(std::string_view text) {
+  constexpr size_t kShown = 64;
+  if (text.size() <= kShown) return "'" + std::string(text) + "'";
+  return "'" + std::string(text.substr(0, kShown)) + "...' (" + std::to_string(text.size()) + " bytes)";
+}
+
+// How deeply arrays and objects nest in a line, counted before parsing so that
+// a line of a million '[' costs nothing to refuse.
+size_t nesting_depth(std::string_view line) {
+  size_t depth = 0, deepest = 0;
+  bool in_string = false, escaped = false;
+  for (char c : line) {
+    if (in_string) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+// An integer field within [low, high]; nothing when it is not an integer or
+// lies outside (a huge unsigned value is refused, never wrapped).
+std::optional<long long> integer_in(const json& j, long long low, long long high) {
+  if (j.is_number_unsigned()) {
+    const auto v = j.get<unsigned long long>();
+    if (v > static_cast<unsigned long long>(high)) return std::nullopt;
+    return static_cast<long long>(v);
+  }
+  if (!j.is_number_integer()) return std::nullopt;
+  const auto v = j.get<long long>();
+  if (v < low || v > high) return std::nullopt;
+  return v;
+}
+
+// A pointer coordinate: a finite number of pixels, off the screen allowed but
+// not beyond any screen (the physics turns them into whole pixels).
+constexpr double kMaxCoordinate = 1e6;
+std::optional<float> coordinate(const json& j) {
+  if (!j.is_number()) return std::nullopt;
+  const double v = j.get<double>();
+  if (!std::isfinite(v) || std::fabs(v) > kMaxCoordinate) return std::nullopt;
+  return static_cast<float>(v);
+}
+const std::string kCoordinates = "numbers of pixels from -1000000 to 1000000";
+
+// "x" and "y" of a command as a screen point.
+std::optional<glm::vec2> point_of(const json& cmd) {
+  if (!cmd.contains("x") || !cmd.contains("y")) return std::nullopt;
+  const auto x = coordinate(cmd["x"]), y = coordinate(cmd["y"]);
+  if (!x || !y) return std::nullopt;
+  return glm::vec2(*x, *y);
+}
+
 json frame_reply(const engine::Engine& e) {
   return {{"ok", true}, {"frame", e.frame()}, {"time", e.time()}, {"scene", e.active_scene_index()}};
 }
 
-engine::Value to_value(const json& j) {
-  if (j.is_boolean()) return j.get<bool>();
-  if (j.is_number_integer()) return j.get<int>();
-  if (j.is_number()) return j.get<float>();
-  if (j.is_string()) return j.get<std::string>();
-  return {};
+// An operation's argument; nothing for a number that no int or float holds.
+std::optional<engine::Value> to_value(const json& j) {
+  if (j.is_boolean()) return engine::Value(j.get<bool>());
+  if (j.is_number_integer()) {
+    const auto v = integer_in(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (!v) return std::nullopt;
+    return engine::Value(static_cast<int>(*v));
+  }
+  if (j.is_number()) {
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return std::nullopt;
+    return engine::Value(static_cast<float>(v));
+  }
+  if (j.is_string()) return engine::Value(j.get<std::string>());
+  return engine::Value{};
 }
 
 bool get_point(const json& j, glm::vec2& out) {
-  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-  out = {j[0].get<float>(), j[1].get<float>()};
+  if (!j.is_array() || j.size() != 2) return false;
+  const auto x = coordinate(j[0]), y = coordinate(j[1]);
+  if (!x || !y) return false;
+  out = {*x, *y};
   return true;
 }
 
@@ -56,29 +133,32 @@ json describe(const engine::GameObject& o) {
 Driver::Driver(engine::Engine& engine, float default_dt) : engine_(engine), default_dt_(default_dt) {}
 
 std::string Driver::handle(std::string_view line) {
-  json cmd = json::parse(line, nullptr, false);
+  json cmd;
   auto reply = [&]() -> json {
+    if (line.size() > kMaxLineBytes) return error("a command line is at most " + std::to_string(kMaxLineBytes) + " bytes");
+    if (nesting_depth(line) > kMaxDepth) return error("a command nests at most " + std::to_string(kMaxDepth) + " levels deep");
+    cmd = json::parse(line, nullptr, false);
     if (cmd.is_discarded()) return error("malformed JSON");
     if (!cmd.is_object()) return error("a command is a JSON object");
     if (!cmd.contains("op") || !cmd["op"].is_string()) return error("missing \"op\"");
     const std::string op = cmd["op"];
     engine::Engine& e = engine_;
 
-    auto step_frames = [&](long long frames, float dt) {
-      for (long long i = 0; i < frames && !quit_; ++i) e.step(dt);
-    };
-    auto number = [&](const char* key, double fallback) {
-      return cmd.contains(key) && cmd[key].is_number() ? cmd[key].get<double>() : fallback;
-    };
-
     if (op == "step") {
-      if (cmd.contains("frames") && !cmd["frames"].is_number_integer()) return error("\"frames\" must be an integer");
-      const long long frames = cmd.value("frames", 1LL);
-      if (frames < 0) return error("\"frames\" must not be negative");
-      if (cmd.contains("dt") && !cmd["dt"].is_number()) return error("\"dt\" must be a number");
-      const float dt = static_cast<float>(number("dt", default_dt_));
-      if (!(dt > 0.0f) || !std::isfinite(dt)) return error("\"dt\" must be a positive number of seconds");
-      step_frames(frames, dt);
+      long long frames = 1;
+      if (cmd.contains("frames")) {
+        const auto n = integer_in(cmd["frames"], 0, kMaxStepFrames);
+        if (!n) return error("\"frames\" must be an integer from 0 to " + std::to_string(kMaxStepFrames) + "; step in pieces");
+        frames = *n;
+      }
+      float dt = default_dt_;
+      if (cmd.contains("dt")) {
+        // As on the command line: a frame step of at most one second.
+        const double v = cmd["dt"].is_number() ? cmd["dt"].get<double>() : 0.0;
+        if (!(v > 0.0) || !(v <= kMaxDt)) return error("\"dt\" must be a number of seconds above 0 and at most 1");
+        dt = static_cast<float>(v);
+      }
+      for (long long i = 0; i < frames && !quit_; ++i) e.step(dt);
       return frame_reply(e);
     }
     if (op == "scene") {
@@ -86,12 +166,12 @@ std::string Driver::handle(std::string_view line) {
     }
     if (op == "load") {
       if (!cmd.contains("index") || !cmd["index"].is_number_integer()) return error("missing integer \"index\"");
-      const long long index = cmd["index"];
-      if (index < 0 || index >= e.scene_count()) {
-        return error("scene index " + std::to_string(index) + " is outside the build list (0.." +
+      const auto index = integer_in(cmd["index"], 0, e.scene_count() - 1);
+      if (!index) {
+        return error("scene index " + cmd["index"].dump() + " is outside the build list (0.." +
                      std::to_string(e.scene_count() - 1) + ")");
       }
-      e.load_scene(static_cast<int>(index));
+      e.load_scene(static_cast<int>(*index));
       e.step(default_dt_);  // the load happens at the end of this frame
       return {{"ok", true}, {"index", e.active_scene_index()}, {"name", e.active_scene_name()}, {"frame", e.frame()}};
     }
@@ -117,11 +197,9 @@ std::string Driver::handle(std::string_view line) {
       return {{"ok", true}, {"objects", objects}};
     }
     if (op == "pointer") {
-      glm::vec2 p;
-      if (!cmd.contains("x") || !cmd.contains("y") || !cmd["x"].is_number() || !cmd["y"].is_number()) {
-        return error("pointer needs numbers \"x\" and \"y\"");
-      }
-      p = {cmd["x"].get<float>(), cmd["y"].get<float>()};
+      const auto at = point_of(cmd);
+      if (!at) return error("pointer needs \"x\" and \"y\", " + kCoordinates);
+      const glm::vec2 p = *at;
       const std::string phase = cmd.contains("phase") && cmd["phase"].is_string() ? cmd["phase"].get<std::string>() : "";
       if (phase == "down") e.pointer().push_down(p);
       else if (phase == "move") e.pointer().push_move(p);
@@ -135,15 +213,15 @@ std::string Driver::handle(std::string_view line) {
         if (!cmd["name"].is_string()) return error("\"name\" must be a string");
         const std::string name = cmd["name"];
         engine::GameObject* o = e.find(name);
-        if (!o) return error("no object named '" + name + "'");
-        if (!o->active_in_hierarchy()) return error("object '" + name + "' is not visible");
+        if (!o) return error("no object named " + shown(name));
+        if (!o->active_in_hierarchy()) return error("object " + shown(name) + " is not visible");
         auto sp = screen_point(*o);
-        if (!sp) return error("object '" + name + "' is not on the screen");
+        if (!sp) return error("object " + shown(name) + " is not on the screen");
         p = *sp;
-      } else if (cmd.contains("x") && cmd.contains("y") && cmd["x"].is_number() && cmd["y"].is_number()) {
-        p = {cmd["x"].get<float>(), cmd["y"].get<float>()};
+      } else if (const auto at = point_of(cmd)) {
+        p = *at;
       } else {
-        return error("tap needs \"name\" or numbers \"x\" and \"y\"");
+        return error("tap needs \"name\" or \"x\" and \"y\", " + kCoordinates);
       }
       e.pointer().push_down(p);
       e.step(default_dt_);
@@ -155,13 +233,15 @@ std::string Driver::handle(std::string_view line) {
       return r;
     }
     if (op == "drag") {
-      if (!cmd.contains("points") || !cmd["points"].is_array() || cmd["points"].size() < 2) {
-        return error("drag needs \"points\": at least two [x, y] pairs");
+      // One frame a point, so a drag is bounded as a step is.
+      if (!cmd.contains("points") || !cmd["points"].is_array() || cmd["points"].size() < 2 ||
+          cmd["points"].size() > static_cast<size_t>(kMaxStepFrames)) {
+        return error("drag needs \"points\": from two to " + std::to_string(kMaxStepFrames) + " [x, y] pairs");
       }
       std::vector<glm::vec2> points;
       for (auto& jp : cmd["points"]) {
         glm::vec2 p;
-        if (!get_point(jp, p)) return error("each drag point is [x, y]");
+        if (!get_point(jp, p)) return error("each drag point is [x, y], " + kCoordinates);
         points.push_back(p);
       }
       e.pointer().push_down(points.front());
@@ -181,9 +261,11 @@ std::string Driver::handle(std::string_view line) {
       if (!cmd.contains("method") || !cmd["method"].is_string()) return error("call needs \"method\"");
       const std::string name = cmd["name"], method = cmd["method"];
       engine::GameObject* o = e.find(name);
-      if (!o) return error("no object named '" + name + "'");
-      if (!o->has_operation(method)) return error("object '" + name + "' has no operation '" + method + "'");
-      o->call(method, cmd.contains("arg") ? to_value(cmd["arg"]) : engine::Value{});
+      if (!o) return error("no object named " + shown(name));
+      if (!o->has_operation(method)) return error("object " + shown(name) + " has no operation " + shown(method));
+      const std::optional<engine::Value> arg = cmd.contains("arg") ? to_value(cmd["arg"]) : engine::Value{};
+      if (!arg) return error("\"arg\" is a number no int or float holds");
+      o->call(method, *arg);
       return {{"ok", true}};
     }
     if (op == "store") {
@@ -195,8 +277,12 @@ std::string Driver::handle(std::string_view line) {
       return {{"ok", true}, {"values", values}};
     }
     if (op == "log") {
-      if (cmd.contains("since") && !cmd["since"].is_number_integer()) return error("\"since\" must be an integer");
-      const long long since = cmd.value("since", 0LL);
+      long long since = 0;
+      if (cmd.contains("since")) {
+        const auto n = integer_in(cmd["since"], std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max());
+        if (!n) return error("\"since\" must be an integer");
+        since = *n;
+      }
       uint64_t next = 0;
       json lines = json::array();
       for (auto& l : engine::Log::since(since < 0 ? 0 : static_cast<uint64_t>(since), &next)) {
@@ -208,9 +294,32 @@ std::string Driver::handle(std::string_view line) {
       quit_ = true;
       return {{"ok", true}};
     }
-    return error("unknown op '" + op + "'");
+    return error("unknown op " + shown(op));
   }();
   return reply.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+void Driver::serve(std::istream& in, std::ostream& out) {
+  std::string line;
+  std::streambuf* source = in.rdbuf();
+  while (!quit_) {
+    // Gathers at most one byte beyond the limit; the rest of a longer line is skipped.
+    line.clear();
+    bool longer = false, ended = false;
+    for (int c = source->sbumpc();; c = source->sbumpc()) {
+      if (c == std::char_traits<char>::eof()) break;
+      if (c == '\n') {
+        ended = true;
+        break;
+      }
+      if (line.size() <= kMaxLineBytes) line.push_back(static_cast<char>(c));
+      else longer = true;
+    }
+    if (!ended && line.empty()) return;  // the end of the input
+    if (!longer && line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    out << handle(line) << '\n' << std::flush;
+    if (!ended) return;
+  }
 }
 
 }  // namespace bankday

@@ -1,6 +1,7 @@
 #include "app/level_table.h"
 
 #include "app/bots/bots.h"
+#include "scenes/bank_lock_scene.h"
 #include "scenes/bank_robbery_scene.h"
 #include "scenes/boot_scene.h"
 #include "scenes/money_sorting_scene.h"
@@ -13,6 +14,7 @@ const std::vector<SceneEntry>& build_list_table() {
   static const std::vector<SceneEntry> table = {
       {scenes::kBootScene, scenes::build_boot_scene, play_boot},
       {scenes::kMoneySortingScene, scenes::build_money_sorting_scene, play_money_sorting},
+      {scenes::kBankLockScene, scenes::build_bank_lock_scene, play_bank_lock},
       {scenes::kBankRobberyScene, scenes::build_bank_robbery_scene, play_bank_robbery},
       {scenes::kSmsHackScene, scenes::build_sms_hack_scene, play_sms_hack},
   };

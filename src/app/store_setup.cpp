@@ -8,4 +8,8 @@ std::unique_ptr<engine::Store> make_store(const std::optional<std::string>& dir)
   return std::make_unique<engine::FileStore>(engine::default_store_dir(dir));
 }
 
+std::unique_ptr<engine::Store> make_settings_store(const std::optional<std::string>& dir) {
+  return std::make_unique<engine::FileStore>(engine::default_store_dir(dir), engine::FileStore::kSettingsFileName);
+}
+
 }  // namespace bankday

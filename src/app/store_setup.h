@@ -1,5 +1,6 @@
-// The progress store the game runs with: a file under the user's data
-// directory (or --store DIR / BANKDAY_STORE) on native builds.
+// The stores the game runs with on native builds: progress and, in a file of
+// its own beside it, the player's settings, under the user's data directory
+// (or --store DIR / BANKDAY_STORE).
 #pragma once
 
 #include <memory>
@@ -10,4 +11,5 @@
 
 namespace bankday {
 std::unique_ptr<engine::Store> make_store(const std::optional<std::string>& dir);
+std::unique_ptr<engine::Store> make_settings_store(const std::optional<std::string>& dir);
 }

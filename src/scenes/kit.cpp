@@ -1,5 +1,7 @@
 #include "scenes/kit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "components/dismissable.h"
@@ -21,6 +23,25 @@ glm::vec4 hex(std::string_view code) {
   return glm::vec4(byte(0), byte(2), byte(4), code.size() >= 8 ? byte(6) : 255.0f) / 255.0f;
 }
 
+namespace {
+float channel_luminance(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+float luminance(glm::vec4 c) {
+  return 0.2126f * channel_luminance(c.r) + 0.7152f * channel_luminance(c.g) + 0.0722f * channel_luminance(c.b);
+}
+}  // namespace
+
+float contrast_ratio(glm::vec4 a, glm::vec4 b) {
+  const float la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+glm::vec4 text_on(glm::vec4 background) {
+  return contrast_ratio(palette::ink, background) >= contrast_ratio(palette::paper, background) ? palette::ink
+                                                                                                 : palette::paper;
+}
+
+glm::vec4 label_shade(glm::vec4 color) { return glm::vec4(glm::vec3(glm::mix(color, palette::ink, 0.72f)), 1.0f); }
+
 engine::GameObject& camera(engine::Engine& e, glm::vec3 position, glm::vec3 euler, float fov) {
   engine::GameObject& o = e.create("Main Camera");
   o.tag = "MainCamera";
@@ -31,6 +52,12 @@ engine::GameObject& camera(engine::Engine& e, glm::vec3 position, glm::vec3 eule
   cam.design_aspect = 16.0f / 9.0f;  // framed for landscape; an upright phone sees it all, smaller
   cam.clear_color = palette::sky;
   return o;
+}
+
+void frame_play_area(engine::GameObject& camera, glm::vec3 min, glm::vec3 max) {
+  auto* cam = camera.get<engine::Camera>();
+  if (!cam) return;
+  cam->play_area = engine::Camera::PlayArea{glm::min(min, max), glm::max(min, max), kHudBands, {1920.0f, 1080.0f}};
 }
 
 engine::GameObject& primitive(engine::Engine& e, std::string name, engine::Mesh mesh, glm::vec3 position,
@@ -86,7 +113,7 @@ engine::GameObject& ui_button(engine::GameObject& parent, engine::GameObject& ta
                               glm::vec4 color) {
   engine::GameObject& o = ui_image(parent, operation, anchor, position, size, color, size.y * 0.5f);
   o.add<engine::Button>().bind_click(target, operation);
-  engine::Text& label = ui_text(o, "Label", std::move(caption), {0.5f, 0.5f}, {0, 0}, size, type::heading);
+  engine::Text& label = ui_text(o, "Label", std::move(caption), {0.5f, 0.5f}, {0, 0}, size, type::heading, text_on(color));
   label.bold = true;
   return o;
 }
@@ -124,7 +151,7 @@ engine::GameObject& next_level_panel(engine::GameObject& canvas, engine::GameObj
   ui_text(card, "Title", "LEVEL COMPLETE!", {0.5f, 0.0f}, {0, 110}, {860, 110}, type::title, palette::ink).bold = true;
   ui_image(card, "Coin", {0.5f, 0.5f}, {-130, -10}, {110, 110}, palette::gold, 55);
   ui_text(card, "Dollar", "$", {0.5f, 0.5f}, {-130, -10}, {110, 110}, type::heading, palette::ink).bold = true;
-  ui_text(card, "Reward", "+" + std::to_string(kLevelReward), {0.5f, 0.5f}, {60, -10}, {260, 110}, type::title, palette::go_dark).bold = true;
+  ui_text(card, "Reward", "+" + std::to_string(kLevelReward), {0.5f, 0.5f}, {60, -10}, {260, 110}, type::title, palette::go_text).bold = true;
   ui_button(card, manager, "Get_EndLevel_Reward_Then_Transport", "NEXT", {0.5f, 1.0f}, {0, -110}, {560, 130});
   panel.set_active(false);
   return panel;

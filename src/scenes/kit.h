@@ -26,6 +26,7 @@ inline const glm::vec4 ink = hex("#1e2a3a");
 inline const glm::vec4 paper = hex("#ffffff");
 inline const glm::vec4 go = hex("#25cc35");       // start and next controls
 inline const glm::vec4 go_dark = hex("#1a9a28");
+inline const glm::vec4 go_text = hex("#15801f");  // green that reads on paper
 inline const glm::vec4 pill = hex("#1e2a3acc");   // heads-up backgrounds
 inline const glm::vec4 gold = hex("#ffc83d");
 inline const glm::vec4 note_yellow = hex("#f7c531");
@@ -41,6 +42,16 @@ inline const glm::vec4 metal = hex("#9aa5b1");
 inline const glm::vec4 dim = hex("#0d152080");    // behind panels
 }  // namespace palette
 
+// Contrast between two opaque colours, from 1 (none) to 21 (black on white),
+// by relative luminance as the web's accessibility guidelines define it.
+// Every label in the kit reads at 4.5 or more against what lies behind it.
+float contrast_ratio(glm::vec4 a, glm::vec4 b);
+inline constexpr float kReadableContrast = 4.5f;
+// Ink or paper, whichever reads better on this background.
+glm::vec4 text_on(glm::vec4 background);
+// A colour's own dark shade, for its name printed on it (a tray's label).
+glm::vec4 label_shade(glm::vec4 color);
+
 // Type scale, in canvas units at the 1920x1080 reference resolution.
 namespace type {
 constexpr float title = 96.0f;
@@ -52,6 +63,13 @@ constexpr float small = 30.0f;
 
 // --- 3D content ---
 engine::GameObject& camera(engine::Engine& e, glm::vec3 position, glm::vec3 euler_degrees, float fov = 60.0f);
+// The screen bands the heads-up display takes (left, top, right, bottom), in
+// canvas units at the reference resolution.
+inline constexpr glm::vec4 kHudBands{24.0f, 140.0f, 24.0f, 24.0f};
+// Frames the box [min, max] on every screen shape, clear of the heads-up
+// display: the camera keeps its angle and steps nearer or farther. Every
+// level scene names its play area.
+void frame_play_area(engine::GameObject& camera, glm::vec3 min, glm::vec3 max);
 engine::GameObject& primitive(engine::Engine& e, std::string name, engine::Mesh mesh, glm::vec3 position,
                               glm::vec3 scale, glm::vec4 color, engine::GameObject* parent = nullptr);
 engine::GameObject& label3d(engine::Engine& e, std::string name, std::string text, glm::vec3 position,

@@ -22,7 +22,7 @@ using MoneyType = SortItem::MoneyType;
 namespace {
 
 constexpr float kTableTop = 1.0f;
-const glm::vec3 kNoteSize{1.2f, 0.03f, 0.6f};
+const glm::vec3 kNoteSize{1.35f, 0.03f, 0.675f};
 
 struct NoteColour {
   MoneyType type;
@@ -32,31 +32,38 @@ struct NoteColour {
 };
 
 const NoteColour kColours[] = {
-    {MoneyType::Yellow, "Yellow", palette::note_yellow, "$10"},
-    {MoneyType::Blue, "Blue", palette::note_blue, "$20"},
-    {MoneyType::Green, "Green", palette::note_green, "$50"},
+    {MoneyType::Yellow, "Yellow", palette::note_yellow, "10"},
+    {MoneyType::Blue, "Blue", palette::note_blue, "20"},
+    {MoneyType::Green, "Green", palette::note_green, "50"},
 };
 
-// The face of a banknote: a border, corner medallions and a portrait oval.
+// Where a note's value is printed: large, in two opposite corners, as on
+// real banknotes. Centres in the note's own units (it spans -0.5..0.5).
+constexpr glm::vec2 kValueCorners[] = {{-0.238f, 0.22f}, {0.238f, -0.22f}};
+constexpr float kValueHeight = 0.4f;  // line height in world units
+
+// The face of a banknote: a border, a portrait and a medallion in two
+// corners, and light pads in the other two for the value.
 std::string banknote_sprite(const NoteColour& c) {
   const std::string path = std::string("MoneySorting/Note") + c.name;
   if (engine::Sprites::contains(path)) return path;
   engine::Image8 art(256, 128, c.color);
   const glm::vec4 ink = glm::mix(c.color, palette::ink, 0.55f);
   const glm::vec4 light = glm::mix(c.color, palette::paper, 0.55f);
-  engine::fill_rounded_rect(art, {6, 6}, {250, 122}, 10, ink);
-  engine::fill_rounded_rect(art, {12, 12}, {244, 116}, 7, c.color);
-  engine::fill_circle(art, {128, 64}, 38, light);
-  engine::stroke_circle(art, {128, 64}, 38, 4, ink);
-  engine::fill_circle(art, {128, 56}, 13, ink);                 // the portrait's head
-  engine::fill_rounded_rect(art, {106, 72}, {150, 96}, 10, ink);  // and shoulders
-  for (glm::vec2 corner : {glm::vec2{34, 34}, glm::vec2{222, 34}, glm::vec2{34, 94}, glm::vec2{222, 94}}) {
-    engine::fill_circle(art, corner, 14, light);
-    engine::stroke_circle(art, corner, 14, 3, ink);
-  }
-  for (int i = 0; i < 3; ++i) {  // fine print on the right; the value goes on the left
-    const float y = 44.0f + 20.0f * static_cast<float>(i);
-    engine::draw_line(art, {172, y}, {194, y}, 3, ink);
+  engine::fill_rounded_rect(art, {4, 4}, {252, 124}, 10, ink);
+  engine::fill_rounded_rect(art, {9, 9}, {247, 119}, 7, c.color);
+  // The portrait, top right, and a medallion, bottom left.
+  engine::fill_circle(art, {190, 38}, 25, light);
+  engine::stroke_circle(art, {190, 38}, 25, 3, ink);
+  engine::fill_circle(art, {190, 32}, 9, ink);
+  engine::fill_rounded_rect(art, {176, 43}, {204, 58}, 7, ink);
+  engine::fill_circle(art, {66, 90}, 20, light);
+  engine::stroke_circle(art, {66, 90}, 20, 3, ink);
+  engine::stroke_circle(art, {66, 90}, 10, 3, ink);
+  // The value's pads, in sprite pixels: the sprite's top row is the note's far edge.
+  for (glm::vec2 at : kValueCorners) {
+    const glm::vec2 centre{(at.x + 0.5f) * 256.0f, (0.5f - at.y) * 128.0f};
+    engine::fill_rounded_rect(art, centre - glm::vec2(54, 28), centre + glm::vec2(54, 28), 9, glm::mix(c.color, palette::paper, 0.72f));
   }
   engine::Sprites::add(path, std::move(art));
   return path;
@@ -80,8 +87,10 @@ engine::Prefab note_template(const NoteColour& c) {
             auto material = engine::Material::unlit(glm::vec4(1.0f));
             material->set_texture("_MainTex", sprite);
             face.add<engine::MeshRenderer>(Mesh::Quad, material);
-            GameObject& value = label3d(e, "Value", c.value, {-0.27f, 0.6f, 0.0f}, {90, 0, 0}, 0.16f, palette::ink, &note);
-            value.transform().local_scale = {1.0f / kNoteSize.x, 1.0f, 1.0f / kNoteSize.z};
+            for (glm::vec2 at : kValueCorners) {
+              GameObject& value = label3d(e, "Value", c.value, {at.x, 0.6f, at.y}, {90, 0, 0}, kValueHeight, palette::ink, &note);
+              value.transform().local_scale = {1.0f / kNoteSize.x, 1.0f, 1.0f / kNoteSize.z};
+            }
           }};
 }
 
@@ -119,13 +128,13 @@ void tray(engine::Engine& e, const NoteColour& c, float x) {
   spot.collecingVFX = fx;
 
   // The colour's name printed on the tray's floor, where it stays readable.
-  label3d(e, "Label", c.name, {0, 0.045f, 0}, {90, 0, 0}, 0.42f, rim, &tray);
+  label3d(e, "Label", c.name, {0, 0.045f, 0}, {90, 0, 0}, 0.42f, label_shade(c.color), &tray);
 }
 
 // A briefcase whose lid swings open when play begins.
 GameObject& briefcase(engine::Engine& e) {
   GameObject& root = e.create("BreifCase");
-  root.transform().local_position = {-3.3f, kTableTop, 1.6f};
+  root.transform().local_position = {-3.0f, kTableTop, 1.8f};
   root.transform().set_local_euler({0, 15, 0});
   primitive(e, "Body", Mesh::Box, {0, 0.18f, 0}, {1.3f, 0.36f, 0.9f}, palette::leather, &root);
   primitive(e, "Cash", Mesh::Box, {0, 0.34f, 0}, {1.1f, 0.06f, 0.7f}, palette::note_green, &root);
@@ -147,7 +156,7 @@ GameObject& briefcase(engine::Engine& e) {
 // A wicker basket whose lid pops up and tips back when play begins.
 GameObject& basket(engine::Engine& e) {
   GameObject& root = e.create("Basket");
-  root.transform().local_position = {3.3f, kTableTop, 1.6f};
+  root.transform().local_position = {3.0f, kTableTop, 1.8f};
   root.transform().set_local_euler({0, -15, 0});
   primitive(e, "Body", Mesh::Cylinder, {0, 0.3f, 0}, {1.1f, 0.3f, 1.1f}, palette::wicker, &root);
   // Woven bands and a rim, so it reads as wicker from above.
@@ -170,7 +179,9 @@ GameObject& basket(engine::Engine& e) {
 
 void build_money_sorting_scene(engine::Engine& e) {
   // Steep enough that a picked note, lifted to hand height, stays under the finger.
-  camera(e, {0, 8.6f, -2.3f}, {70, 0, 0}, 50);
+  GameObject& view = camera(e, {0, 8.6f, -2.3f}, {70, 0, 0}, 50);
+  // The trays and the notes' grid, up to hand height (the props at the sides may show in part).
+  frame_play_area(view, {-3.45f, kTableTop, -1.6f}, {3.45f, MoneySorting_GameManager::kHeldHeight, 2.6f});
 
   // Notes dropped off the table land on the floor, where they can be picked up again.
   primitive(e, "Floor", Mesh::Plane, {0, 0, 0}, {4, 1, 4}, palette::floor).add<engine::BoxCollider>(glm::vec3(10, 0.2f, 10), glm::vec3(0, -0.1f, 0));
@@ -198,8 +209,8 @@ void build_money_sorting_scene(engine::Engine& e) {
     for (int col = 0; col < 3; ++col) {
       const int i = row * 3 + col;
       GameObject& at = e.create("gridPositions[" + std::to_string(i) + "]", &grid);
-      at.transform().local_position = {-1.45f + 1.45f * static_cast<float>(col), kTableTop + kNoteSize.y * 0.5f + 0.005f,
-                                       0.55f + 0.8f * static_cast<float>(row)};
+      at.transform().local_position = {-1.55f + 1.55f * static_cast<float>(col), kTableTop + kNoteSize.y * 0.5f + 0.005f,
+                                       0.5f + 0.85f * static_cast<float>(row)};
       at.transform().set_local_euler({0, static_cast<float>((i * 37) % 11) - 5.0f, 0});
       manager.gridPositions.push_back(&at.transform());
     }

@@ -1,8 +1,11 @@
 // The JSON line driver, in process and through the real executable.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "app/driver.h"
@@ -57,6 +60,24 @@ TEST_F(DriverTest, BadCommandsAnswerWithAnErrorAndTheDriverGoesOn) {
       {R"({"op":"pointer","phase":5,"x":1,"y":2})", "phase"},
       {R"({"op":"pointer","phase":null,"x":1,"y":2})", "phase"},
       {R"({"op":"drag","points":[[1,2]]})", "points"},
+      // Numbers beyond what the game can hold are refused, never wrapped or made infinite.
+      {R"({"op":"load","index":18446744073709551615})", "18446744073709551615"},
+      {R"({"op":"load","index":-1})", "-1"},
+      {R"({"op":"step","frames":1000000000})", "in pieces"},
+      {R"({"op":"step","frames":18446744073709551615})", "frames"},
+      {R"({"op":"step","frames":-1})", "frames"},
+      {R"({"op":"step","dt":3.4e38})", "at most 1"},
+      {R"({"op":"step","dt":1.5})", "at most 1"},
+      {R"({"op":"step","dt":0})", "dt"},
+      {R"({"op":"step","dt":"fast"})", "dt"},
+      {R"({"op":"log","since":18446744073709551615})", "since"},
+      {R"({"op":"pointer","phase":"down","x":1e39,"y":2})", "x"},
+      {R"({"op":"pointer","phase":"down","x":1,"y":-3.4e38})", "x"},
+      {R"({"op":"pointer","phase":"down","x":1e400,"y":2})", "malformed"},  // no JSON number
+      {R"({"op":"tap","x":2e6,"y":2})", "x"},
+      {R"({"op":"drag","points":[[1,2],[1e39,2]]})", "[x, y]"},
+      {R"({"op":"call","name":"Menu_GameManager","method":"StartGame","arg":4294967296})", "arg"},
+      {R"({"op":"call","name":"Menu_GameManager","method":"StartGame","arg":-1e39})", "arg"},
   };
   for (const auto& c : cases) {
     json r = send(c.line);
@@ -65,6 +86,75 @@ TEST_F(DriverTest, BadCommandsAnswerWithAnErrorAndTheDriverGoesOn) {
     EXPECT_NE(r["error"].get<std::string>().find(c.error_part), std::string::npos) << c.line << " -> " << r["error"];
   }
   EXPECT_EQ(send(R"({"op":"scene"})")["ok"], true);
+}
+
+// What a hostile or broken client sends: huge lines, deep nesting, huge
+// names. Each gets a short error, and the driver answers the next line.
+TEST_F(DriverTest, OversizedInputIsRefusedWithAShortError) {
+  const std::string deep = std::string(65, '[') + std::string(65, ']');
+  const std::string deepest_allowed = R"({"op":"scene","a":)" + std::string(63, '[') + std::string(63, ']') + "}";
+  const std::string long_name(200000, 'n');
+  const struct {
+    std::string line;
+    const char* error_part;
+  } cases[] = {
+      {std::string(bankday::Driver::kMaxLineBytes + 1, ' '), "1048576 bytes"},
+      {R"({"op":"find","name":")" + std::string(bankday::Driver::kMaxLineBytes, 'x') + "\"}", "1048576 bytes"},
+      {deep, "64 levels"},
+      {std::string(1000000, '['), "64 levels"},
+      {R"({"op":"tap","name":")" + long_name + "\"}", "200000 bytes"},
+      {R"({"op":")" + long_name + "\"}", "unknown op"},
+      {R"({"op":"call","name":"Menu_GameManager","method":")" + long_name + "\"}", "no operation"},
+  };
+  for (const auto& c : cases) {
+    const std::string reply = driver.handle(c.line);
+    EXPECT_LT(reply.size(), 300u) << "the reply echoes at most a short prefix";
+    json r = json::parse(reply, nullptr, false);
+    ASSERT_TRUE(r.is_object()) << reply;
+    EXPECT_EQ(r["ok"], false);
+    EXPECT_NE(r["error"].get<std::string>().find(c.error_part), std::string::npos) << reply;
+  }
+  EXPECT_EQ(send(deepest_allowed)["ok"], true);
+  // Brackets inside a string are text, not nesting.
+  EXPECT_EQ(send(R"({"op":"find","name":")" + std::string(100, '[') + "\"}")["ok"], true);
+  EXPECT_EQ(send(R"({"op":"step","frames":3})")["frame"], 3);
+}
+
+long peak_rss_kib() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// Reading stops gathering a line at the limit: a 20 MB line costs no more
+// than the limit, is answered once, and the lines after it are answered too.
+TEST_F(DriverTest, ServeAnswersEveryLineAndNeverHoldsAnOversizedOneWhole) {
+  std::string input = std::string(20u << 20, '[') + "\n";
+  input += "\n   \n";  // blank lines get no answer
+  input += R"({"op":"scene"})" "\n";
+  input += R"({"op":"quit"})" "\n";
+  input += R"({"op":"scene"})" "\n";  // after the quit: not read
+  std::istringstream in(std::move(input));
+  std::ostringstream out;
+  const long before = peak_rss_kib();
+  driver.serve(in, out);
+  EXPECT_LT(peak_rss_kib() - before, 200 * 1024) << "KiB more at the peak";
+  std::vector<json> replies;
+  std::istringstream lines(out.str());
+  for (std::string l; std::getline(lines, l);) replies.push_back(json::parse(l, nullptr, false));
+  ASSERT_EQ(replies.size(), 3u) << out.str().substr(0, 500);
+  EXPECT_EQ(replies[0]["ok"], false);
+  EXPECT_NE(replies[0]["error"].get<std::string>().find("bytes"), std::string::npos);
+  EXPECT_EQ(replies[1]["index"], 0);
+  EXPECT_EQ(replies[2]["ok"], true);
+  EXPECT_TRUE(driver.quit_requested());
+
+  // A last line with no newline is answered as well.
+  bankday::Driver second{game};
+  std::istringstream unended(R"({"op":"scene"})");
+  std::ostringstream answer;
+  second.serve(unended, answer);
+  EXPECT_EQ(json::parse(answer.str())["index"], 0);
 }
 
 TEST_F(DriverTest, BootHandsOverToSceneOneAfterTwoSeconds) {
@@ -121,8 +211,10 @@ TEST_F(DriverTest, StoreListsEveryKeyAndQuitEndsTheSession) {
 
 // The executable speaks the same protocol on stdin/stdout, logs only on stderr.
 TEST(DriverProcess, ScriptedFromAShell) {
-  const std::string cmd = std::string("printf '%s\\n' '{\"op\":\"step\",\"frames\":120}' 'oops' "
-                                      "'{\"op\":\"scene\"}' '{\"op\":\"quit\"}' | ") +
+  // The second line is three megabytes of '['.
+  const std::string cmd = std::string("{ printf '%s\\n' '{\"op\":\"step\",\"frames\":120}'; "
+                                      "head -c 3000000 /dev/zero | tr '\\0' '['; echo; printf '%s\\n' "
+                                      "'{\"op\":\"scene\"}' '{\"op\":\"quit\"}'; } | ") +
                           BANKDAY_BINARY + " --headless --driver --store \"$(mktemp -d)\" 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);

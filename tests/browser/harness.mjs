@@ -111,6 +111,17 @@ export async function openGame(browser, root, { viewport = { width: 844, height:
   return game;
 }
 
+// Runs `body(game)` on a fresh game page and closes it afterwards, also when
+// the body fails.
+export async function withGame(browser, root, options, body) {
+  const game = await openGame(browser, root, options);
+  try {
+    return await body(game);
+  } finally {
+    await game.close();
+  }
+}
+
 export async function waitForFirstFrame(page, timeout = 15000) {
   await page.waitForFunction(() => window.bankday && window.bankday.ready, null, { timeout });
 }

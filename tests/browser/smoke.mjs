@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { launchBrowser, openGame, pictureStats, setHidden, siteDir, storage, waitForFirstFrame } from './harness.mjs';
+import { launchBrowser, pictureStats, setHidden, siteDir, storage, waitForFirstFrame, withGame as playGame } from './harness.mjs';
 
 const root = siteDir();
 const BOOT_LINE = 'Going to Random level, Index: 1';
@@ -44,14 +44,7 @@ let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser.close(); });
 
-async function withGame(options, body) {
-  const game = await openGame(browser, root, options);
-  try {
-    return await body(game);
-  } finally {
-    await game.close();
-  }
-}
+const withGame = (options, body) => playGame(browser, root, options, body);
 
 async function gameTime(game) {
   return (await game.driver({ op: 'step', frames: 0 })).time;

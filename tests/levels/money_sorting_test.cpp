@@ -6,6 +6,7 @@
 #include "app/autoplay.h"
 #include "levels/cash/money_sorting.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/mesh_renderer.h"
 #include "scenes/money_sorting_scene.h"
 #include "support/level_fixture.h"
 
@@ -270,6 +271,23 @@ TEST_P(MoneySortingOnScreen, TheStartAndNextControlsAnswerATap) {
   EXPECT_EQ(game.store().get_int("money"), 30);
 }
 
+TEST_P(MoneySortingOnScreen, NotesAreWideEnoughToTouchAndClearOfTheHud) {
+  start_play();
+  const glm::vec4 rect = engine::Camera::main()->play_rect(game.screen_size());
+  for (engine::GameObject* note : notes()) {
+    // The note's width across the screen, edge to edge through its middle.
+    const engine::Transform& t = note->transform();
+    const float width = glm::distance(screen(t.transform_point({-0.5f, 0.5f, 0})), screen(t.transform_point({0.5f, 0.5f, 0})));
+    EXPECT_GE(width, 44.0f) << note->name;
+    for (glm::vec3 corner : {glm::vec3(-0.5f, 0.5f, -0.5f), glm::vec3(0.5f, 0.5f, -0.5f), glm::vec3(-0.5f, 0.5f, 0.5f),
+                             glm::vec3(0.5f, 0.5f, 0.5f)}) {
+      const glm::vec2 at = screen(t.transform_point(corner));
+      EXPECT_TRUE(at.x >= rect.x && at.y >= rect.y && at.x <= rect.x + rect.z && at.y <= rect.y + rect.w)
+          << note->name << " at " << at.x << "," << at.y << " leaves the play rect under the heads-up display";
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, MoneySortingOnScreen,
                          ::testing::Values(Shape{"Wide16x9", {1280, 720}}, Shape{"Phone844x390", {844, 390}},
                                            Shape{"Window900x700", {900, 700}}, Shape{"Classic4x3", {1024, 768}},
@@ -289,22 +307,18 @@ TEST_F(MoneySortingEdges, AnEmptyGridCompletesOnTheFirstFrame) {
 
 using MoneySortingAutoplay = testing_support::LevelTest;
 
-TEST_F(MoneySortingAutoplay, TheBotPlaysFromBootToThePanelAndStoresTheReward) {
+TEST_F(MoneySortingAutoplay, TheBotsPlayEveryLevelFromBootAndEachRewardIsStoredOnce) {
   game.load_scene_now(0);
   bankday::Autoplay bot(game);
   int played = 0;
-  // From boot through the sorting level, until its panel has moved on.
-  bool sorting_seen = false;
-  while (bot.tick() && played++ < 60 * 600) {
-    game.step(kDt);
-    const bool sorting = game.active_scene_name() == scenes::kMoneySortingScene;
-    if (sorting_seen && !sorting) break;
-    sorting_seen = sorting_seen || sorting;
-  }
-  EXPECT_TRUE(sorting_seen);
-  EXPECT_TRUE(bot.failure().empty()) << bot.failure();
-  EXPECT_EQ(game.store().get_int("money"), 30);
-  EXPECT_EQ(game.store().get_int("day"), 2);
+  while (bot.tick() && played++ < 60 * 1200) game.step(kDt);
+  EXPECT_TRUE(bot.succeeded()) << bot.failure();
+  EXPECT_EQ(count_lines(engine::LogLevel::Info, "Saved money : 30 and At Day : 2"), 1) << "sorting, the first level, paid";
+  EXPECT_GE(game.store().get_int("day"), 2);
+  EXPECT_EQ(game.store().get_int("money"), 30 * (game.store().get_int("day") - 1));
+  EXPECT_EQ(count_lines(engine::LogLevel::Info,
+                        "Autoplay: every level played (" + std::to_string(game.scene_count() - 1) + ")"),
+            1);
 }
 
 }  // namespace

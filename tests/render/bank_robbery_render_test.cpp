@@ -13,14 +13,13 @@
 
 namespace {
 
-using render_test::LevelPicture;
+using render_test::PhoneLevelPicture;
 
-class BankRobberyPicture : public LevelPicture {
+class BankRobberyPicture : public PhoneLevelPicture {
  protected:
   void SetUp() override {
-    LevelPicture::SetUp();
-    load(scenes::kBankRobberyScene);
-    manager = game.find_first<RobberyLevel_Manager>();
+    PhoneLevelPicture::SetUp();
+    manager = load_phone_level<RobberyLevel_Manager>(scenes::kBankRobberyScene);
     ASSERT_NE(manager, nullptr);
   }
   bool frames_until(const std::function<bool()>& ready, double seconds) {
@@ -41,14 +40,14 @@ class BankRobberyPicture : public LevelPicture {
 };
 
 TEST_P(BankRobberyPicture, TheConeShowsWhenItIsSafeAndTheLitButtonGlows) {
-  const auto start = picture("robbery-start");
+  const auto start = phone_picture("robbery-start");
   const glm::vec3 go = colour(start, screen(*game.find("InitGame")));
   EXPECT_GT(go.g, go.r + 0.3f) << "the START control is green";
 
   tap(screen(*game.find("InitGame")));
   frames(10);
   const glm::vec3 counter_point{-0.9f, 1.0f, -1.0f};  // the counter top between two buttons
-  const auto watching = picture("robbery-watching");
+  const auto watching = phone_picture("robbery-watching");
   const glm::vec3 watched = colour(watching, screen(counter_point));
   const glm::vec3 banner_watching = colour(watching, banner_edge());
   EXPECT_GT(banner_watching.r, banner_watching.g + 0.3f) << "a red banner while he watches";
@@ -62,7 +61,7 @@ TEST_P(BankRobberyPicture, TheConeShowsWhenItIsSafeAndTheLitButtonGlows) {
   ASSERT_TRUE(frames_until([&] { return RobberyHint::lit_button(*manager) != nullptr; }, 10.0));
   frames(30);
   ASSERT_NE(RobberyHint::lit_button(*manager), nullptr);
-  const auto safe = picture("robbery-safe");
+  const auto safe = phone_picture("robbery-safe");
   const glm::vec3 clear = colour(safe, screen(counter_point));
   EXPECT_GT(clear.g, watched.g + 0.06f) << "the counter is no longer under the red cone";
   const glm::vec3 banner_safe = colour(safe, banner_edge());
@@ -90,12 +89,12 @@ TEST_P(BankRobberyPicture, ThePoliceAndThePanelShowAtTheEnd) {
   // The officer has walked in from the door.
   ASSERT_TRUE(frames_until([&] { return manager->policeCharacter->active_self(); }, 1.0));
   frames(100);
-  const auto police = picture("robbery-police");
+  const auto police = phone_picture("robbery-police");
   const glm::vec3 uniform = colour(police, screen(manager->policeCharacter->transform().position() + glm::vec3(0, 1.22f, 0)));
   EXPECT_GT(uniform.b, uniform.r + 0.1f) << "the navy uniform where the officer stands";
   ASSERT_TRUE(frames_until([&] { return manager->NextLevel->active_self(); }, 6.0));
   frames(70);
-  const auto end = picture("robbery-end");
+  const auto end = phone_picture("robbery-end");
   const engine::Rect card = engine::ui_screen_rect(game.find("NextLevel")->transform().find_child("Card")->game_object());
   const glm::vec3 paper = colour(end, {card.min.x + 12.0f, card.center().y});
   EXPECT_GT(paper.r, 0.9f);

@@ -1,6 +1,9 @@
-// Screen framing: projection and rays agree, and a camera framed for
-// landscape keeps its width on an upright screen.
+// Screen framing: projection and rays agree, a camera framed for landscape
+// keeps its width on an upright screen, and a play area fits every shape.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
@@ -51,6 +54,57 @@ TEST(Camera, AnUprightScreenStillSeesWhatALandscapeOneSeesAcross) {
   EXPECT_FLOAT_EQ(upright.vertical_fov(21.0f / 9.0f), 50.0f);
   upright.design_aspect = 0.0f;
   EXPECT_FLOAT_EQ(upright.vertical_fov(390.0f / 844.0f), 50.0f);
+}
+
+// A camera tipped down at a table, framing a box on it, on screens of every shape.
+TEST(Camera, APlayAreaFitsInsideTheScreenLessItsBandsOnEveryShape) {
+  const glm::vec3 lo{-4.0f, 1.0f, -1.5f}, hi{4.0f, 1.4f, 2.5f};
+  for (glm::ivec2 screen : {glm::ivec2(1920, 1080), glm::ivec2(844, 390), glm::ivec2(900, 700), glm::ivec2(800, 800),
+                            glm::ivec2(390, 844), glm::ivec2(2400, 600)}) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    engine::Engine e;
+    e.set_screen_size(screen);
+    engine::Camera& cam = make_camera(e, 16.0f / 9.0f);
+    cam.transform().local_position = {0, 8.6f, -2.3f};
+    cam.transform().set_local_euler({70, 0, 0});
+    cam.play_area = engine::Camera::PlayArea{lo, hi, {24, 140, 24, 24}, {1920, 1080}};
+
+    const glm::vec4 rect = cam.play_rect(screen);
+    const float scale = std::min(screen.x / 1920.0f, screen.y / 1080.0f);
+    EXPECT_NEAR(rect.y, 140.0f * scale, 1e-3f) << "the top band scales as the canvas does";
+    EXPECT_NEAR(rect.x + rect.z, screen.x - 24.0f * scale, 1e-3f);
+
+    glm::vec2 seen_min(1e9f), seen_max(-1e9f);
+    for (int i = 0; i < 8; ++i) {
+      const glm::vec3 corner{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+      const glm::vec3 s = cam.world_to_screen(corner);
+      EXPECT_GT(s.z, 0.0f);
+      seen_min = glm::min(seen_min, glm::vec2(s));
+      seen_max = glm::max(seen_max, glm::vec2(s));
+    }
+    EXPECT_GE(seen_min.x, rect.x - 0.5f);
+    EXPECT_GE(seen_min.y, rect.y - 0.5f);
+    EXPECT_LE(seen_max.x, rect.x + rect.z + 0.5f);
+    EXPECT_LE(seen_max.y, rect.y + rect.w + 0.5f);
+    // As large as it fits: it touches both sides of the rect on one axis.
+    const bool fills_width = seen_min.x < rect.x + 1.0f && seen_max.x > rect.x + rect.z - 1.0f;
+    const bool fills_height = seen_min.y < rect.y + 1.0f && seen_max.y > rect.y + rect.w - 1.0f;
+    EXPECT_TRUE(fills_width || fills_height) << seen_min.x << "," << seen_min.y << " .. " << seen_max.x << "," << seen_max.y;
+
+    // The ray through any screen point still comes back to what it shows.
+    const glm::vec3 middle = (lo + hi) * 0.5f;
+    const glm::vec3 s = cam.world_to_screen(middle);
+    const engine::Ray ray = cam.screen_point_to_ray({s.x, s.y});
+    EXPECT_LT(glm::distance(ray.at(glm::dot(middle - ray.origin, ray.direction)), middle), 1e-3f);
+    EXPECT_EQ(ray.origin, cam.eye(screen));
+  }
+}
+
+TEST(Camera, WithoutAPlayAreaTheCameraStandsWhereItIs) {
+  engine::Engine e;
+  engine::Camera& cam = make_camera(e, 0.0f);
+  EXPECT_EQ(cam.eye({390, 844}), glm::vec3(0, 0, -10));
+  EXPECT_EQ(cam.play_rect({390, 844}), glm::vec4(0, 0, 390, 844));
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
-// Shared set-up for a level's picture test: the game at a phone's screen
-// size, one scene loaded and started, frames stepped at 1/60 s, pointer taps
-// and drags, and the drawn picture with its colours read back. Pictures are
-// kept for a person to look at when BANKDAY_TEST_PICTURES names a folder.
+// Shared set-up for a render test of a level's picture: the whole game in an
+// engine at a 960x540 screen, one scene loaded by name and started, frames
+// stepped at 1/60 s, and the picture read back, with the colour seen at a
+// world point. BANKDAY_TEST_PICTURES=DIR keeps each picture for a person to
+// look at.
 #pragma once
 
 #include <cstdlib>
-#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "app/game_setup.h"
 #include "app/screen_point.h"
@@ -18,6 +17,42 @@
 #include "support/log_capture.h"
 
 namespace render_test {
+
+class LevelPicture : public RenderTest {
+ protected:
+  static constexpr float kDt = 1.0f / 60.0f;
+
+  // The scene's component T (its level manager) once the level has started.
+  template <class T>
+  T* load_level(std::string_view scene, glm::ivec2 screen_size = {960, 540}) {
+    game.set_screen_size(screen_size);
+    bankday::setup_game(game);
+    if (!game.load_scene_now(scene)) return nullptr;
+    game.step(kDt);
+    return game.find_first<T>();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) game.step(kDt);
+  }
+  engine::gl::Pixels picture(const char* name) {
+    engine::gl::Pixels p = draw(game);
+    if (const char* dir = std::getenv("BANKDAY_TEST_PICTURES")) engine::write_png(std::string(dir) + "/" + name, p);
+    return p;
+  }
+  glm::ivec2 screen_of(const glm::vec3& world) const {
+    const glm::vec3 s = engine::Camera::main()->world_to_screen(world);
+    return {static_cast<int>(s.x), static_cast<int>(s.y)};
+  }
+  // The colour drawn where a world point shows, 0..1 per channel.
+  static glm::vec3 colour_at(const engine::gl::Pixels& p, glm::ivec2 at) {
+    const uint8_t* px = p.at(at.x, at.y);
+    return glm::vec3(px[0], px[1], px[2]) / 255.0f;
+  }
+  glm::vec3 colour_at(const engine::gl::Pixels& p, const glm::vec3& world) const { return colour_at(p, screen_of(world)); }
+
+  testing_support::LogCapture log;
+  engine::Engine game;
+};
 
 // A phone held sideways and held upright, as the README shows the levels.
 struct PhoneShape {
@@ -29,18 +64,17 @@ inline std::string phone_shape_name(const ::testing::TestParamInfo<PhoneShape>& 
   return shape.param.size.x > shape.param.size.y ? "Sideways" : "Upright";
 }
 
-class LevelPicture : public RenderTest, public ::testing::WithParamInterface<PhoneShape> {
+// The same on each phone shape (INSTANTIATE_TEST_SUITE_P with kPhoneShapes),
+// with taps through the pointer and colours at screen points.
+class PhoneLevelPicture : public LevelPicture, public ::testing::WithParamInterface<PhoneShape> {
  protected:
-  static constexpr float kDt = 1.0f / 60.0f;
-
-  void load(std::string_view scene) {
-    game.set_screen_size(GetParam().size);
-    bankday::setup_game(game);
-    ASSERT_TRUE(game.load_scene_now(scene));
-    game.step(kDt);
+  template <class T>
+  T* load_phone_level(std::string_view scene) {
+    return load_level<T>(scene, GetParam().size);
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) game.step(kDt);
+  // Kept as NAME.png, or NAME-upright.png on the upright phone.
+  engine::gl::Pixels phone_picture(const std::string& name) {
+    return picture((name + GetParam().suffix + ".png").c_str());
   }
   void tap(glm::vec2 at) {
     game.pointer().push_down(at);
@@ -49,25 +83,8 @@ class LevelPicture : public RenderTest, public ::testing::WithParamInterface<Pho
     frames(1);
   }
   glm::vec2 screen(const engine::GameObject& object) const { return bankday::screen_point(object).value_or(glm::vec2(-1)); }
-  glm::vec2 screen(const glm::vec3& world) const {
-    const glm::vec3 s = engine::Camera::main()->world_to_screen(world);
-    return {s.x, s.y};
-  }
-  engine::gl::Pixels picture(const std::string& name) {
-    engine::gl::Pixels p = draw(game);
-    if (const char* dir = std::getenv("BANKDAY_TEST_PICTURES")) {
-      engine::write_png(std::string(dir) + "/" + name + GetParam().suffix + ".png", p);
-    }
-    return p;
-  }
-  // The colour drawn at a screen point, 0..1.
-  static glm::vec3 colour(const engine::gl::Pixels& p, glm::vec2 at) {
-    const uint8_t* px = p.at(static_cast<int>(at.x), static_cast<int>(at.y));
-    return glm::vec3(px[0], px[1], px[2]) / 255.0f;
-  }
-
-  testing_support::LogCapture quiet;
-  engine::Engine game;
+  glm::vec2 screen(const glm::vec3& world) const { return glm::vec2(screen_of(world)); }
+  static glm::vec3 colour(const engine::gl::Pixels& p, glm::vec2 at) { return colour_at(p, glm::ivec2(at)); }
 };
 
 }  // namespace render_test

@@ -2,51 +2,24 @@
 // colours where they lie, and the ghost finger is drawn until the first drop.
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 
-#include "app/game_setup.h"
 #include "levels/cash/money_sorting.h"
 #include "levels/cash/sorting_hint.h"
-#include "scenes/money_sorting_scene.h"
-#include "platform/core/log.h"
-#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/sdl/png.h"
-#include "render/gl_context.h"
+#include "render/level_picture.h"
+#include "scenes/money_sorting_scene.h"
 
 namespace {
 
-using render_test::RenderTest;
-
-class MoneySortingPicture : public RenderTest {
+class MoneySortingPicture : public render_test::LevelPicture {
  protected:
   void SetUp() override {
-    RenderTest::SetUp();
-    engine::Log::set_echo_to_stderr(false);
-    game.set_screen_size({960, 540});
-    bankday::setup_game(game);
-    game.load_scene_now(scenes::kMoneySortingScene);
-    game.step(kDt);
-    manager = game.find_first<MoneySorting_GameManager>();
-  }
-  void TearDown() override { engine::Log::set_echo_to_stderr(true); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) game.step(kDt);
-  }
-  engine::gl::Pixels picture(const char* name) {
-    engine::gl::Pixels p = draw(game);
-    // BANKDAY_TEST_PICTURES=DIR keeps the pictures for a person to look at.
-    if (const char* dir = std::getenv("BANKDAY_TEST_PICTURES")) engine::write_png(std::string(dir) + "/" + name, p);
-    return p;
-  }
-  glm::ivec2 screen_of(const glm::vec3& world) {
-    const glm::vec3 s = engine::Camera::main()->world_to_screen(world);
-    return {static_cast<int>(s.x), static_cast<int>(s.y)};
+    LevelPicture::SetUp();
+    manager = load_level<MoneySorting_GameManager>(scenes::kMoneySortingScene);
+    ASSERT_NE(manager, nullptr);
   }
 
-  static constexpr float kDt = 1.0f / 60.0f;
-  engine::Engine game;
   MoneySorting_GameManager* manager = nullptr;
 };
 
@@ -63,8 +36,7 @@ TEST_F(MoneySortingPicture, NotesShowInTheirColoursAndTheGhostFingerUntilTheFirs
     // A point of the note's face away from its medallion and value label.
     const glm::vec3 corner = item->transform().transform_point({0.3f, 0.5f, 0.3f});
     const glm::ivec2 at = screen_of(corner);
-    const uint8_t* px = p.at(at.x, at.y);
-    const glm::vec3 seen = glm::vec3(px[0], px[1], px[2]) / 255.0f;
+    const glm::vec3 seen = colour_at(p, at);
     const glm::vec4 own = item->game_object().get<engine::MeshRenderer>()->material->color();
     // The printed face is the note's colour; the strongest channel must agree.
     auto strongest = [](glm::vec3 c) { return c.r >= c.g && c.r >= c.b ? 0 : (c.g >= c.b ? 1 : 2); };

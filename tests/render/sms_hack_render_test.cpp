@@ -8,15 +8,14 @@
 
 namespace {
 
-using render_test::LevelPicture;
+using render_test::PhoneLevelPicture;
 
-class SmsHackPicture : public LevelPicture {
+class SmsHackPicture : public PhoneLevelPicture {
  protected:
   void SetUp() override {
-    LevelPicture::SetUp();
-    load(scenes::kSmsHackScene);
+    PhoneLevelPicture::SetUp();
+    manager = load_phone_level<SmsHack_LevelManager>(scenes::kSmsHackScene);
     frames(1);
-    manager = game.find_first<SmsHack_LevelManager>();
     ASSERT_NE(manager, nullptr);
   }
   glm::vec2 centre(const engine::GameObject& o) const { return engine::ui_screen_rect(o).center(); }
@@ -42,7 +41,7 @@ TEST_P(SmsHackPicture, KeptDotsShowWithTheGhostFingerTheLineTurnsGreenAndThePhon
   // The ghost finger rests on the first kept dot at the start of its slide.
   frames(5);
   const auto run = kept();
-  const auto start = picture("pattern-start");
+  const auto start = phone_picture("pattern-start");
   for (engine::GameObject* dot : run) EXPECT_GT(brightness(colour(start, ring(*dot))), 0.75f) << dot->name;
   // Where a removed dot was, only the dark screen and a faint mark show.
   const engine::GameObject& grid = *game.find("PatternGrid");
@@ -73,7 +72,7 @@ TEST_P(SmsHackPicture, KeptDotsShowWithTheGhostFingerTheLineTurnsGreenAndThePhon
     frames(1);
   }
   ASSERT_EQ(manager->Connections.size(), 3u);
-  const auto mid = picture("pattern-connect");
+  const auto mid = phone_picture("pattern-connect");
   EXPECT_TRUE(green(colour(mid, ring(*run[0]))));
   EXPECT_TRUE(green(colour(mid, ring(*run[2]))));
   EXPECT_FALSE(green(colour(mid, ring(*run[3])))) << "a dot not yet reached stays white";
@@ -89,7 +88,7 @@ TEST_P(SmsHackPicture, KeptDotsShowWithTheGhostFingerTheLineTurnsGreenAndThePhon
   game.pointer().push_up(centre(*run.back()));
   frames(2);
   ASSERT_TRUE(manager->unlocked);
-  const auto end = picture("pattern-unlocked");
+  const auto end = phone_picture("pattern-unlocked");
   const engine::Rect card = engine::ui_screen_rect(*game.find("Unlocked"));
   const glm::vec3 panel = colour(end, {card.min.x + card.size().x * 0.06f, card.center().y});
   EXPECT_GT(panel.g, panel.r + 0.08f) << "the green unlocked card";

@@ -30,11 +30,7 @@ engine::GameObject* cap_under_marker(BotContext& ctx) {
 // Wait until the robber looks away and a button lights, then tap it; after
 // the third alarm the police come and the next-level panel shows.
 BotTask play_bank_robbery(BotContext& ctx) {
-  std::optional<glm::vec2> start;
-  co_await ctx.until([&] { return ctx.is_visible("InitGame") && (start = ctx.screen_of(*ctx.find_visible("InitGame"))); },
-                     "the START control to be on the screen");
-  co_await ctx.press(*start);
-  co_await ctx.release(*start);
+  co_await ctx.tap_when_visible("InitGame", "the START control to be on the screen");
   co_await ctx.visible("maskedTheif");
 
   while (!ctx.is_visible("NextLevel")) {
@@ -54,15 +50,7 @@ BotTask play_bank_robbery(BotContext& ctx) {
 
   co_await ctx.visible("Get_EndLevel_Reward_Then_Transport");
   co_await ctx.seconds(1.2, "the money to count up");
-  std::optional<glm::vec2> next;
-  co_await ctx.until(
-      [&] {
-        auto* control = ctx.find_visible("Get_EndLevel_Reward_Then_Transport");
-        return control && (next = ctx.screen_of(*control));
-      },
-      "the NEXT control to be on the screen");
-  co_await ctx.press(*next);
-  co_await ctx.release(*next);
+  co_await ctx.tap_when_visible("Get_EndLevel_Reward_Then_Transport", "the NEXT control to be on the screen");
 }
 
 }  // namespace bankday

@@ -7,6 +7,7 @@
 namespace bankday {
 BotTask play_boot(BotContext& ctx);
 BotTask play_money_sorting(BotContext& ctx);
+BotTask play_bank_lock(BotContext& ctx);
 BotTask play_bank_robbery(BotContext& ctx);
 BotTask play_sms_hack(BotContext& ctx);
 }  // namespace bankday

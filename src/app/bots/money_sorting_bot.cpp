@@ -53,11 +53,7 @@ std::vector<glm::vec2> carry_path(const engine::GameObject& note, const engine::
 }  // namespace
 
 BotTask play_money_sorting(BotContext& ctx) {
-  std::optional<glm::vec2> start;
-  co_await ctx.until([&] { return ctx.is_visible("InitGame") && (start = ctx.screen_of(*ctx.find_visible("InitGame"))); },
-                     "the START control to be on the screen");
-  co_await ctx.press(*start);
-  co_await ctx.release(*start);
+  co_await ctx.tap_when_visible("InitGame", "the START control to be on the screen");
   co_await ctx.until([&ctx] { return !ctx.visible_matching("Note*").empty(); }, "the banknotes to be laid out");
 
   while (!ctx.is_visible("NextLevel")) {
@@ -84,15 +80,7 @@ BotTask play_money_sorting(BotContext& ctx) {
 
   co_await ctx.visible("Get_EndLevel_Reward_Then_Transport");
   co_await ctx.seconds(1.2, "the money to count up");
-  std::optional<glm::vec2> next;
-  co_await ctx.until(
-      [&] {
-        auto* control = ctx.find_visible("Get_EndLevel_Reward_Then_Transport");
-        return control && (next = ctx.screen_of(*control));
-      },
-      "the NEXT control to be on the screen");
-  co_await ctx.press(*next);
-  co_await ctx.release(*next);
+  co_await ctx.tap_when_visible("Get_EndLevel_Reward_Then_Transport", "the NEXT control to be on the screen");
 }
 
 }  // namespace bankday

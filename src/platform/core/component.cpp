@@ -1,12 +1,5 @@
 #include "platform/core/component.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
-#include <typeindex>
-#include <unordered_map>
-
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 
@@ -25,19 +18,6 @@ void Component::set_enabled(bool enabled) {
 
 bool Component::is_active_and_enabled() const {
   return enabled_ && !pending_destroy_ && owner_ && owner_->active_in_hierarchy();
-}
-
-std::string Component::type_name() const {
-  static std::unordered_map<std::type_index, std::string> cache;
-  const std::type_index key(typeid(*this));
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(
-      abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status), std::free);
-  std::string name = status == 0 && demangled ? demangled.get() : typeid(*this).name();
-  if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
-  return cache.emplace(key, name).first->second;
 }
 
 void Component::start_coroutine(Task task) { owner_->engine().schedule(*this, std::move(task)); }

@@ -20,6 +20,32 @@
 
 namespace engine {
 
+namespace detail {
+// The class name of T without its namespaces or enclosing function
+// ("SortItem" for scenes::SortItem), cut at compile time from the compiler's
+// own spelling of this function's name: no run-time type names and no
+// demangler in the program.
+template <class T>
+constexpr std::string_view unqualified_type_name() {
+  constexpr std::string_view signature = __PRETTY_FUNCTION__;  // "... [with T = ns::Name; ...]" or "... [T = ns::Name]"
+  constexpr size_t start = signature.find("T = ") + 4;
+  constexpr std::string_view full = signature.substr(start, signature.find_first_of(";]", start) - start);
+  // Template arguments at the end ("Holder<ns::Thing>") are not part of the name.
+  size_t end = full.size();
+  if (end > 0 && full[end - 1] == '>') {
+    int depth = 0;
+    while (end > 0) {
+      const char c = full[--end];
+      if (c == '>') ++depth;
+      if (c == '<' && --depth == 0) break;
+    }
+  }
+  const std::string_view name = full.substr(0, end);
+  const size_t colon = name.rfind("::");
+  return colon == std::string_view::npos ? name : name.substr(colon + 2);
+}
+}  // namespace detail
+
 class GameObject;
 class Transform;
 class Engine;
@@ -37,8 +63,9 @@ class Component : public Object {
   void set_enabled(bool enabled);
   bool is_active_and_enabled() const;
 
-  // The class name as the game spells it ("SortItem", "CheckPoint").
-  virtual std::string type_name() const;
+  // The class name as the game spells it ("SortItem", "CheckPoint"): the
+  // class it was added as, unless a component names itself.
+  virtual std::string type_name() const { return std::string(type_name_); }
 
   struct Operation {
     std::string name;
@@ -72,6 +99,7 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   GameObject* owner_ = nullptr;
+  std::string_view type_name_;  // set by GameObject when it adds the component
   std::vector<Operation> operations_;
   bool enabled_ = true;
   bool awoken_ = false;

@@ -14,6 +14,8 @@ constexpr double kTimeEpsilon = 1e-6;  // absorbs float drift in summed frame ti
 Engine::Engine(EngineConfig config)
     : random_(config.seed),
       store_(config.store ? std::move(config.store) : std::make_unique<MemoryStore>()),
+      settings_(config.settings ? std::move(config.settings) : std::make_unique<MemoryStore>()),
+      audio_(*this),
       screen_size_(config.screen_size) {
   g_current = this;
 }
@@ -28,6 +30,9 @@ Engine& Engine::current() { return *g_current; }
 bool Engine::has_current() { return g_current != nullptr; }
 
 void Engine::set_store(std::unique_ptr<Store> store) { store_ = std::move(store); }
+void Engine::set_settings(std::unique_ptr<Store> settings) {
+  settings_ = settings ? std::move(settings) : std::make_unique<MemoryStore>();
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -325,6 +330,7 @@ void Engine::step(float dt) {
     pending_load_ = nullptr;
     perform_load(*def, index);
   }
+  audio_.update(dt);
 }
 
 // ---------------------------------------------------------------- scenes

@@ -5,7 +5,7 @@
 //   input sampled -> Physics services (bodies, trigger and pointer events)
 //   -> start() of components not started yet -> update() in scene order
 //   -> timed sequences resumed -> Tweens -> Animation -> Effects
-//   -> deferred destroys -> pending scene load.
+//   -> deferred destroys -> pending scene load -> sound to the audio device.
 // Headless runs, tests and the driver step with a fixed frame time.
 #pragma once
 
@@ -18,6 +18,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/audio/audio.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
@@ -31,7 +32,8 @@ namespace engine {
 struct EngineConfig {
   uint64_t seed = 1;
   glm::ivec2 screen_size{1920, 1080};
-  std::unique_ptr<Store> store;  // a MemoryStore when none is given
+  std::unique_ptr<Store> store;     // progress; a MemoryStore when none is given
+  std::unique_ptr<Store> settings;  // the player's settings (mute), kept apart from progress; likewise
 };
 
 class Engine {
@@ -88,6 +90,12 @@ class Engine {
   Random& random() { return random_; }
   Store& store() { return *store_; }
   void set_store(std::unique_ptr<Store> store);
+  // Settings outlive a wipe of the progress store.
+  Store& settings() { return *settings_; }
+  const Store& settings() const { return *settings_; }
+  void set_settings(std::unique_ptr<Store> settings);
+  // Sound cues and vibrations (platform/audio/audio.h).
+  Audio& audio() { return audio_; }
   glm::ivec2 screen_size() const { return screen_size_; }
   void set_screen_size(glm::ivec2 size) { screen_size_ = size; }
 
@@ -170,6 +178,8 @@ class Engine {
   Pointer pointer_;
   Random random_;
   std::unique_ptr<Store> store_;
+  std::unique_ptr<Store> settings_;
+  Audio audio_;
   glm::ivec2 screen_size_;
 
   std::vector<SceneDef> build_list_;

@@ -7,6 +7,7 @@ namespace engine {
 
 GameObject::GameObject(Engine& engine, std::string object_name) : name(std::move(object_name)), engine_(&engine) {
   auto t = std::make_unique<Transform>();
+  t->type_name_ = detail::unqualified_type_name<Transform>();
   transform_ = t.get();
   t->owner_ = this;
   components_.push_back(std::move(t));

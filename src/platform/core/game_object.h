@@ -32,6 +32,7 @@ class GameObject final : public Object {
   template <class T, class... A>
   T& add(A&&... args) {
     auto owned = std::make_unique<T>(std::forward<A>(args)...);
+    owned->type_name_ = detail::unqualified_type_name<T>();
     T& ref = *owned;
     attach(std::move(owned));
     return ref;

@@ -1,9 +1,6 @@
 #include "platform/gl/gpu.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#include <stb_image.h>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/gl/font_atlas.h"
@@ -75,15 +72,13 @@ void TextureCache::init() {
   const unsigned char white[4] = {255, 255, 255, 255};
   white_ = make_texture({1, 1}, white);
   const BakedAtlas& atlas = kBakedAtlas;
-  int w = 0, h = 0, channels = 0;
-  unsigned char* pixels =
-      stbi_load_from_memory(atlas.png, static_cast<int>(atlas.png_size), &w, &h, &channels, 1);
-  if (!pixels) {
+  const std::vector<unsigned char> pixels =
+      decode_atlas_pixels(atlas.pixels, atlas.pixels_size, atlas.width, atlas.height);
+  if (pixels.empty()) {
     Log::warning("The glyph atlas does not decode; text will not show");
     return;
   }
-  font_ = make_texture({w, h}, pixels, 1);
-  stbi_image_free(pixels);
+  font_ = make_texture({atlas.width, atlas.height}, pixels.data(), 1);
 }
 
 TextureInfo TextureCache::sprite(const std::string& path) {

@@ -172,7 +172,7 @@ void ScenePass::collect(Engine& engine, const glm::vec3& eye, const glm::vec3& f
 
 void ScenePass::draw(Engine& engine, const Camera& camera, glm::ivec2 size, RenderStats& stats) {
   const Transform& t = camera.transform();
-  const glm::vec3 eye = t.position();
+  const glm::vec3 eye = camera.eye(size);
   collect(engine, eye, t.forward(), t.right(), t.up());
   const glm::mat4 view_projection = camera.view_projection(size);
 

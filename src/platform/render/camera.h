@@ -1,9 +1,15 @@
 // A perspective camera: projects world points to screen pixels (origin top
 // left) and makes rays through screen points. The main camera is the first
 // enabled camera tagged "MainCamera" (else the first enabled camera).
+//
+// A camera given a play area frames it on every screen shape: it keeps its
+// orientation and field of view and stands where the whole box shows as
+// large as it can, inside the screen less the bands kept for the heads-up
+// display. Its transform's position is then only where the fit starts from.
 #pragma once
 
 #include <glm/glm.hpp>
+#include <optional>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -28,13 +34,33 @@ class Camera : public Component {
   // everything such a screen shows across still shows. 0: the view is fixed.
   float design_aspect = 0.0f;
 
+  // The part of the scene the player plays in, and the screen's edge bands
+  // it keeps clear of.
+  struct PlayArea {
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
+    // Left, top, right, bottom, in units of a `reference` screen; they grow
+    // and shrink with the screen as the screen canvas does (the smaller of
+    // width and height ratios), so they match the heads-up display's size.
+    glm::vec4 margins{0.0f};
+    glm::vec2 reference{1920.0f, 1080.0f};
+  };
+  std::optional<PlayArea> play_area;
+
   // The vertical field of view in degrees on a screen of this aspect.
   float vertical_fov(float aspect) const;
 
   static Camera* main();
   static std::vector<Camera*> all();  // enabled cameras, by depth
 
-  glm::mat4 view() const;
+  // Where the camera stands on a screen of this size: its position, or the
+  // place that frames the play area.
+  glm::vec3 eye(glm::ivec2 screen) const;
+  // The screen rect (pixels from the top left: x, y of the top-left corner,
+  // then width, height) the play area is fitted into.
+  glm::vec4 play_rect(glm::ivec2 screen) const;
+
+  glm::mat4 view(glm::ivec2 screen) const;
   glm::mat4 projection(float aspect) const;
   glm::mat4 view_projection(glm::ivec2 screen) const;
 

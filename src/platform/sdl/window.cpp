@@ -9,6 +9,7 @@
 #include "platform/input/pointer_router.h"
 #include "platform/sdl/gl_window.h"
 #include "platform/sdl/png.h"
+#include "platform/sdl/sdl_audio.h"
 
 namespace engine {
 namespace {
@@ -96,6 +97,14 @@ int run_window(Engine& engine, const WindowOptions& options, const std::function
   if (!renderer.init()) return -1;
   // A hidden window's pixels are not ours to read back: screenshots draw offscreen.
   renderer.set_offscreen(screenshot);
+
+  // Sound for a game someone plays; a screenshot stays silent. The device
+  // goes with the window.
+  struct SoundScope {
+    Engine& engine;
+    ~SoundScope() { engine.audio().set_device(nullptr); }
+  } sound{engine};
+  if (!screenshot) engine.audio().set_device(SdlAudioDevice::open());
 
   PointerRouter router(engine.pointer());
   FrameClock clock;

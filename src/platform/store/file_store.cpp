@@ -352,7 +352,8 @@ std::optional<std::string> decode_store(const std::string& text, std::map<std::s
   return std::nullopt;
 }
 
-FileStore::FileStore(std::filesystem::path dir) : dir_(std::move(dir)), file_(dir_ / kFileName) {
+FileStore::FileStore(std::filesystem::path dir, const std::string& file_name)
+    : dir_(std::move(dir)), file_(dir_ / file_name) {
   try {
     load();
   } catch (const std::exception& e) {

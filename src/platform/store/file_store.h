@@ -1,6 +1,7 @@
-// FileStore: the native persistent store, one small text file `store.dat` in a
-// directory. Saving writes a freshly created temporary file beside it, syncs it
-// and renames it over the old one, so a crash at any instant leaves the old or
+// FileStore: the native persistent store, one small text file in a directory
+// (`store.dat` for progress, `settings.dat` for the player's settings).
+// Saving writes a freshly created temporary file beside it, syncs it and
+// renames it over the old one, so a crash at any instant leaves the old or
 // the new content; opening the store removes what killed saves left. A damaged
 // or unreadable file reads as empty and is kept aside; something that is not a
 // regular file is left alone, and then nothing is saved over it. No failure
@@ -25,13 +26,14 @@ std::filesystem::path default_store_dir(std::optional<std::string> cli_dir);
 class FileStore final : public Store {
  public:
   static constexpr const char* kFileName = "store.dat";
+  static constexpr const char* kSettingsFileName = "settings.dat";
 
   // Reads the file in `dir` (creating the directory when missing). A missing
   // file reads as empty; a damaged or unreadable one as empty with one warning,
-  // renamed to store.dat.bad-<n> (the newest few are kept); a directory, FIFO
+  // renamed to <file>.bad-<n> (the newest few are kept); a directory, FIFO
   // or device there, or a file that cannot be moved aside, is left alone with
   // one warning and saves then fail; an unusable directory gives one warning.
-  explicit FileStore(std::filesystem::path dir);
+  explicit FileStore(std::filesystem::path dir, const std::string& file_name = kFileName);
 
   // Replaces the file with the values in memory. On any failure: one warning,
   // the old file untouched, false.

@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/gl/renderer.h"
 #include "platform/input/pointer_router.h"
+#include "platform/web/web_audio.h"
 #include "platform/web/web_canvas.h"
 
 extern "C" {
@@ -89,6 +90,7 @@ bool run_browser(Engine& engine, std::function<void(float dt)> tick) {
     return false;
   }
   g_loop = loop.get();
+  engine.audio().set_device(std::make_unique<WebAudioDevice>());
   bankday_web_listen_pointer(loop->canvas.selector().c_str());
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, on_visibility);
   // 0 frames per second: follow the display's refresh (requestAnimationFrame).

@@ -17,6 +17,11 @@ bool WebCanvas::create_context() {
   attributes.depth = EM_TRUE;
   attributes.stencil = EM_FALSE;  // the renderer uses none
   attributes.preserveDrawingBuffer = EM_FALSE;
+  // Everything the renderer draws with (R8 and RGBA8 textures, depth
+  // renderbuffers, framebuffer blits) is core WebGL2, so no extension is
+  // switched on; switching on every one the browser offers costs about 20 ms
+  // of the first frame. A renderer feature that needs one enables it here.
+  attributes.enableExtensionsByDefault = EM_FALSE;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(selector_.c_str(), &attributes);
   if (context <= 0) return false;
   emscripten_webgl_make_context_current(context);

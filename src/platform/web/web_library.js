@@ -1,6 +1,7 @@
 // Browser-side helpers of the web platform layer (linked with --js-library):
-// pointer events into the game's pointer router, localStorage access, and the
-// page hooks the shell provides (messages, first frame, console).
+// pointer events into the game's pointer router, localStorage access, sound
+// and vibration, and the page hooks the shell provides (messages, first
+// frame, console).
 mergeInto(LibraryManager.library, {
   // A JavaScript string as a NUL-terminated UTF-8 copy on the heap, which the
   // C++ caller frees.
@@ -88,6 +89,106 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
+  // Sound: the cues' samples (from WebAudioDevice), their AudioBuffers once
+  // the AudioContext exists, the sources playing, and a short record of what
+  // was played or skipped (Module.bankdayAudio, for tests and debugging).
+  $BankdayAudio: {
+    context: null,
+    sounds: [],    // per cue: { name, samples (Float32Array), rate, buffer }
+    playing: [],
+    played: [],    // names of the latest cues heard
+    skipped: 0,    // cues asked for before the first gesture started sound
+    vibrations: 0,
+    state: function() { return BankdayAudio.context ? BankdayAudio.context.state : 'none'; },
+    buffer: function(sound) {
+      if (!sound.buffer && BankdayAudio.context) {
+        sound.buffer = BankdayAudio.context.createBuffer(1, sound.samples.length, sound.rate);
+        sound.buffer.getChannelData(0).set(sound.samples);
+      }
+      return sound.buffer;
+    },
+  },
+
+  bankday_web_audio_add__deps: ['$BankdayAudio'],
+  bankday_web_audio_add: function(cue, name, samples, count, rate) {
+    var start = samples >> 2;
+    BankdayAudio.sounds[cue] = { name: UTF8ToString(name), samples: HEAPF32.slice(start, start + count), rate: rate };
+  },
+
+  // Browsers let a page start audio only inside a user's gesture: the first
+  // press, release or key makes the AudioContext (or resumes it), and the
+  // listeners go once it runs.
+  bankday_web_audio_listen__deps: ['$BankdayAudio'],
+  bankday_web_audio_listen: function() {
+    Module['bankdayAudio'] = BankdayAudio;
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    var types = ['pointerdown', 'pointerup', 'touchend', 'mousedown', 'keydown'];
+    function done() {
+      types.forEach(function(type) { document.removeEventListener(type, unlock, true); });
+    }
+    function unlock() {
+      var a = BankdayAudio;
+      try {
+        if (!a.context) {
+          a.context = new Context();
+          a.context.onstatechange = function() { if (a.context.state === 'running') done(); };
+        }
+        if (a.context.state !== 'running') a.context.resume();
+        // Some browsers start output only once a sound plays inside the gesture.
+        var source = a.context.createBufferSource();
+        source.buffer = a.context.createBuffer(1, 1, a.context.sampleRate);
+        source.connect(a.context.destination);
+        source.start();
+      } catch (err) {
+        return;
+      }
+      if (a.context.state === 'running') done();
+    }
+    types.forEach(function(type) { document.addEventListener(type, unlock, true); });
+  },
+
+  bankday_web_audio_play__deps: ['$BankdayAudio'],
+  bankday_web_audio_play: function(cue, gain) {
+    var a = BankdayAudio;
+    var sound = a.sounds[cue];
+    if (!sound || !a.context || a.context.state !== 'running') { a.skipped++; return; }
+    var source = a.context.createBufferSource();
+    source.buffer = a.buffer(sound);
+    var level = a.context.createGain();
+    level.gain.value = gain;
+    source.connect(level);
+    level.connect(a.context.destination);
+    source.onended = function() {
+      var i = a.playing.indexOf(source);
+      if (i >= 0) a.playing.splice(i, 1);
+    };
+    a.playing.push(source);
+    source.start();
+    a.played.push(sound.name);
+    if (a.played.length > 64) a.played.shift();
+  },
+
+  bankday_web_audio_stop__deps: ['$BankdayAudio'],
+  bankday_web_audio_stop: function() {
+    BankdayAudio.playing.forEach(function(source) { try { source.stop(); } catch (err) {} });
+    BankdayAudio.playing = [];
+  },
+
+  // A pattern of `pulses` buzzes. Browsers allow it only once the player has
+  // touched the page, and only phones have a vibrator.
+  bankday_web_vibrate__deps: ['$BankdayAudio'],
+  bankday_web_vibrate: function(pulse, pulses, gap) {
+    if (!navigator.vibrate) return;
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
+    var pattern = [];
+    for (var i = 0; i < pulses; ++i) {
+      if (i > 0) pattern.push(gap);
+      pattern.push(pulse);
+    }
+    try { if (navigator.vibrate(pattern)) BankdayAudio.vibrations++; } catch (err) {}
+  },
+
   // The page address's query parameter `name` (?seed=5 -> "5") as a string
   // the caller frees, or 0 when the address has none.
   bankday_web_url_param__deps: ['$bankdayHeapString'],
@@ -97,6 +198,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // Log lines to the browser console: 0 information, 1 warning.
+
   bankday_web_console: function(level, text) {
     var line = UTF8ToString(text);
     if (level === 1) console.warn(line); else console.log(line);

@@ -2,7 +2,7 @@
 // as JSON text ("30", "\"Ann\""), read once when the store is made and
 // written on save(). When the browser refuses (private mode, storage full,
 // blocked site data) the game plays on with the values in memory after one
-// warning.
+// warning for the page, however many stores it has (progress and settings).
 #pragma once
 
 #include <string>
@@ -22,7 +22,7 @@ class WebStore final : public Store {
   void warn_once(std::string_view what);
 
   std::string prefix_;
-  bool warned_ = false;
+  static inline bool warned_ = false;
 };
 
 }  // namespace engine::web

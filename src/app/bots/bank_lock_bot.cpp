@@ -1,0 +1,66 @@
+#include <glm/glm.hpp>
+#include <limits>
+
+#include "app/bot.h"
+#include "platform/render/camera.h"
+
+namespace bankday {
+namespace {
+
+// The digit a wheel shows: of its rim's digits, the one nearest the camera.
+int digit_shown(BotContext& ctx, int wheel) {
+  engine::GameObject* mount = ctx.find_visible("gearDigits[" + std::to_string(wheel) + "]");
+  engine::Camera* camera = engine::Camera::main();
+  if (!mount || !camera) return -1;
+  const glm::vec3 eye = camera->game_object().transform().position();
+  int best = -1;
+  float nearest = std::numeric_limits<float>::max();
+  for (int k = 0; k < 10; ++k) {
+    engine::GameObject* digit = ctx.find_visible_under(*mount, "Digit" + std::to_string(k));
+    if (!digit) continue;
+    const float d = glm::distance(digit->transform().position(), eye);
+    if (d < nearest) {
+      nearest = d;
+      best = k;
+    }
+  }
+  return best;
+}
+
+// The code written on the note: "Code = 1234".
+std::string code_on_note(BotContext& ctx) {
+  const std::string text = ctx.text_of("passCode");
+  const std::string prefix = "Code = ";
+  return text.rfind(prefix, 0) == 0 && text.size() == prefix.size() + 4 ? text.substr(prefix.size()) : "";
+}
+
+}  // namespace
+
+BotTask play_bank_lock(BotContext& ctx) {
+  co_await ctx.tap_when_visible("Begin_Unlocking", "the START control to be on the screen");
+  co_await ctx.seconds(1.6, "the camera to move in to the lock");
+  std::string code;
+  co_await ctx.until([&] { return !(code = code_on_note(ctx)).empty(); }, "the code to be written on the note");
+
+  for (int wheel = 0; wheel < 4; ++wheel) {
+    const int target = code[static_cast<size_t>(wheel)] - '0';
+    // Never more taps than the wheel has digits: a wheel that does not turn fails the step.
+    for (int taps = 0;; ++taps) {
+      const int shown = digit_shown(ctx, wheel);
+      if (shown == target) break;
+      if (taps > 9 || shown < 0) {
+        co_await ctx.until([] { return false; }, "wheel " + std::to_string(wheel) + " to turn to " + std::to_string(target));
+      }
+      const std::string arrow = std::string(shown < target ? "UpArrow[" : "DownArrow[") + std::to_string(wheel) + "]";
+      co_await ctx.tap_when_visible(arrow, "the arrow " + arrow + " to be on the screen");
+    }
+  }
+
+  co_await ctx.until([&ctx] { return ctx.text_of("doorText") == "Press"; }, "the door to read Press");
+  co_await ctx.tap_when_visible("Door", "the vault door to be on the screen");
+  co_await ctx.visible("Get_EndLevel_Reward_Then_Transport");
+  co_await ctx.seconds(1.2, "the money to count up");
+  co_await ctx.tap_when_visible("Get_EndLevel_Reward_Then_Transport", "the NEXT control to be on the screen");
+}
+
+}  // namespace bankday

@@ -1,0 +1,111 @@
+#include "levels/security/bank_lock.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics/pointer_ray.h"
+
+// ------------------------------------------------------------------ GearNumber
+
+void GearNumber::update() {
+  if (currentNumber > 9) currentNumber = 0;
+  if (currentNumber < 0) currentNumber = 9;
+}
+
+// ------------------------------------------------------------------ GearInput
+
+GearInput::GearInput() {
+  bind("OnClick_DigitGear", [this] { OnClick_DigitGear(); });
+}
+
+void GearInput::OnClick_DigitGear() {
+  GearNumber* gear = gearNumber.get();
+  if (!gear) return;
+  auto turn = [this](const glm::vec3& degrees) {
+    if (engine::GameObject* wheel = digitsGear.get()) {
+      engine::Transform& t = wheel->transform();
+      t.local_rotation = t.local_rotation * engine::euler_degrees(degrees);
+    }
+  };
+  if (Up && gear->currentNumber <= 8) {
+    turn(Rotate_Up);
+    ++gear->currentNumber;
+  }
+  if (Down && gear->currentNumber >= 1) {
+    turn(Rotate_Down);
+    --gear->currentNumber;
+  }
+}
+
+// ------------------------------------------------------------------ BankLock_GameManager
+
+BankLock_GameManager::BankLock_GameManager() : RewardingLevel(EndSequence::wait_then_panel_and_confetti(1.5)) {
+  bind("Begin_Unlocking", [this] { Begin_Unlocking(); });
+}
+
+void BankLock_GameManager::Begin_Unlocking() {
+  StartBank = true;
+  if (engine::GameObject* page = Screen1.get()) page->set_active(false);
+}
+
+int BankLock_GameManager::code_digit(int i) const {
+  const int digits[] = {digit1, digit2, digit3, digit4};
+  return i >= 0 && i < 4 ? digits[i] : -1;
+}
+
+void BankLock_GameManager::level_start() {
+  engine::Random& random = engine().random();
+  digit1 = random.range(0, 10);
+  digit2 = random.range(0, 10);
+  digit3 = random.range(0, 10);
+  digit4 = random.range(0, 10);
+  if (engine::TextMesh* label = passCode.get()) {
+    label->text = "Code = " + std::to_string(digit1) + std::to_string(digit2) + std::to_string(digit3) +
+                  std::to_string(digit4);
+  }
+}
+
+void BankLock_GameManager::level_update() {
+  if (StartBank && !Init) {
+    Init = true;
+    start_coroutine(Begin());
+  }
+  if (engine().pointer().pressed()) {
+    if (auto hit = engine::pointer_raycast(engine(), hitLayers)) {
+      if (GearInput* arrow = hit->game_object->get<GearInput>()) {
+        arrow->OnClick_DigitGear();
+      } else if (passedDigitGears) {
+        start_coroutine(EndingGame());
+      }
+    }
+  }
+  if (checkingPassCode) Runtime_CheckPassCode();
+}
+
+engine::Task BankLock_GameManager::Begin() {
+  if (engine::Animator* camera = cam.get()) camera->play("In");
+  co_await engine::wait_seconds(1.4);
+  checkingPassCode = true;
+}
+
+void BankLock_GameManager::Runtime_CheckPassCode() {
+  for (int i = 0; i < 4; ++i) {
+    const GearNumber* gear = i < static_cast<int>(gearDigits.size()) ? gearDigits[static_cast<size_t>(i)].get() : nullptr;
+    if (!gear || gear->currentNumber != code_digit(i)) return;
+  }
+  checkingPassCode = false;
+  if (engine::TextMesh* label = doorText.get()) label->text = "Press";
+  if (engine::MeshRenderer* glow = doorEmission.get(); glow && glow->material) {
+    glow->material->set_color("_EmissionColor", {0.0f, 1.0f, 0.0f, 1.0f});
+  }
+  passedDigitGears = true;
+}
+
+engine::Task BankLock_GameManager::EndingGame() {
+  engine::Log::info("Level Completed");
+  if (engine::Animator* camera = cam.get()) camera->play("Out");
+  co_await engine::wait_seconds(1.0);
+  if (engine::Animator* door = vaultDoor.get()) door->play("Open");
+  if (engine::GameObject* thief = Thief.get()) thief->set_active(true);
+  co_await engine::wait_seconds(4.0);
+  FinishLevel();
+}

@@ -1,0 +1,72 @@
+// The vault lock: four digit wheels, each turned one step at a time by an up
+// or a down arrow, must be set to a code drawn when the level starts. Once
+// they show it the door glows and reads "Press"; a tap opens the vault, the
+// thief inside is caught in the light, and the level pays out.
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "frame/rewarding_level.h"
+#include "platform/anim/animator.h"
+#include "platform/physics/layers.h"
+#include "platform/render/mesh_renderer.h"
+
+// The digit a wheel shows.
+class GearNumber : public engine::Component {
+ public:
+  int currentNumber = 0;
+
+ protected:
+  void update() override;
+};
+
+// An arrow beside a wheel: each tap turns the wheel one digit up or down.
+class GearInput : public engine::Component {
+ public:
+  engine::Ref<GearNumber> gearNumber;
+  engine::Ref<engine::GameObject> digitsGear;
+  bool Up = false;
+  bool Down = false;
+  glm::vec3 Rotate_Up{0.0f};
+  glm::vec3 Rotate_Down{0.0f};
+
+  GearInput();
+  void OnClick_DigitGear();
+};
+
+class BankLock_GameManager : public RewardingLevel {
+ public:
+  bool Init = false;
+  bool StartBank = false;
+  engine::Ref<engine::GameObject> Screen1;
+  engine::Ref<engine::Animator> cam;
+  engine::Ref<engine::TextMesh> passCode;
+  int digit1 = 0;
+  int digit2 = 0;
+  int digit3 = 0;
+  int digit4 = 0;
+  engine::LayerMask hitLayers;
+  std::vector<engine::Ref<GearNumber>> gearDigits;
+  bool checkingPassCode = false;
+  engine::Ref<engine::TextMesh> doorText;
+  engine::Ref<engine::MeshRenderer> doorEmission;
+  engine::Ref<engine::Animator> vaultDoor;
+  engine::Ref<engine::GameObject> Thief;
+  bool passedDigitGears = false;
+
+  BankLock_GameManager();
+  void Begin_Unlocking();
+
+  // The code as the four digits, for the scene's hints.
+  int code_digit(int i) const;
+
+ protected:
+  void level_start() override;
+  void level_update() override;
+
+ private:
+  engine::Task Begin();
+  void Runtime_CheckPassCode();
+  engine::Task EndingGame();
+};

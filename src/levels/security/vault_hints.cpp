@@ -1,0 +1,72 @@
+#include "levels/security/vault_hints.h"
+
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/physics/pointer_ray.h"
+
+namespace {
+constexpr float kFlashSeconds = 0.6f;
+constexpr float kShakeSeconds = 0.35f;
+const glm::vec4 kLampOff{0.25f, 0.27f, 0.3f, 1.0f};
+const glm::vec4 kLampOn{0.2f, 0.85f, 0.3f, 1.0f};
+const glm::vec4 kWarning{0.9f, 0.15f, 0.15f, 1.0f};
+}  // namespace
+
+void VaultHints::on_tap() {
+  BankLock_GameManager* level = manager.get();
+  if (!level) return;
+  auto hit = engine::pointer_raycast(engine(), level->hitLayers);
+  if (!hit) return;
+  engine::GameObject& tapped = *hit->game_object;
+  if (const GearInput* arrow = tapped.get<GearInput>()) {
+    turned_ = true;
+    const GearNumber* gear = arrow->gearNumber.get();
+    const bool at_stop = gear && ((arrow->Up && gear->currentNumber >= 9) || (arrow->Down && gear->currentNumber <= 0));
+    if (at_stop && !shaking_) {
+      shaking_ = tapped;
+      shake_home_ = tapped.transform().local_position;
+      shake_left_ = kShakeSeconds;
+    }
+  } else if (!level->passedDigitGears && flash_left_ <= 0.0f) {
+    if (engine::TextMesh* label = level->doorText.get()) door_text_colour_ = label->color;
+    flash_left_ = kFlashSeconds;
+  }
+}
+
+void VaultHints::update() {
+  const float dt = engine().delta_time();
+  time_ += dt;
+  if (engine().pointer().pressed()) on_tap();
+  BankLock_GameManager* level = manager.get();
+  if (!level) return;
+
+  for (size_t i = 0; i < lamps.size() && i < level->gearDigits.size(); ++i) {
+    const GearNumber* gear = level->gearDigits[i].get();
+    engine::MeshRenderer* lamp = lamps[i].get();
+    if (!gear || !lamp || !lamp->material) continue;
+    const bool right = gear->currentNumber == level->code_digit(static_cast<int>(i));
+    lamp->material->set_color(right ? kLampOn : kLampOff);
+    lamp->material->set_color("_EmissionColor", right ? kLampOn * 0.6f : glm::vec4(0, 0, 0, 1));
+  }
+
+  if (engine::GameObject* ring = pulse.get()) {
+    const bool show = level->Init && !turned_ && !level->passedDigitGears;
+    ring->set_active(show);
+    const float s = 1.0f + 0.12f * std::sin(time_ * 6.0f);
+    ring->transform().local_scale = glm::vec3(s, s, 1.0f);
+  }
+
+  if (flash_left_ > 0.0f) {
+    flash_left_ -= dt;
+    if (engine::TextMesh* label = level->doorText.get()) {
+      label->color = flash_left_ > 0.0f ? kWarning : door_text_colour_;
+    }
+  }
+  if (engine::GameObject* arrow = shaking_.get()) {
+    shake_left_ -= dt;
+    const float offset = shake_left_ > 0.0f ? 0.03f * std::sin(shake_left_ * 60.0f) : 0.0f;
+    arrow->transform().local_position = shake_home_ + glm::vec3(offset, 0.0f, 0.0f);
+    if (shake_left_ <= 0.0f) shaking_.reset();
+  }
+}

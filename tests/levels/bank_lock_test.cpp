@@ -1,0 +1,192 @@
+// The vault lock, played through the pointer on its real scene.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "app/autoplay.h"
+#include "levels/security/bank_lock.h"
+#include "scenes/bank_lock_scene.h"
+#include "support/level_fixture.h"
+
+namespace {
+
+using engine::LogLevel;
+
+class BankLock : public testing_support::LevelTest {
+ protected:
+  void SetUp() override {
+    manager = load_level<BankLock_GameManager>(scenes::kBankLockScene);
+    ASSERT_NE(manager, nullptr);
+  }
+  GearNumber& wheel(int i) { return *manager->gearDigits[static_cast<size_t>(i)]; }
+  engine::GameObject& object(const std::string& name) {
+    engine::GameObject* o = game.find(name);
+    EXPECT_NE(o, nullptr) << name;
+    return *o;
+  }
+  void tap_arrow(bool up, int i, int times = 1) {
+    for (int t = 0; t < times; ++t) tap(screen(object(std::string(up ? "UpArrow[" : "DownArrow[") + std::to_string(i) + "]")));
+  }
+  // Taps the arrows until every wheel shows the code.
+  void dial_code() {
+    for (int i = 0; i < 4; ++i) {
+      const int target = manager->code_digit(i);
+      while (wheel(i).currentNumber < target) tap_arrow(true, i);
+      while (wheel(i).currentNumber > target) tap_arrow(false, i);
+    }
+  }
+  void start_unlocking() {
+    tap(screen(object("Begin_Unlocking")));
+    frames(90);  // past the 1.4 s move-in
+  }
+  bool door_ready() const { return manager->passedDigitGears; }
+
+  BankLock_GameManager* manager = nullptr;
+};
+
+TEST_F(BankLock, LevelStartDrawsACodeAndWritesIt) {
+  const std::string code = std::to_string(manager->digit1) + std::to_string(manager->digit2) +
+                           std::to_string(manager->digit3) + std::to_string(manager->digit4);
+  EXPECT_EQ(manager->passCode->text, "Code = " + code);
+  EXPECT_EQ(manager->moneyUI->text, "0");
+  EXPECT_EQ(manager->dayUI->text, "DAY 1");
+  EXPECT_FALSE(manager->Thief->active_self());
+  EXPECT_FALSE(manager->NextLevel->active_self());
+  EXPECT_TRUE(manager->Screen1->active_self());
+  EXPECT_EQ(manager->doorText->text, "LOCKED");
+}
+
+TEST_F(BankLock, EveryDigitCanBeDrawnInEveryPlace) {
+  std::set<int> seen[4];
+  for (uint64_t seed = 1; seed <= 120; ++seed) {
+    game.random().reseed(seed);
+    auto* level = load_level<BankLock_GameManager>(scenes::kBankLockScene);
+    ASSERT_NE(level, nullptr);
+    for (int i = 0; i < 4; ++i) {
+      const int d = level->code_digit(i);
+      ASSERT_GE(d, 0);
+      ASSERT_LE(d, 9);
+      seen[i].insert(d);
+    }
+  }
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(seen[i].size(), 10u) << "place " << i;
+}
+
+TEST_F(BankLock, ArrowsTurnTheirWheelOneDigitAndStopAtTheEnds) {
+  const struct {
+    int start;
+    bool up;
+    int taps;
+    int digit;
+    int turned;  // digit steps the drum turned, up positive
+  } cases[] = {
+      {0, true, 3, 3, 3}, {7, true, 4, 9, 2}, {9, true, 1, 9, 0},
+      {5, false, 2, 3, -2}, {1, false, 3, 0, -1}, {0, false, 1, 0, 0},
+  };
+  engine::Transform& drum = *object("gearDigits[1]").transform().find_child("Drum");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + (c.up ? " up x" : " down x") + std::to_string(c.taps));
+    wheel(1).currentNumber = c.start;
+    const glm::quat before = drum.local_rotation;
+    tap_arrow(c.up, 1, c.taps);
+    EXPECT_EQ(wheel(1).currentNumber, c.digit);
+    const glm::quat expected = before * engine::euler_degrees({36.0f * static_cast<float>(c.turned), 0, 0});
+    EXPECT_GT(std::abs(glm::dot(drum.local_rotation, expected)), 0.9999f) << "the picture stays in step with the digit";
+  }
+}
+
+TEST_F(BankLock, AnArrowSetBothWaysStepsUpThenDownInOneTap) {
+  auto* arrow = object("UpArrow[2]").get<GearInput>();
+  arrow->Down = true;
+  wheel(2).currentNumber = 4;
+  tap_arrow(true, 2);
+  EXPECT_EQ(wheel(2).currentNumber, 4);
+  wheel(2).currentNumber = 9;
+  tap_arrow(true, 2);
+  EXPECT_EQ(wheel(2).currentNumber, 8) << "up is stopped at 9, down still applies";
+}
+
+TEST_F(BankLock, AWheelOutOfRangeIsRepaired) {
+  wheel(0).currentNumber = 10;
+  wheel(3).currentNumber = -1;
+  frames(1);
+  EXPECT_EQ(wheel(0).currentNumber, 0);
+  EXPECT_EQ(wheel(3).currentNumber, 9);
+}
+
+TEST_F(BankLock, TheDoorIsReadyOnlyOnceTheCameraIsInAndTheWheelsShowTheCode) {
+  dial_code();
+  frames(5);
+  EXPECT_FALSE(door_ready()) << "nothing is compared before the start";
+  tap(screen(object("Begin_Unlocking")));
+  EXPECT_FALSE(manager->Screen1->active_self());
+  frames(80);
+  EXPECT_FALSE(manager->checkingPassCode) << "still moving in";
+  EXPECT_FALSE(door_ready());
+  frames(5);
+  EXPECT_TRUE(door_ready()) << "set during the move-in: ready on the first compared frame";
+  EXPECT_FALSE(manager->checkingPassCode);
+  EXPECT_EQ(manager->doorText->text, "Press");
+  EXPECT_EQ(manager->doorEmission->material->get_color("_EmissionColor"), glm::vec4(0, 1, 0, 1));
+
+  // Turning a wheel away afterwards keeps the door ready.
+  tap_arrow(manager->code_digit(0) < 9, 0);
+  frames(2);
+  EXPECT_TRUE(door_ready());
+}
+
+TEST_F(BankLock, TappingTheLockedDoorDoesNothing) {
+  start_unlocking();
+  ASSERT_FALSE(manager->passedDigitGears) << "seed 1 draws a code other than the wheels' start";
+  tap(screen(object("Door")));
+  frames(400);
+  EXPECT_FALSE(manager->Thief->active_self());
+  EXPECT_EQ(count_lines(LogLevel::Info, "Level Completed"), 0);
+  EXPECT_FALSE(manager->level_finished());
+}
+
+TEST_F(BankLock, OpeningTheDoorShowsTheThiefAndPaysOnce) {
+  start_unlocking();
+  dial_code();
+  frames(2);
+  ASSERT_TRUE(door_ready());
+  tap(screen(object("Door")));
+  EXPECT_EQ(count_lines(LogLevel::Info, "Level Completed"), 1);
+  // The sequence began on the press, a frame before the tap's release.
+  frames(57);
+  EXPECT_FALSE(manager->Thief->active_self()) << "the camera moves out for 1 s first";
+  frames(4);
+  EXPECT_TRUE(manager->Thief->active_self());
+  frames(236);
+  EXPECT_FALSE(manager->level_finished()) << "the door opens for 4 s";
+  frames(4);
+  EXPECT_TRUE(manager->level_finished());
+  frames(86);
+  EXPECT_FALSE(manager->NextLevel->active_self()) << "the end sequence waits 1.5 s, showing nothing";
+  EXPECT_FALSE(manager->conffetiFX->active_self());
+  frames(4);
+  EXPECT_TRUE(manager->NextLevel->active_self());
+  EXPECT_TRUE(manager->conffetiFX->active_self());
+  EXPECT_EQ(game.store().get_int("money"), 30);
+
+  // Another tap on the open door plays the ending again; the reward stays single.
+  tap(screen(object("Door")));
+  frames(500);
+  EXPECT_EQ(count_lines(LogLevel::Info, "Level Completed"), 2);
+  EXPECT_EQ(game.store().get_int("money"), 30);
+  EXPECT_EQ(game.store().get_int("day"), 2);
+  EXPECT_EQ(count_lines(LogLevel::Info, "Saved money : 30 and At Day : 2"), 1);
+  EXPECT_EQ(text_of("moneyUI"), "30");
+}
+
+TEST_F(BankLock, TheBotOpensTheVaultThroughThePointer) {
+  bankday::Autoplay bot(game);
+  int played = 0;
+  while (bot.tick() && game.active_scene_name() == scenes::kBankLockScene && played++ < 60 * 60) game.step(kDt);
+  EXPECT_TRUE(bot.failure().empty()) << bot.failure();
+  EXPECT_EQ(game.store().get_int("money"), 30);
+  EXPECT_NE(game.active_scene_name(), scenes::kBankLockScene) << "the panel's control moved on";
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+// The real output: the SDL device on SDL's disk audio driver writes what the
+// game plays to a raw file, and sox finds in it each cue's onset (at the time
+// it was played, apart from a small latency), loudness (the cue's peak times
+// its volume) and pitch; mute leaves silence; cues played together mix.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/synth.h"
+#include "platform/core/engine.h"
+#include "platform/sdl/sdl_audio.h"
+
+using engine::Cue;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+std::string run(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+// Reads the raw mono 16-bit file the disk driver wrote, through sox.
+class Recording {
+ public:
+  Recording(std::filesystem::path file, int rate) : file_(std::move(file)), rate_(rate) {}
+
+  std::string input() const {
+    return "sox -t raw -r " + std::to_string(rate_) + " -e signed -b 16 -c 1 '" + file_.string() + "'";
+  }
+  double seconds() const {
+    return static_cast<double>(std::filesystem::file_size(file_)) / 2.0 / rate_;
+  }
+  // The first sound at or after `from` seconds (sox's silence effect trims
+  // what stays under -40 dB), or nothing.
+  std::optional<double> onset_after(double from) const {
+    const std::string bytes = run(input() + " -t raw - trim " + std::to_string(from) + " silence 1 0.002 -40d 2>/dev/null");
+    const double left = static_cast<double>(bytes.size()) / 2.0 / rate_;
+    if (left <= 0.0) return std::nullopt;
+    return seconds() - left;
+  }
+  struct Stat {
+    double max_amplitude = -1.0;  // of either sign
+    double rms = -1.0;
+    double rough_hz = -1.0;
+  };
+  Stat stat(double from, double length) const {
+    const std::string text = run(input() + " -n trim " + std::to_string(from) + " " + std::to_string(length) + " stat 2>&1");
+    Stat s;
+    s.max_amplitude = std::max(field(text, "Maximum amplitude:"), -field(text, "Minimum amplitude:"));
+    s.rms = field(text, "RMS     amplitude:");
+    s.rough_hz = field(text, "Rough   frequency:");
+    return s;
+  }
+
+ private:
+  static double field(const std::string& text, const std::string& name) {
+    const size_t at = text.find(name);
+    return at == std::string::npos ? -1.0 : std::atof(text.c_str() + at + name.size());
+  }
+  std::filesystem::path file_;
+  int rate_;
+};
+
+struct Planned {
+  std::vector<Cue> cues;  // played together
+  float volume;
+  double at;              // seconds after the start
+};
+
+}  // namespace
+
+TEST(DiskOutput, SoxFindsEveryCueWhereItWasPlayedAtItsLoudness) {
+  ASSERT_EQ(std::system("command -v sox >/dev/null 2>&1"), 0) << "this test needs sox (scripts/setup installs it)";
+  std::string pattern = (std::filesystem::temp_directory_path() / "bankday-disk-audio-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path dir = pattern;
+  const std::filesystem::path file = dir / "out.raw";
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+
+  engine::Engine e;
+  std::unique_ptr<engine::SdlAudioDevice> device = engine::SdlAudioDevice::open();
+  ASSERT_NE(device, nullptr);
+  const int rate = device->rate();
+  e.audio().set_device(std::move(device));
+
+  // Every cue alone with a gap after it, one at half volume, three at once,
+  // then one while muted.
+  const engine::SoundBank bank = engine::synthesise_all(rate);
+  std::vector<Planned> plan;
+  double at = 0.3;
+  for (const engine::CueInfo& info : engine::all_cues()) {
+    plan.push_back({{info.cue}, 1.0f, at});
+    at += bank[engine::cue_index(info.cue)].seconds() + 0.3;
+  }
+  plan.push_back({{Cue::Coin}, 0.5f, at});
+  at += bank[engine::cue_index(Cue::Coin)].seconds() + 0.3;
+  plan.push_back({{Cue::Stamp, Cue::Drop, Cue::Pick}, 1.0f, at});
+  at += bank[engine::cue_index(Cue::Stamp)].seconds() + 0.3;
+  const double muted_at = at;
+  const double end = at + 0.6;
+
+  // The game's loop in real time: one frame each 1/60 s, cues when due.
+  const Clock::time_point start = Clock::now();
+  auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+  std::vector<double> played_at;
+  size_t next = 0;
+  bool muted = false;
+  for (long long frame = 1; elapsed() < end; ++frame) {
+    if (next < plan.size() && elapsed() >= plan[next].at) {
+      played_at.push_back(elapsed());
+      for (Cue cue : plan[next].cues) e.audio().play(cue, plan[next].volume);
+      ++next;
+    }
+    if (!muted && elapsed() >= muted_at) {
+      e.audio().set_muted(true);
+      e.audio().play(Cue::Alarm);
+      muted = true;
+    }
+    e.step(1.0f / 60.0f);
+    std::this_thread::sleep_until(start + std::chrono::microseconds(frame * 1000000 / 60));
+  }
+  e.audio().set_device(nullptr);  // closes the device: the file is complete
+  ASSERT_EQ(played_at.size(), plan.size());
+
+  const Recording recording(file, rate);
+  ASSERT_GT(recording.seconds(), 0.5 * end) << "the disk driver wrote too little";
+
+  std::vector<double> onsets;
+  double from = 0.0;
+  for (size_t i = 0; i < plan.size(); ++i) {
+    const std::string name(engine::cue_name(plan[i].cues.front()));
+    const std::optional<double> onset = recording.onset_after(from);
+    ASSERT_TRUE(onset.has_value()) << "no sound found for " << name;
+    onsets.push_back(*onset);
+    double longest = 0.0;
+    for (Cue cue : plan[i].cues) longest = std::max(longest, bank[engine::cue_index(cue)].seconds());
+    from = *onset + longest + 0.02;
+  }
+
+  // The file's clock may run a little fast or slow against the wall clock:
+  // fit one line through the onsets, then every cue must sit on it.
+  const size_t n = onsets.size();
+  double mx = 0, my = 0;
+  for (size_t i = 0; i < n; ++i) mx += played_at[i] / n, my += onsets[i] / n;
+  double sxy = 0, sxx = 0;
+  for (size_t i = 0; i < n; ++i) sxy += (played_at[i] - mx) * (onsets[i] - my), sxx += (played_at[i] - mx) * (played_at[i] - mx);
+  const double slope = sxy / sxx;
+  EXPECT_GT(slope, 0.85);
+  EXPECT_LT(slope, 1.15);
+  for (size_t i = 0; i < n; ++i) {
+    const double expected = my + slope * (played_at[i] - mx);
+    EXPECT_NEAR(onsets[i], expected, 0.06) << "cue " << i << " " << engine::cue_name(plan[i].cues.front());
+  }
+
+  for (size_t i = 0; i < n; ++i) {
+    const Cue cue = plan[i].cues.front();
+    const std::string name(engine::cue_name(cue));
+    const double length = bank[engine::cue_index(cue)].seconds();
+    const Recording::Stat s = recording.stat(onsets[i], length + 0.02);
+    const double peak = engine::cue_info(cue).peak * plan[i].volume;
+    if (plan[i].cues.size() == 1) {
+      EXPECT_NEAR(s.max_amplitude, peak, 0.02) << name;
+    } else {
+      EXPECT_GT(s.max_amplitude, peak + 0.05) << "cues played together add up";
+      EXPECT_LE(s.max_amplitude, 1.0);
+    }
+    EXPECT_GT(s.rms, 0.1 * peak) << name;
+    EXPECT_GT(s.rough_hz, 40.0) << name;
+    if (i + 1 < n) {
+      // Silence between the cues.
+      const double gap_from = onsets[i] + length + 0.05;
+      const Recording::Stat gap = recording.stat(gap_from, std::max(0.01, onsets[i + 1] - gap_from - 0.05));
+      EXPECT_LT(gap.max_amplitude, 0.002) << "after " << name;
+    }
+  }
+  // High clicks stay high and thuds low.
+  const auto hz = [&](Cue cue) {
+    for (size_t i = 0; i < n; ++i) {
+      if (plan[i].cues.front() == cue) return recording.stat(onsets[i], bank[engine::cue_index(cue)].seconds()).rough_hz;
+    }
+    return -1.0;
+  };
+  EXPECT_GT(hz(Cue::Tick), 1500.0);
+  EXPECT_LT(hz(Cue::Drop), 600.0);
+  EXPECT_GT(hz(Cue::Tick), 3 * hz(Cue::Wrong));
+
+  // Muted: nothing after the last cue.
+  const Recording::Stat tail = recording.stat(onsets.back() + 0.4, 10.0);
+  EXPECT_LT(tail.max_amplitude, 0.002) << "a cue played while muted was heard";
+  EXPECT_FALSE(recording.onset_after(onsets.back() + 0.4).has_value());
+
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
