@@ -19,7 +19,7 @@ class RobberyHint : public engine::Component {
   engine::Ref<engine::GameObject> alert;    // "!" over the robber's head
 
   glm::vec4 watchingColor{0.75f, 0.15f, 0.15f, 0.9f};
-  glm::vec4 safeColor{0.1f, 0.6f, 0.2f, 0.9f};
+  glm::vec4 safeColor{0.08f, 0.45f, 0.15f, 0.92f};
   glm::vec4 calmColor{0.12f, 0.16f, 0.23f, 0.8f};
 
   // The banner's lines, one per situation.
