@@ -1,6 +1,7 @@
 #include "app/level_table.h"
 
 #include "app/bots/bots.h"
+#include "scenes/atm_scene.h"
 #include "scenes/bank_lock_scene.h"
 #include "scenes/bank_robbery_scene.h"
 #include "scenes/boot_scene.h"
@@ -14,6 +15,7 @@ const std::vector<SceneEntry>& build_list_table() {
   static const std::vector<SceneEntry> table = {
       {scenes::kBootScene, scenes::build_boot_scene, play_boot},
       {scenes::kMoneySortingScene, scenes::build_money_sorting_scene, play_money_sorting},
+      {scenes::kAtmScene, scenes::build_atm_scene, play_atm},
       {scenes::kBankLockScene, scenes::build_bank_lock_scene, play_bank_lock},
       {scenes::kBankRobberyScene, scenes::build_bank_robbery_scene, play_bank_robbery},
       {scenes::kSmsHackScene, scenes::build_sms_hack_scene, play_sms_hack},

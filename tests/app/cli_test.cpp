@@ -138,8 +138,8 @@ TEST(Cli, HeadlessAutoplayPlaysEveryLevelAndSavesTheReward) {
   const std::string dir = dir_template;
   const std::string cmd = std::string(BANKDAY_BINARY) + " --headless --autoplay --store " + dir + " 2>/dev/null";
   EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
-  // Every level that pays has paid once, from the store the boot scene wiped.
   engine::FileStore store(dir);
+  // Every level that pays has paid once, from the store the boot scene wiped.
   testing_support::LogCapture quiet;
   engine::Engine game;
   bankday::setup_game(game);

@@ -23,12 +23,10 @@ class CountingDevice final : public engine::AudioDevice {
  public:
   int* plays;
   int* stops;
-  int* updates;
   std::string_view name() const override { return "counting"; }
   void play(const engine::PlayedCue&) override { ++*plays; }
   void stop_all() override { ++*stops; }
   void vibrate(const engine::Buzz&) override {}
-  void update(float) override { ++*updates; }
 };
 
 class TempDir {
@@ -127,18 +125,16 @@ TEST(Audio, MuteSilencesCuesAndVibrationsAndStopsWhatPlays) {
 
 TEST(Audio, SetDeviceHandsCuesOnAndNullBringsBackTheHeadlessOne) {
   engine::Engine e;
-  int plays = 0, stops = 0, updates = 0;
+  int plays = 0, stops = 0;
   auto device = std::make_unique<CountingDevice>();
   device->plays = &plays;
   device->stops = &stops;
-  device->updates = &updates;
   e.audio().set_device(std::move(device));
   EXPECT_EQ(e.audio().headless(), nullptr);
   e.audio().play(Cue::Key);
   e.step(kDt);
   e.step(kDt);
   EXPECT_EQ(plays, 1);
-  EXPECT_EQ(updates, 2);  // once a frame
   e.audio().set_device(nullptr);
   EXPECT_EQ(stops, 1);  // the old device stops before it goes
   ASSERT_NE(e.audio().headless(), nullptr);

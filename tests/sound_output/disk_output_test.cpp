@@ -116,19 +116,29 @@ TEST(DiskOutput, SoxFindsEveryCueWhereItWasPlayedAtItsLoudness) {
   const double muted_at = at;
   const double end = at + 0.6;
 
-  // The game's loop in real time: one frame each 1/60 s, cues when due.
+  // The game's loop, one frame each 1/60 s, with cues due by the file's own
+  // clock (what the driver has written so far): on a loaded machine the
+  // driver's thread may run slower than the wall clock.
+  const Recording recording(file, rate);
+  auto written = [&] {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(file, ec);
+    return ec ? 0.0 : static_cast<double>(bytes) / 2.0 / rate;
+  };
   const Clock::time_point start = Clock::now();
-  auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+  const Clock::time_point give_up = start + std::chrono::seconds(90);
   std::vector<double> played_at;
   size_t next = 0;
   bool muted = false;
-  for (long long frame = 1; elapsed() < end; ++frame) {
-    if (next < plan.size() && elapsed() >= plan[next].at) {
-      played_at.push_back(elapsed());
+  for (long long frame = 1; written() < end; ++frame) {
+    ASSERT_LT(Clock::now(), give_up) << "the disk driver stopped writing at " << written() << " s";
+    const double now = written();
+    if (next < plan.size() && now >= plan[next].at) {
+      played_at.push_back(now);
       for (Cue cue : plan[next].cues) e.audio().play(cue, plan[next].volume);
       ++next;
     }
-    if (!muted && elapsed() >= muted_at) {
+    if (!muted && now >= muted_at) {
       e.audio().set_muted(true);
       e.audio().play(Cue::Alarm);
       muted = true;
@@ -139,34 +149,22 @@ TEST(DiskOutput, SoxFindsEveryCueWhereItWasPlayedAtItsLoudness) {
   e.audio().set_device(nullptr);  // closes the device: the file is complete
   ASSERT_EQ(played_at.size(), plan.size());
 
-  const Recording recording(file, rate);
-  ASSERT_GT(recording.seconds(), 0.5 * end) << "the disk driver wrote too little";
-
   std::vector<double> onsets;
-  double from = 0.0;
   for (size_t i = 0; i < plan.size(); ++i) {
     const std::string name(engine::cue_name(plan[i].cues.front()));
-    const std::optional<double> onset = recording.onset_after(from);
+    const std::optional<double> onset = recording.onset_after(std::max(0.0, played_at[i] - 0.005));
     ASSERT_TRUE(onset.has_value()) << "no sound found for " << name;
     onsets.push_back(*onset);
-    double longest = 0.0;
-    for (Cue cue : plan[i].cues) longest = std::max(longest, bank[engine::cue_index(cue)].seconds());
-    from = *onset + longest + 0.02;
   }
 
-  // The file's clock may run a little fast or slow against the wall clock:
-  // fit one line through the onsets, then every cue must sit on it.
+  // Each cue starts where the file stood when it was played, a little later
+  // at most: the device's buffer and what the driver had written but not
+  // yet flushed.
   const size_t n = onsets.size();
-  double mx = 0, my = 0;
-  for (size_t i = 0; i < n; ++i) mx += played_at[i] / n, my += onsets[i] / n;
-  double sxy = 0, sxx = 0;
-  for (size_t i = 0; i < n; ++i) sxy += (played_at[i] - mx) * (onsets[i] - my), sxx += (played_at[i] - mx) * (played_at[i] - mx);
-  const double slope = sxy / sxx;
-  EXPECT_GT(slope, 0.85);
-  EXPECT_LT(slope, 1.15);
   for (size_t i = 0; i < n; ++i) {
-    const double expected = my + slope * (played_at[i] - mx);
-    EXPECT_NEAR(onsets[i], expected, 0.06) << "cue " << i << " " << engine::cue_name(plan[i].cues.front());
+    const std::string name(engine::cue_name(plan[i].cues.front()));
+    EXPECT_GE(onsets[i], played_at[i] - 0.005) << "cue " << i << " " << name;
+    EXPECT_LE(onsets[i], played_at[i] + 0.2) << "cue " << i << " " << name;
   }
 
   for (size_t i = 0; i < n; ++i) {

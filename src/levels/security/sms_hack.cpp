@@ -62,12 +62,11 @@ void PatternButton::OnConnectingButton(glm::vec4 connectedColor) {
 
 // ------------------------------------------------------------------ PatternConnect
 
-std::vector<engine::GameObject*> PatternConnect::GetEventSystemRaycastResults() {
-  engine::Engine& e = engine::Engine::current();
+std::vector<engine::GameObject*> PatternConnect::GetEventSystemRaycastResults(engine::Engine& e) {
   return engine::ui_elements_at(e, e.pointer().position());
 }
 
-bool PatternConnect::IsPointerOverUIElement() { return IsPointerOverUIElement(GetEventSystemRaycastResults()); }
+bool PatternConnect::IsPointerOverUIElement() { return IsPointerOverUIElement(GetEventSystemRaycastResults(engine())); }
 
 bool PatternConnect::IsPointerOverUIElement(const std::vector<engine::GameObject*>& results) {
   if (results.empty()) return false;

@@ -71,7 +71,7 @@ class PatternConnect : public engine::Component {
 
  private:
   bool IsPointerOverUIElement(const std::vector<engine::GameObject*>& results);
-  static std::vector<engine::GameObject*> GetEventSystemRaycastResults();
+  static std::vector<engine::GameObject*> GetEventSystemRaycastResults(engine::Engine& engine);
   // The connection test at one screen point, against this frame's UI.
   void connect_at(const std::vector<engine::UiDrawItem>& ui, glm::vec2 screen);
 

@@ -43,9 +43,6 @@ class Audio {
   // The recording device when it is the one in use, else nullptr.
   HeadlessAudioDevice* headless() { return headless_; }
 
-  // Once a frame, from Engine::step.
-  void update(float dt) { device_->update(dt); }
-
  private:
   Engine& engine_;
   std::unique_ptr<AudioDevice> device_;

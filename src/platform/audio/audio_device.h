@@ -36,8 +36,6 @@ class AudioDevice {
   virtual void stop_all() = 0;
   // Does nothing where the device has no vibrator.
   virtual void vibrate(const Buzz& buzz) = 0;
-  // Once a frame, after the game's update: a device fed samples mixes here.
-  virtual void update(float /*dt*/) {}
 };
 
 // No sound at all; keeps the latest cues and vibrations (a bounded record,

@@ -22,6 +22,9 @@ class Mixer {
   void stop_all() { count_ = 0; }
   int playing() const { return count_; }
 
+  // Room for mixing `frames` at a time without allocating (an audio thread
+  // should not).
+  void reserve(int frames) { scratch_.resize(static_cast<size_t>(frames)); }
   // The next `frames` samples of everything playing; finished sounds end.
   void mix(int16_t* out, int frames);
   void mix(float* out, int frames);

@@ -5,7 +5,7 @@
 //   input sampled -> Physics services (bodies, trigger and pointer events)
 //   -> start() of components not started yet -> update() in scene order
 //   -> timed sequences resumed -> Tweens -> Animation -> Effects
-//   -> deferred destroys -> pending scene load -> sound to the audio device.
+//   -> deferred destroys -> pending scene load.
 // Headless runs, tests and the driver step with a fixed frame time.
 #pragma once
 
@@ -42,10 +42,6 @@ class Engine {
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
-
-  // The engine of the running game (the one most recently constructed).
-  static Engine& current();
-  static bool has_current();
 
   // --- objects ---
   GameObject& create(std::string name, GameObject* parent = nullptr);
@@ -190,8 +186,5 @@ class Engine {
   std::string active_name_;
   long long scenes_loaded_ = 0;
 };
-
-// Shorthands for game code.
-inline float delta_time() { return Engine::current().delta_time(); }
 
 }  // namespace engine

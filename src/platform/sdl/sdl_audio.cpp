@@ -2,8 +2,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <algorithm>
-
 #include "platform/core/log.h"
 
 namespace engine {
@@ -13,25 +11,36 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open() {
     Log::info(format("Sound: no audio output ({0}); playing silently", SDL_GetError()));
     return nullptr;
   }
+  std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
+  if (!device->start()) {
+    Log::info(format("Sound: no audio output ({0}); playing silently", SDL_GetError()));
+    device.reset();  // its destructor quits the subsystem again
+    return nullptr;
+  }
+  device->open_haptic();
+  return device;
+}
+
+bool SdlAudioDevice::start() {
   SDL_AudioSpec want{};
   want.freq = kWantedRate;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
   want.samples = 480;  // 10 ms at 48 kHz: a tap is heard with the finger
+  want.callback = &SdlAudioDevice::fill;
+  want.userdata = this;
   SDL_AudioSpec have{};
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (device == 0) {
-    Log::info(format("Sound: no audio output ({0}); playing silently", SDL_GetError()));
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
-  }
-  std::unique_ptr<SdlAudioDevice> out(new SdlAudioDevice(device, have.freq, have.samples));
-  SDL_PauseAudioDevice(device, 0);
-  return out;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (device_ == 0) return false;
+  // Still paused: the audio thread does not call fill() before this is done.
+  rate_ = have.freq;
+  sounds_ = synthesise_all(rate_);
+  mixer_.reserve(have.samples);
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
 }
 
-SdlAudioDevice::SdlAudioDevice(uint32_t device, int rate, int buffer_frames)
-    : device_(device), rate_(rate), buffer_frames_(buffer_frames), sounds_(synthesise_all(rate)) {
+void SdlAudioDevice::open_haptic() {
   if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return;
   for (int i = 0; i < SDL_NumHaptics() && !haptic_; ++i) {
     SDL_Haptic* haptic = SDL_HapticOpen(i);
@@ -46,7 +55,7 @@ SdlAudioDevice::SdlAudioDevice(uint32_t device, int rate, int buffer_frames)
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-  SDL_CloseAudioDevice(device_);
+  if (device_ != 0) SDL_CloseAudioDevice(device_);  // stops the audio thread first
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   if (haptic_) {
     SDL_HapticClose(static_cast<SDL_Haptic*>(haptic_));
@@ -54,11 +63,21 @@ SdlAudioDevice::~SdlAudioDevice() {
   }
 }
 
-void SdlAudioDevice::play(const PlayedCue& cue) { mixer_.play(sounds_[cue_index(cue.cue)], cue.gain); }
+void SdlAudioDevice::fill(void* self, uint8_t* stream, int bytes) {
+  // SDL holds the device lock around this call.
+  static_cast<SdlAudioDevice*>(self)->mixer_.mix(reinterpret_cast<int16_t*>(stream), bytes / 2);
+}
+
+void SdlAudioDevice::play(const PlayedCue& cue) {
+  SDL_LockAudioDevice(device_);
+  mixer_.play(sounds_[cue_index(cue.cue)], cue.gain);
+  SDL_UnlockAudioDevice(device_);
+}
 
 void SdlAudioDevice::stop_all() {
+  SDL_LockAudioDevice(device_);
   mixer_.stop_all();
-  SDL_ClearQueuedAudio(device_);
+  SDL_UnlockAudioDevice(device_);
 }
 
 void SdlAudioDevice::vibrate(const Buzz& buzz) {
@@ -67,21 +86,6 @@ void SdlAudioDevice::vibrate(const Buzz& buzz) {
   if (!haptic_) return;
   const float strength = buzz.vibration.pulses > 1 ? 0.8f : 0.5f;
   SDL_HapticRumblePlay(static_cast<SDL_Haptic*>(haptic_), strength, static_cast<Uint32>(buzz.vibration.total_ms()));
-}
-
-void SdlAudioDevice::update(float dt) {
-  // Silence needs no samples (the device plays silence on an empty queue), so
-  // a new cue starts right behind what is queued.
-  if (mixer_.playing() == 0) return;
-  const int queued = static_cast<int>(SDL_GetQueuedAudioSize(device_) / sizeof(int16_t));
-  // Enough to last until the next frame, with room for a late one.
-  const double ahead = std::clamp(1.5 * static_cast<double>(dt), 1.0 / 40.0, 0.1);
-  const int target = buffer_frames_ + static_cast<int>(ahead * rate_);
-  if (queued >= target) return;
-  const int frames = target - queued;
-  chunk_.resize(static_cast<size_t>(frames));
-  mixer_.mix(chunk_.data(), frames);
-  SDL_QueueAudio(device_, chunk_.data(), static_cast<Uint32>(frames * sizeof(int16_t)));
 }
 
 }  // namespace engine

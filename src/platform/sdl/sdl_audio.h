@@ -1,13 +1,13 @@
 // The native audio device: SDL2 audio output (the driver SDL_AUDIODRIVER
-// names, else the system's), mono 16-bit, fed from the game's thread through
-// SDL's queue: once a frame the mixer tops the queue up a little ahead of the
-// device while anything plays. Vibrations go to the first SDL haptic device
-// that can rumble, if any.
+// names, else the system's), mono 16-bit. SDL's audio thread pulls every
+// buffer from the mixer, so a slow frame or a scene load never leaves a gap
+// in a sound; play and stop take SDL's device lock for the moment they touch
+// the mixer. Vibrations go to the first SDL haptic device that can rumble, if
+// any.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/mixer.h"
@@ -28,19 +28,19 @@ class SdlAudioDevice final : public AudioDevice {
   void play(const PlayedCue& cue) override;
   void stop_all() override;
   void vibrate(const Buzz& buzz) override;
-  void update(float dt) override;
 
   int rate() const { return rate_; }
 
  private:
-  SdlAudioDevice(uint32_t device, int rate, int buffer_frames);
+  SdlAudioDevice() = default;
+  bool start();
+  void open_haptic();
+  static void fill(void* self, uint8_t* stream, int bytes);
 
-  uint32_t device_;
-  int rate_;
-  int buffer_frames_;
+  uint32_t device_ = 0;
+  int rate_ = 0;
   SoundBank sounds_;
-  Mixer mixer_;
-  std::vector<int16_t> chunk_;
+  Mixer mixer_;  // shared with SDL's audio thread: touched only under the device lock
   void* haptic_ = nullptr;  // SDL_Haptic
 };
 
