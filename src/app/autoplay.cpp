@@ -26,12 +26,14 @@ void Autoplay::finish() {
 void Autoplay::move_past_stopped_level() {
   context_.clear_level_stopped();
   const int index = engine_.active_scene_index();
+  const std::string stopped =
+      "Autoplay: scene " + std::to_string(index) + " '" + engine_.active_scene_name() + "' stops at its last state";
   if (index >= engine_.scene_count() - 1) {
+    engine::Log::info(stopped);
     finish();
     return;
   }
-  engine::Log::info("Autoplay: scene " + std::to_string(index) + " '" + engine_.active_scene_name() +
-                    "' stops at its last state; going on to scene " + std::to_string(index + 1));
+  engine::Log::info(stopped + "; going on to scene " + std::to_string(index + 1));
   engine_.load_scene(index + 1);
 }
 
