@@ -11,6 +11,7 @@
 #include "platform/anim/animator.h"
 #include "platform/physics/collider.h"
 #include "platform/render/particles.h"
+#include "scenes/feedback.h"
 #include "scenes/keypad.h"
 #include "scenes/kit.h"
 #include "scenes/signing_area.h"
@@ -165,6 +166,7 @@ void build_atm_scene(engine::Engine& e) {
   }
   payout.set_active(false);
   manager.MoneyWithdrawVFX = payout;
+  manager.feedback = move_feedback(e);
 
   // The pneumatic tube beside the machine; a signed check rides it away.
   GameObject& tube = e.create("CashierController");
