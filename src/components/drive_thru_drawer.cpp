@@ -3,8 +3,8 @@
 #include "components/cashier_controller.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio.h"
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 
 namespace Tollbrook {
 

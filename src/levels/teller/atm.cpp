@@ -5,8 +5,8 @@
 #include "components/press_cap.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio.h"
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/physics/pointer_ray.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "components/drive_thru_drawer.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio.h"
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 
 namespace {
 
