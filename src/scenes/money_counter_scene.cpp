@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "effects/money_burst.h"
 #include "frame/game_layers.h"
 #include "levels/cash/counter_hint.h"
 #include "levels/cash/money_counter.h"
@@ -121,7 +122,7 @@ GameObject& machine(engine::Engine& e, GameObject& table, MoneyCounter_GameManag
 
   GameObject& collecting = e.create("CollectingVFX");
   collecting.transform().local_position = kSpawn + glm::vec3(0, 0.2f, 0);
-  engine::particles::money_burst(collecting.add<engine::ParticleSystem>());
+  money_burst(collecting.add<engine::ParticleSystem>());
   collecting.set_active(false);
   GameObject& stacking = e.create("StackingVFX");
   stacking.transform().local_position = {0, kTableTop + 0.8f, 0.85f};
