@@ -4,12 +4,15 @@
 #include "scenes/atm_scene.h"
 #include "scenes/bank_account_scene.h"
 #include "scenes/bank_lock_scene.h"
+#include "scenes/bank_robbery_scene.h"
 #include "scenes/bank_verify_scene.h"
 #include "scenes/boot_scene.h"
 #include "scenes/money_collector_scene.h"
+#include "scenes/money_counter_scene.h"
 #include "scenes/money_sorting_scene.h"
 #include "scenes/showcase.h"
 #include "scenes/sign_contract_scene.h"
+#include "scenes/sms_hack_scene.h"
 
 namespace bankday {
 
@@ -19,10 +22,13 @@ const std::vector<SceneEntry>& build_list_table() {
       {scenes::kMoneySortingScene, scenes::build_money_sorting_scene, play_money_sorting},
       {scenes::kAtmScene, scenes::build_atm_scene, play_atm},
       {scenes::kSignContractScene, scenes::build_sign_contract_scene, play_sign_contract},
-      {scenes::kBankVerifyScene, scenes::build_bank_verify_scene, play_bank_verify, false},
+      {scenes::kBankVerifyScene, scenes::build_bank_verify_scene, play_bank_verify},
       {scenes::kMoneyCollectorScene, scenes::build_money_collector_scene, play_money_collector},
+      {scenes::kMoneyCounterScene, scenes::build_money_counter_scene, play_money_counter},
       {scenes::kBankAccountScene, scenes::build_bank_account_scene, play_bank_account},
       {scenes::kBankLockScene, scenes::build_bank_lock_scene, play_bank_lock},
+      {scenes::kBankRobberyScene, scenes::build_bank_robbery_scene, play_bank_robbery},
+      {scenes::kSmsHackScene, scenes::build_sms_hack_scene, play_sms_hack},
   };
   return table;
 }
@@ -33,13 +39,6 @@ const std::vector<SceneEntry>& extra_scene_table() {
       {scenes::kMoneyCollector2TypesScene, scenes::build_money_collector_2types_scene, play_money_collector},
   };
   return table;
-}
-
-int rewarding_levels() {
-  int n = 0;
-  const auto& list = build_list_table();
-  for (size_t i = 1; i < list.size(); ++i) n += list[i].rewarding;
-  return n;
 }
 
 const SceneEntry* scene_entry(std::string_view name) {

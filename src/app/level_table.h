@@ -17,14 +17,11 @@ struct SceneEntry {
   std::string_view name;
   void (*build)(engine::Engine&);
   BotTask (*bot)(BotContext&) = nullptr;  // none: autoplay cannot play it
-  bool rewarding = true;                   // the level pays the end-of-level reward
 };
 
 const std::vector<SceneEntry>& build_list_table();
 const std::vector<SceneEntry>& extra_scene_table();
 // The row of a scene by name, in either table; null when there is none.
 const SceneEntry* scene_entry(std::string_view name);
-// How many levels of the build list pay a reward: what one round of the list earns, in rewards.
-int rewarding_levels();
 
 }  // namespace bankday

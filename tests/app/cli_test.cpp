@@ -4,9 +4,12 @@
 #include <cstdlib>
 
 #include "app/cli.h"
+#include "app/game_setup.h"
 #include "app/level_table.h"
+#include "frame/reward.h"
 #include "platform/store/file_store.h"
-#include "app/level_table.h"
+#include "support/log_capture.h"
+#include "support/rewarded_levels.h"
 
 namespace {
 
@@ -136,10 +139,34 @@ TEST(Cli, HeadlessAutoplayPlaysEveryLevelAndSavesTheReward) {
   const std::string cmd = std::string(BANKDAY_BINARY) + " --headless --autoplay --store " + dir + " 2>/dev/null";
   EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
   engine::FileStore store(dir);
-  // Each level of the list that pays a reward pays it once.
-  const int levels = bankday::rewarding_levels();
-  EXPECT_EQ(store.get_int("money"), 30 * levels);
-  EXPECT_EQ(store.get_int("day"), 1 + levels);
+  // Every level that pays has paid once, from the store the boot scene wiped.
+  testing_support::LogCapture quiet;
+  engine::Engine game;
+  bankday::setup_game(game);
+  const int rewarded = testing_support::rewarded_levels(game);
+  EXPECT_EQ(store.get_int("money"), kLevelReward * rewarded);
+  EXPECT_EQ(store.get_int("day"), 1 + rewarded);
+}
+
+}  // namespace
+
+namespace {
+
+// A screenshot of the bots' play is taken on its frame and the run ends there
+// with the picture's status, not as an unfinished autoplay.
+TEST(Cli, AScreenshotOfTheBotsPlayExitsZeroWithThePicture) {
+  const std::string dir = temp_store();
+  const std::string png = dir + "/shot.png";
+  const Ran ran = run(std::string(BANKDAY_BINARY) + " --store " + dir + " --autoplay --screenshot " + png +
+                      " --scene 1 --frames 30 --size 320x180");
+  EXPECT_EQ(ran.status, 0) << ran.output;
+  FILE* f = std::fopen(png.c_str(), "rb");
+  ASSERT_NE(f, nullptr) << "no picture written";
+  unsigned char magic[4] = {};
+  EXPECT_EQ(std::fread(magic, 1, 4, f), 4u);
+  std::fclose(f);
+  EXPECT_EQ(magic[1], 'P');
+  EXPECT_EQ(magic[2], 'N');
 }
 
 }  // namespace
