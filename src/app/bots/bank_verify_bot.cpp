@@ -3,7 +3,8 @@
 namespace bankday {
 
 // Compares the names on the passport and the invoice of each customer and
-// presses the button that says so, then goes on from the last panel.
+// presses the button that says so. The level pays nothing and ends at its
+// last panel; the autoplay goes on from there as its NEXT control would.
 BotTask play_bank_verify(BotContext& ctx) {
   co_await ctx.tap_when_visible("GamePlay", "the START control to be on the screen");
   for (int customer = 0; customer < 3; ++customer) {
@@ -15,7 +16,8 @@ BotTask play_bank_verify(BotContext& ctx) {
     co_await ctx.until([&ctx] { return !ctx.is_visible("PassportName"); },
                        "customer " + std::to_string(customer + 1) + "'s papers to be cleared");
   }
-  co_await ctx.tap_when_visible("Continue", "the NEXT control of the last panel");
+  co_await ctx.visible("Continue");
+  ctx.level_stops_here();
 }
 
 }  // namespace bankday
