@@ -73,14 +73,15 @@ test('a level played by touch in the browser replays natively with the same stor
     for (let i = 0; i < 10; ++i) await game.nextFrame();
 
     // Taken in one turn of the page: no frame runs between the two.
-    const { recording, summary } = await game.page.evaluate(() => ({
+    const { recording, summary, hash } = await game.page.evaluate(() => ({
       recording: window.bankday.recording(),
       summary: window.bankday.summary(),
+      hash: window.bankday.sceneHash(),
     }));
     assert.match(recording, /^bankday-recording 1\n/);
     assert.match(recording, /\ndown \d+ /, 'the touches are in the recording');
     assert.match(summary, /scene hash [0-9a-f]{16}\n$/);
-    assert.equal(await game.page.evaluate(() => window.bankday.sceneHash()), /scene hash ([0-9a-f]+)/.exec(summary)[1]);
+    assert.equal(hash, /scene hash ([0-9a-f]+)/.exec(summary)[1]);
 
     const dir = mkdtempSync(join(tmpdir(), 'bankday-replay-'));
     const file = join(dir, 'browser.rec');
