@@ -21,7 +21,7 @@ void BM_SortingFrameWhileDragging(benchmark::State& state) {
   for (SortItem* item : game.find_all<SortItem>()) {
     if (!item->game_object().get<SortingSpot>()) note = item;
   }
-  const glm::vec3 s = engine::Camera::main()->world_to_screen(note->transform().position());
+  const glm::vec3 s = engine::Camera::main(game)->world_to_screen(note->transform().position());
   game.pointer().push_down({s.x, s.y});
   game.step(kDt);
   if (!game.find_first<MoneySorting_GameManager>()->hitObj) state.SkipWithError("the press picked no note");

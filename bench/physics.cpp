@@ -40,7 +40,7 @@ void BM_Raycast1000Colliders(benchmark::State& state) {
   int hits = 0;
   for (auto _ : state) {
     const float x = e.random().range(-10.0f, 10.0f);
-    auto hit = Physics::raycast({glm::vec3(x, 0, 0), glm::normalize(glm::vec3(0.01f, 0.02f, 1))});
+    auto hit = Physics::raycast(e, {glm::vec3(x, 0, 0), glm::normalize(glm::vec3(0.01f, 0.02f, 1))});
     hits += hit ? 1 : 0;
     benchmark::DoNotOptimize(hit);
   }
@@ -113,7 +113,7 @@ struct CoinLevel {
     const glm::vec2 finger(860.0f + 200.0f * std::sin(static_cast<float>(n) * 0.05f), 540.0f);
     e.pointer().push_move(finger);
     e.step(kFrame);
-    if (auto hit = Physics::raycast(camera->screen_point_to_ray(finger), Physics::kInfinity,
+    if (auto hit = Physics::raycast(e, camera->screen_point_to_ray(finger), Physics::kInfinity,
                                     LayerMask::of({Layers::User1}))) {
       nozzle->transform().local_position = {hit->point.x, 0.8f, hit->point.z + 2.0f};
     }

@@ -1,24 +1,29 @@
-// Size and start-up of the web version: bytes of what a phone downloads (raw
-// and gzip -9) and the time from navigation to the first drawn frame in
-// headless Chromium on localhost (median of several cold loads).
-// Run: node bench/web_size.mjs [build/web/site] [--runs N] [--check]
-// --check exits 1 when a goal is missed: 800 KB gzipped, first frame in 1 s.
-import { readFileSync, readdirSync, statSync } from 'node:fs';
+// Size and start-up of the web version: bytes of what a phone downloads (raw,
+// gzip -9 and brotli, as the build's pre-compressed copies hold them) and the
+// time from navigation to the first drawn frame in headless Chromium on
+// localhost (median of several cold loads).
+// Run: node bench/web_size.mjs [build/web/site] [--runs N] [--size-only] [--check] [--budget KB]
+// --check exits 1 when a goal is missed: 400 KB gzipped (the budget ctest
+// holds the build to, with --size-only; --budget sets another), first frame in 1 s.
+import { existsSync, readFileSync, readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
-import { gzipSync } from 'node:zlib';
+import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
 import { launchBrowser, openGame, siteDir, waitForFirstFrame } from '../tests/browser/harness.mjs';
 
-const GOAL_GZIP_BYTES = 800 * 1024;
+let GOAL_GZIP_BYTES = 400 * 1024;
 const GOAL_FIRST_FRAME_MS = 1000;
 
 let given = null;
 let runs = 7;
 let check = false;
+let sizeOnly = false;
 const args = process.argv.slice(2);
 for (let i = 0; i < args.length; ++i) {
   if (args[i] === '--runs') runs = Number(args[++i]);
   else if (args[i] === '--check') check = true;
+  else if (args[i] === '--size-only') sizeOnly = true;
+  else if (args[i] === '--budget') GOAL_GZIP_BYTES = Number(args[++i]) * 1024;
   else given = args[i];
 }
 const root = siteDir(given);
@@ -30,40 +35,53 @@ const median = (values) => {
 };
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 
+// The build's copy when there is one (what the server sends), else packed here.
+function packed(file, suffix, pack) {
+  return existsSync(file + suffix) ? statSync(file + suffix).size : pack(readFileSync(file)).length;
+}
+const gzip = (data) => gzipSync(data, { level: 9 });
+const brotli = (data) => brotliCompressSync(data, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } });
+
 // Everything the page loads is in the site folder (fonts and sprites are
-// compiled into the wasm), so the folder's files are the download.
-const files = readdirSync(root).filter((f) => statSync(join(root, f)).isFile()).sort();
-let raw = 0;
-let gzip = 0;
-console.log('file                  raw         gzip -9');
+// compiled into the wasm), so its files, less the compressed copies, are the download.
+const files = readdirSync(root).filter((f) => statSync(join(root, f)).isFile() && !/\.(gz|br)$/.test(f)).sort();
+const total = { raw: 0, gzip: 0, brotli: 0 };
+console.log('file                  raw      gzip -9       brotli');
 for (const file of files) {
-  const data = readFileSync(join(root, file));
-  const packed = gzipSync(data, { level: 9 }).length;
-  raw += data.length;
-  gzip += packed;
-  console.log(`${file.padEnd(20)} ${kb(data.length).padStart(10)} ${kb(packed).padStart(12)}`);
+  const path = join(root, file);
+  const sizes = { raw: statSync(path).size, gzip: packed(path, '.gz', gzip), brotli: packed(path, '.br', brotli) };
+  for (const k in total) total[k] += sizes[k];
+  console.log(`${file.padEnd(16)} ${kb(sizes.raw).padStart(10)} ${kb(sizes.gzip).padStart(12)} ${kb(sizes.brotli).padStart(12)}`);
 }
-console.log(`${'total'.padEnd(20)} ${kb(raw).padStart(10)} ${kb(gzip).padStart(12)}   (goal under ${kb(GOAL_GZIP_BYTES)} gzipped)`);
+console.log(`${'total'.padEnd(16)} ${kb(total.raw).padStart(10)} ${kb(total.gzip).padStart(12)} ${kb(total.brotli).padStart(12)}` +
+  `   (goal under ${kb(GOAL_GZIP_BYTES)} gzipped)`);
+const result = { raw_bytes: total.raw, gzip_bytes: total.gzip, brotli_bytes: total.brotli };
+let missed = total.gzip > GOAL_GZIP_BYTES;
+if (missed) console.error(`web_size: the gzipped download is ${kb(total.gzip)}, over the ${kb(GOAL_GZIP_BYTES)} budget`);
 
-const browser = await launchBrowser();
-const times = [];
-try {
-  for (let i = 0; i < runs; ++i) {
-    const game = await openGame(browser, root);
-    await waitForFirstFrame(game.page);
-    // performance.now() counts from the start of the navigation.
-    times.push(await game.page.evaluate(() => window.bankday.firstFrameAt));
-    await game.close();
+if (!sizeOnly) {
+  const browser = await launchBrowser();
+  const times = [];
+  try {
+    for (let i = 0; i < runs; ++i) {
+      const game = await openGame(browser, root);
+      await waitForFirstFrame(game.page);
+      // performance.now() counts from the start of the navigation.
+      times.push(await game.page.evaluate(() => window.bankday.firstFrameAt));
+      await game.close();
+    }
+  } finally {
+    await browser.close();
   }
-} finally {
-  await browser.close();
+  const firstFrame = median(times);
+  console.log(`first frame after navigation: median ${firstFrame.toFixed(0)} ms over ${runs} cold loads ` +
+    `(min ${Math.min(...times).toFixed(0)}, max ${Math.max(...times).toFixed(0)}; goal under ${GOAL_FIRST_FRAME_MS} ms)`);
+  Object.assign(result, { first_frame_ms: Math.round(firstFrame), runs });
+  missed ||= firstFrame > GOAL_FIRST_FRAME_MS;
 }
-const firstFrame = median(times);
-console.log(`first frame after navigation: median ${firstFrame.toFixed(0)} ms over ${runs} cold loads ` +
-  `(min ${Math.min(...times).toFixed(0)}, max ${Math.max(...times).toFixed(0)}; goal under ${GOAL_FIRST_FRAME_MS} ms)`);
-console.log(JSON.stringify({ raw_bytes: raw, gzip_bytes: gzip, first_frame_ms: Math.round(firstFrame), runs }));
+console.log(JSON.stringify(result));
 
-if (check && (gzip > GOAL_GZIP_BYTES || firstFrame > GOAL_FIRST_FRAME_MS)) {
+if (check && missed) {
   console.error('web_size: a goal was missed');
   process.exit(1);
 }

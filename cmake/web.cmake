@@ -15,8 +15,12 @@ add_library(engine_web STATIC ${WEB_PLATFORM_SOURCES})
 target_link_libraries(engine_web PUBLIC bankday_gl)
 target_compile_options(engine_web PRIVATE ${BANKDAY_WARNINGS})
 
-# A program for the page: <dir>/<name>.js + .wasm, the page <html> copied
-# next to it as <page_name>.
+find_program(BANKDAY_GZIP gzip REQUIRED)
+find_program(BANKDAY_BROTLI brotli)  # optional: without it only .gz copies are written
+
+# A program for the page: <dir>/<name>.js + .wasm, the page <html> written
+# next to it as <page_name> (with the wasm's size filled in), and a .gz (and
+# .br) copy of each of the three.
 function(bankday_web_program target name dir source html page_name)
   add_executable(${target} ${source})
   target_link_libraries(${target} PRIVATE engine_web)
@@ -38,10 +42,20 @@ function(bankday_web_program target name dir source html page_name)
     -sGL_SUPPORT_SIMPLE_ENABLE_EXTENSIONS=0
     "-sEXPORTED_RUNTIME_METHODS=[ccall,cwrap]"
     "--js-library=${BANKDAY_WEB_LIBRARY}")
+  set(compressed)
+  foreach(served ${page_name} ${name}.js ${name}.wasm)
+    list(APPEND compressed "${dir}/${served}.gz")
+    if(BANKDAY_BROTLI)
+      list(APPEND compressed "${dir}/${served}.br")
+    endif()
+  endforeach()
   add_custom_command(
-    OUTPUT "${dir}/${page_name}"
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_CURRENT_SOURCE_DIR}/${html}" "${dir}/${page_name}"
-    DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${html}")
+    OUTPUT "${dir}/${page_name}" ${compressed}
+    COMMAND ${CMAKE_COMMAND} "-DPAGE_IN=${CMAKE_CURRENT_SOURCE_DIR}/${html}" "-DPAGE_OUT=${dir}/${page_name}"
+            "-DJS=${dir}/${name}.js" "-DWASM=${dir}/${name}.wasm" "-DGZIP=${BANKDAY_GZIP}" "-DBROTLI=${BANKDAY_BROTLI}"
+            -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/web_site.cmake"
+    DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${html}" "${CMAKE_CURRENT_SOURCE_DIR}/cmake/web_site.cmake" ${target}
+    COMMENT "Writing ${page_name} and the compressed copies in ${dir}")
   add_custom_target(${target}_page ALL DEPENDS "${dir}/${page_name}")
 endfunction()
 

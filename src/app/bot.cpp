@@ -28,6 +28,15 @@ Until BotContext::seconds(double s, std::string step) {
   return until([this, target] { return engine_.time() + 1e-6 >= target; }, std::move(step));
 }
 
+Until BotContext::on_screen(std::string name, std::optional<glm::vec2>& at) {
+  return until(
+      [this, name, &at] {
+        const engine::GameObject* o = find_visible(name);
+        return o && (at = screen_of(*o)).has_value();
+      },
+      "'" + name + "' to be on the screen");
+}
+
 engine::GameObject* BotContext::find_visible(const std::string& name) const {
   for (engine::GameObject* o : engine_.objects()) {
     if (o->name == name && o->active_in_hierarchy()) return o;

@@ -74,6 +74,8 @@ class BotContext {
   Until visible(std::string name) {
     return until([this, name] { return is_visible(name); }, "'" + name + "' to be visible");
   }
+  // Until the named object is visible and on the screen; its screen point goes to `at`.
+  Until on_screen(std::string name, std::optional<glm::vec2>& at);
 
   // --- looking ---
   engine::GameObject* find_visible(const std::string& name) const;

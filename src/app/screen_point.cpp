@@ -15,7 +15,7 @@ std::optional<glm::vec2> screen_point(const engine::GameObject& object) {
   if (auto* rect = object.get<engine::RectTransform>(); rect && object.get_in_parent<engine::Canvas>()) {
     return rect->screen_rect().center();
   }
-  engine::Camera* camera = engine::Camera::main();
+  engine::Camera* camera = engine::Camera::main(object.engine());
   if (!camera) return std::nullopt;
   // A collider's centre is what a finger aims at; a pivot may sit off to one side.
   const auto* collider = object.get<engine::Collider>();

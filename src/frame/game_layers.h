@@ -8,5 +8,6 @@
 namespace game_layers {
 inline constexpr int UI = engine::Layers::UI;              // screen canvases and their elements
 inline constexpr int Banknote = engine::Layers::User1;     // sorting: the notes a finger picks
+inline constexpr int Keypad = engine::Layers::User3;       // ATM and account login: the keys a tap presses
 inline constexpr int VaultLock = engine::Layers::User2;    // vault: the wheels' arrows and the door
 }  // namespace game_layers

@@ -10,9 +10,9 @@ void Menu_GameManager::awake() {
   start_coroutine(UnlockNextLevel());
 }
 
-void Menu_GameManager::StartGame() { StaticDataManager::Load_RandomLevel(); }
+void Menu_GameManager::StartGame() { StaticDataManager::Load_RandomLevel(engine()); }
 
 engine::Task Menu_GameManager::UnlockNextLevel() {
   co_await engine::wait_seconds(2.0);
-  StaticDataManager::Load_RandomLevel();
+  StaticDataManager::Load_RandomLevel(engine());
 }

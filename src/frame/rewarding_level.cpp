@@ -46,10 +46,10 @@ void RewardingLevel::FinishLevel() {
 }
 
 void RewardingLevel::SetUpHud() {
-  if (engine::Text* money = moneyUI.get()) money->text = std::to_string(StaticDataManager::Get_Money());
-  const int day = StaticDataManager::Get_DayNow();
+  if (engine::Text* money = moneyUI.get()) money->text = std::to_string(StaticDataManager::Get_Money(engine()));
+  const int day = StaticDataManager::Get_DayNow(engine());
   if (engine::Text* dayLabel = dayUI.get()) dayLabel->text = "DAY " + std::to_string(day);
-  awakeMoney = StaticDataManager::Get_Money();
+  awakeMoney = StaticDataManager::Get_Money(engine());
 }
 
 engine::Task RewardingLevel::UnlockNextLevel() {
@@ -75,7 +75,7 @@ void RewardingLevel::Update_PlayerWithMoney() {
   if (saved) return;
   saved = true;
   LerpMoney = true;
-  StaticDataManager::Set_Money_And_Day();
+  StaticDataManager::Set_Money_And_Day(engine());
 }
 
 void RewardingLevel::LerpThis(int from, int to) {
@@ -103,4 +103,4 @@ void RewardingLevel::CountUpMoney() {
   if (LerpMoney) LerpThis(awakeMoney, saturating_add(awakeMoney, kLevelReward));
 }
 
-void RewardingLevel::Get_EndLevel_Reward_Then_Transport() { StaticDataManager::Load_RandomLevel(); }
+void RewardingLevel::Get_EndLevel_Reward_Then_Transport() { StaticDataManager::Load_RandomLevel(engine()); }

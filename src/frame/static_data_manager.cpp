@@ -5,28 +5,26 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
-namespace {
-engine::Engine& game() { return engine::Engine::current(); }
-}  // namespace
-
 void StaticDataManager::awake() {
-  if (StaticDataManager* live = instance_.get(); live && live != this) {
+  // Only a live instance of this engine counts: one of another engine (a
+  // second game in the same process) is not this game's.
+  if (StaticDataManager* live = instance_.get(); live && live != this && &live->engine() == &engine()) {
     engine().destroy(game_object());
     return;
   }
   instance_ = this;
 }
 
-int StaticDataManager::Get_Money() { return game().store().get_int("money", 0); }
+int StaticDataManager::Get_Money(engine::Engine& game) { return game.store().get_int("money", 0); }
 
-int StaticDataManager::Get_DayNow() {
-  engine::Store& store = game().store();
+int StaticDataManager::Get_DayNow(engine::Engine& game) {
+  engine::Store& store = game.store();
   if (store.get_int("day", 0) == 0) store.set_int("day", 1);
   return store.get_int("day", 0);
 }
 
-void StaticDataManager::Set_Money_And_Day() {
-  engine::Store& store = game().store();
+void StaticDataManager::Set_Money_And_Day(engine::Engine& game) {
+  engine::Store& store = game.store();
   const int money = store.get_int("money", 0);
   const int day = store.get_int("day", 0);
   const int new_money = saturating_add(money, kLevelReward);
@@ -43,15 +41,13 @@ void StaticDataManager::Set_Money_And_Day() {
   }
 }
 
-void StaticDataManager::Load_RandomLevel() {
-  engine::Engine& e = game();
+void StaticDataManager::Load_RandomLevel(engine::Engine& e) {
   int next = e.active_scene_index() + 1;
   if (next == e.scene_count()) next = 1;
   e.load_scene(next);
   engine::Log::warning(engine::format("Going to Random level, Index: {0}", next));
 }
 
-void StaticDataManager::Restart_Level() {
-  engine::Engine& e = game();
+void StaticDataManager::Restart_Level(engine::Engine& e) {
   e.load_scene(e.active_scene_index());
 }

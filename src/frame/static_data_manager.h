@@ -11,11 +11,13 @@ class StaticDataManager : public engine::Component {
   static inline int timerForVariable = 1;
   static const engine::Ref<StaticDataManager>& Instance() { return instance_; }
 
-  static int Get_Money();
-  static int Get_DayNow();
-  static void Set_Money_And_Day();
-  static void Load_RandomLevel();
-  static void Restart_Level();
+  // Class-wide, callable without an instance: each works on the engine given
+  // (a component passes its own), so two engines in one process never mix.
+  static int Get_Money(engine::Engine& game);
+  static int Get_DayNow(engine::Engine& game);
+  static void Set_Money_And_Day(engine::Engine& game);
+  static void Load_RandomLevel(engine::Engine& game);
+  static void Restart_Level(engine::Engine& game);
 
  protected:
   void awake() override;

@@ -24,7 +24,7 @@ class Spinner : public engine::Component {
  protected:
   void update() override {
     transform().local_rotation =
-        transform().local_rotation * engine::euler_degrees({0, degrees_per_second * engine::delta_time(), 0});
+        transform().local_rotation * engine::euler_degrees({0, degrees_per_second * engine().delta_time(), 0});
   }
 };
 

@@ -67,7 +67,7 @@ SigningArea signing_area(engine::Engine& e, const SigningAreaOptions& o, engine:
     auto& controller = point.add<Tollbrook::CheckPointController>();
     controller.checkPointId = i;
     tracker.checkPoints.push_back(controller);
-    engine::GameObject& dot = flat(e, "Dot", {0, 0, 0.006f}, glm::vec3(0.045f * h + 0.01f), hex("#8c99ab"), point,
+    engine::GameObject& dot = flat(e, "Dot", {0, 0, 0.006f}, glm::vec3(0.07f * h + 0.012f), hex("#8c99ab"), point,
                                    engine::Mesh::Sphere);
     hint.dots.push_back(dot.get<engine::MeshRenderer>());
   }

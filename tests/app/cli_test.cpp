@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/cli.h"
+#include "app/level_table.h"
 #include "platform/store/file_store.h"
 #include "app/level_table.h"
 
@@ -134,10 +135,11 @@ TEST(Cli, HeadlessAutoplayPlaysEveryLevelAndSavesTheReward) {
   const std::string dir = dir_template;
   const std::string cmd = std::string(BANKDAY_BINARY) + " --headless --autoplay --store " + dir + " 2>/dev/null";
   EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
-  // Every level that pays has paid once, from the store the boot scene wiped.
   engine::FileStore store(dir);
-  EXPECT_GE(store.get_int("day"), 2);
-  EXPECT_EQ(store.get_int("money"), 30 * (store.get_int("day") - 1));
+  // Each level of the list pays its reward once.
+  const int levels = static_cast<int>(bankday::build_list_table().size()) - 1;
+  EXPECT_EQ(store.get_int("money"), 30 * levels);
+  EXPECT_EQ(store.get_int("day"), 1 + levels);
 }
 
 }  // namespace

@@ -13,13 +13,18 @@ if(BANKDAY_NODE AND BANKDAY_EMXX AND EXISTS "${BANKDAY_CHROMIUM}" AND EXISTS "${
   endif()
   add_test(NAME browser_build COMMAND "${CMAKE_SOURCE_DIR}/scripts/build" ${web_preset} WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
   set_tests_properties(browser_build PROPERTIES FIXTURES_SETUP web_build TIMEOUT 1200)
-  foreach(name smoke store sound)
+  foreach(name smoke store sound serve)
     add_test(NAME browser_${name}
       COMMAND "${BANKDAY_NODE}" "tests/browser/${name}.mjs" "build/${web_preset}/site"
       WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
     # Generous: a two-core machine renders the software GPU slowly.
     set_tests_properties(browser_${name} PROPERTIES FIXTURES_REQUIRED web_build TIMEOUT 900)
   endforeach()
+  # The download's budget: the gzipped files a phone fetches stay under 400 KB.
+  add_test(NAME web_size_budget
+    COMMAND "${BANKDAY_NODE}" bench/web_size.mjs "build/${web_preset}/site" --size-only --check
+    WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
+  set_tests_properties(web_size_budget PROPERTIES FIXTURES_REQUIRED web_build TIMEOUT 120)
 elseif(DEFINED ENV{CI})
   # CI must run them: a missing tool there is a broken set-up, not a reason to skip.
   message(FATAL_ERROR "The browser tests need node, em++, ${BANKDAY_CHROMIUM} and `npm ci` (run scripts/setup)")

@@ -35,8 +35,10 @@ export async function launchBrowser() {
 
 // A phone-like page (touch, high pixel ratio) on the game. `before` runs in
 // the page before any of its scripts (to seed or break localStorage);
-// `query` is added to the address ("?seed=5").
-export async function openGame(browser, root, { viewport = { width: 844, height: 390 }, scale = 2, before, query = '' } = {}) {
+// `query` is added to the address ("?seed=5"); `download` (bytes per second)
+// makes the connection that slow.
+export async function openGame(browser, root,
+  { viewport = { width: 844, height: 390 }, scale = 2, before, query = '', download } = {}) {
   const { server, url } = await startServer(root);
   const context = await browser.newContext({ hasTouch: true, isMobile: true, viewport, deviceScaleFactor: scale });
   if (before) await context.addInitScript(before);
@@ -45,6 +47,7 @@ export async function openGame(browser, root, { viewport = { width: 844, height:
     context, page, url, scale,
     console: [],   // { type, text } of every console message
     errors: [],    // console errors and uncaught page errors
+    responses: {}, // response headers by path ("/bankday.wasm")
     async close() {
       await context.close();
       await new Promise((done) => server.close(done));
@@ -107,6 +110,13 @@ export async function openGame(browser, root, { viewport = { width: 844, height:
     if (m.type() === 'error') game.errors.push(m.text());
   });
   page.on('pageerror', (e) => game.errors.push(`page error: ${e.message}`));
+  page.on('response', (r) => { game.responses[new URL(r.url()).pathname] = r.headers(); });
+  if (download) {
+    game.cdp ||= await context.newCDPSession(page);
+    await game.cdp.send('Network.enable');
+    await game.cdp.send('Network.emulateNetworkConditions',
+      { offline: false, latency: 20, downloadThroughput: download, uploadThroughput: download });
+  }
   await page.goto(url + query);
   return game;
 }

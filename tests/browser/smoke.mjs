@@ -4,6 +4,8 @@
 // in localStorage, pauses in the background and says so when WebGL is gone.
 // Run: node tests/browser/smoke.mjs build/web/site
 import assert from 'node:assert/strict';
+import { statSync } from 'node:fs';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { launchBrowser, pictureStats, setHidden, siteDir, storage, waitForFirstFrame, withGame as playGame } from './harness.mjs';
@@ -86,6 +88,65 @@ describe('page', () => {
       const [control] = (await game.driver({ op: 'find', name: 'StartGame' })).objects;
       assert.ok(control.screen[0] > 0 && control.screen[0] < 1170 && control.screen[1] > 0 && control.screen[1] < 2532);
       await game.page.waitForTimeout(300);
+      assert.deepEqual(game.errors, []);
+    });
+  });
+
+  test('on a slow connection a loader in the boot scene\'s look appears after 300 ms and counts the wasm as it arrives', async () => {
+    // Watches the loading indicator from the page's first moment.
+    const watch = () => {
+      window.loadingSeen = { shownAt: null, statuses: [] };
+      const timer = setInterval(() => {
+        const loading = document.getElementById('loading');
+        if (!loading || loading.hidden) return;
+        window.loadingSeen.shownAt ??= performance.now();
+        const text = loading.querySelector('.status').textContent;
+        if (window.loadingSeen.statuses.at(-1) !== text) window.loadingSeen.statuses.push(text);
+        if (window.bankday && window.bankday.ready) clearInterval(timer);
+      }, 10);
+    };
+    const wasmFile = statSync(join(root, 'bankday.wasm')).size;
+    await withGame({ before: watch, download: 100 * 1024 }, async (game) => {
+      await game.page.waitForSelector('#loading:not([hidden])', { timeout: 30000 });
+      const look = await game.page.evaluate(() => {
+        const style = (selector) => getComputedStyle(document.querySelector(selector));
+        return {
+          page: style('body').backgroundColor,
+          loader: style('#loading').backgroundColor,
+          title: document.querySelector('#loading .title').textContent,
+          titleColour: style('#loading .title').color,
+          titleWeight: style('#loading .title').fontWeight,
+          fill: style('#loading .fill').backgroundColor,
+        };
+      });
+      // The boot scene's sky, ink and title, and the green of its PLAY control.
+      assert.deepEqual(look, {
+        page: 'rgb(191, 230, 255)', loader: 'rgb(191, 230, 255)', title: 'BANK DAY',
+        titleColour: 'rgb(30, 42, 58)', titleWeight: '700', fill: 'rgb(37, 204, 53)',
+      });
+      await waitForFirstFrame(game.page, 60000);
+      const seen = await game.page.evaluate(() => ({
+        ...window.loadingSeen,
+        hidden: document.getElementById('loading').hidden,
+        received: window.bankday.received,
+        wasmBytes: window.bankday.wasmBytes,
+      }));
+      assert.ok(seen.shownAt >= 300, `shown ${seen.shownAt} ms after navigation`);
+      assert.ok(seen.hidden, 'gone with the first frame');
+      assert.equal(seen.wasmBytes, wasmFile, 'the page knows the size of the wasm');
+      assert.equal(seen.received, wasmFile, 'every byte counted, as the file has it');
+      const total = Math.round(wasmFile / 1024);
+      const counts = seen.statuses.map((text) => {
+        const match = /^Loading… (\d+) KB of (\d+) KB$/.exec(text);
+        assert.ok(match, text);
+        assert.equal(Number(match[2]), total, text);
+        return Number(match[1]);
+      });
+      assert.ok(counts.length >= 3, `the count moved on as bytes came: ${JSON.stringify(seen.statuses)}`);
+      assert.deepEqual(counts, [...counts].sort((a, b) => a - b), 'never backwards');
+      assert.ok(counts.at(-1) >= total * 0.9, `ends near the whole file: ${JSON.stringify(seen.statuses)}`);
+      const wasmHeaders = game.responses['/bankday.wasm'];
+      assert.ok(['gzip', 'br'].includes(wasmHeaders['content-encoding']), `the wasm came compressed: ${JSON.stringify(wasmHeaders)}`);
       assert.deepEqual(game.errors, []);
     });
   });

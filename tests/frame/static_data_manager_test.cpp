@@ -23,7 +23,7 @@ TEST_F(StaticData, GetDayNowTurnsOnlyZeroIntoOne) {
   for (const auto& c : cases) {
     store->delete_all();
     if (c.stored) store->set_int("day", *c.stored);
-    EXPECT_EQ(StaticDataManager::Get_DayNow(), c.returned) << c.stored.value_or(-999);
+    EXPECT_EQ(StaticDataManager::Get_DayNow(e), c.returned) << c.stored.value_or(-999);
     EXPECT_TRUE(store->has_key("day"));
     EXPECT_EQ(store->get_int("day"), c.returned) << "the day read is the day stored";
   }
@@ -31,10 +31,10 @@ TEST_F(StaticData, GetDayNowTurnsOnlyZeroIntoOne) {
 }
 
 TEST_F(StaticData, GetMoneyReadsZeroWhenAbsent) {
-  EXPECT_EQ(StaticDataManager::Get_Money(), 0);
+  EXPECT_EQ(StaticDataManager::Get_Money(e), 0);
   EXPECT_FALSE(store->has_key("money"));
   store->set_int("money", 45);
-  EXPECT_EQ(StaticDataManager::Get_Money(), 45);
+  EXPECT_EQ(StaticDataManager::Get_Money(e), 45);
 }
 
 TEST_F(StaticData, SetMoneyAndDayPaysThirtyAndOneDaySavesAndLogs) {
@@ -54,7 +54,7 @@ TEST_F(StaticData, SetMoneyAndDayPaysThirtyAndOneDaySavesAndLogs) {
     if (c.day) store->set_int("day", *c.day);
     const int saves = store->saves;
     log.reset();
-    StaticDataManager::Set_Money_And_Day();
+    StaticDataManager::Set_Money_And_Day(e);
     EXPECT_EQ(store->get_int("money", -1), c.new_money);
     EXPECT_EQ(store->get_int("day", -1), c.new_day);
     EXPECT_EQ(store->saves, saves + 1);
@@ -66,7 +66,7 @@ TEST_F(StaticData, SetMoneyAndDayPaysThirtyAndOneDaySavesAndLogs) {
 
 TEST_F(StaticData, ARefusedSaveIsNotReportedAsSavedAndTheRewardStaysInMemory) {
   store->refuse_saves = true;
-  StaticDataManager::Set_Money_And_Day();
+  StaticDataManager::Set_Money_And_Day(e);
   EXPECT_EQ(store->get_int("money"), 30);
   EXPECT_EQ(store->get_int("day"), 1);
   EXPECT_TRUE(log.infos().empty()) << "no \"Saved money\" line for a save that failed";
@@ -85,7 +85,7 @@ TEST_F(StaticData, LoadRandomLevelGoesToTheNextIndexAndWrapsToOne) {
     scenes(c.scene_count);
     e.load_scene_now(c.from);
     log.reset();
-    StaticDataManager::Load_RandomLevel();
+    StaticDataManager::Load_RandomLevel(e);
     EXPECT_EQ(e.active_scene_index(), c.from) << "the load waits for the end of the frame";
     e.step(kDt);
     EXPECT_EQ(e.active_scene_index(), c.to);
@@ -98,7 +98,7 @@ TEST_F(StaticData, RestartLevelReloadsTheActiveScene) {
   int built = 0;
   scenes(4, {nullptr, nullptr, [&](engine::Engine&) { ++built; }});
   e.load_scene_now(2);
-  StaticDataManager::Restart_Level();
+  StaticDataManager::Restart_Level(e);
   e.step(kDt);
   EXPECT_EQ(e.active_scene_index(), 2);
   EXPECT_EQ(built, 2);
@@ -120,8 +120,8 @@ TEST_F(StaticData, BootSceneWipesTheStoreAndLoadsSceneOneAfterTwoSeconds) {
   EXPECT_EQ(count_lines(LogLevel::Warning, "Going to Random level, Index: 1"), 1);
   steps(600);
   EXPECT_EQ(e.active_scene_index(), 1) << "the boot sequence ended with its scene";
-  EXPECT_EQ(StaticDataManager::Get_Money(), 0);
-  EXPECT_EQ(StaticDataManager::Get_DayNow(), 1);
+  EXPECT_EQ(StaticDataManager::Get_Money(e), 0);
+  EXPECT_EQ(StaticDataManager::Get_DayNow(e), 1);
 }
 
 TEST_F(StaticData, StartGameSkipsTheWaitAndTheBootSequenceNeverFires) {
@@ -162,6 +162,29 @@ TEST_F(StaticData, ASecondInstanceInTheSceneDestroysItsOwnObject) {
   e.load_scene_now(2);
   ASSERT_TRUE(StaticDataManager::Instance().alive());
   EXPECT_EQ(StaticDataManager::Instance()->game_object().name, "Only");
+}
+
+TEST_F(StaticData, TwoGamesInOneProcessKeepTheirOwnProgressScenesAndInstance) {
+  scenes(3, {[](engine::Engine& engine) { engine.create("Here").add<StaticDataManager>(); }});
+  e.load_scene_now(0);
+  store->set_int("money", 90);
+  engine::Engine other;
+  other.set_build_list({{"Boot", [](engine::Engine& engine) { engine.create("There").add<StaticDataManager>(); }},
+                        {"Level", [](engine::Engine&) {}}});
+  other.load_scene_now(0);
+  ASSERT_NE(other.find("There"), nullptr);
+  other.step(kDt);
+  EXPECT_NE(other.find("There"), nullptr) << "the other game's instance is no second copy of this one's";
+  EXPECT_NE(e.find("Here"), nullptr);
+
+  StaticDataManager::Set_Money_And_Day(other);
+  EXPECT_EQ(StaticDataManager::Get_Money(other), 30);
+  EXPECT_EQ(StaticDataManager::Get_Money(e), 90);
+  EXPECT_EQ(store->saves, 0);
+  StaticDataManager::Load_RandomLevel(other);
+  other.step(kDt);
+  EXPECT_EQ(other.active_scene_index(), 1);
+  EXPECT_EQ(e.active_scene_index(), 0);
 }
 
 TEST_F(StaticData, ResolutionFixesTheCanvasReferenceSizeWhenTheLevelStarts) {

@@ -273,7 +273,7 @@ TEST_P(MoneySortingOnScreen, TheStartAndNextControlsAnswerATap) {
 
 TEST_P(MoneySortingOnScreen, NotesAreWideEnoughToTouchAndClearOfTheHud) {
   start_play();
-  const glm::vec4 rect = engine::Camera::main()->play_rect(game.screen_size());
+  const glm::vec4 rect = engine::Camera::main(game)->play_rect(game.screen_size());
   for (engine::GameObject* note : notes()) {
     // The note's width across the screen, edge to edge through its middle.
     const engine::Transform& t = note->transform();

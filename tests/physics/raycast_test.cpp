@@ -23,7 +23,7 @@ TEST_F(RaycastTest, NearestHitReportsPointNormalDistanceAndObject) {
   GameObject& near = box("near", {0, 0, 5}, glm::vec3(1.0f));
   box("middle", {0, 0, 10}, glm::vec3(1.0f));
 
-  auto hit = Physics::raycast(kAlongZ);
+  auto hit = Physics::raycast(engine, kAlongZ);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->game_object, &near);
   EXPECT_EQ(hit->collider, near.get<BoxCollider>());
@@ -33,7 +33,7 @@ TEST_F(RaycastTest, NearestHitReportsPointNormalDistanceAndObject) {
   EXPECT_NEAR(glm::distance(hit->normal, glm::vec3(0, 0, -1)), 0.0f, 1e-5f);
 
   // Registered out of order, reported by distance.
-  auto all = Physics::raycast_all(kAlongZ);
+  auto all = Physics::raycast_all(engine, kAlongZ);
   ASSERT_EQ(all.size(), 3u);
   EXPECT_EQ(all[0].game_object->name, "near");
   EXPECT_EQ(all[1].game_object->name, "middle");
@@ -56,7 +56,7 @@ TEST_F(RaycastTest, LayerMasks) {
   box("table", {0, 0, 6}, glm::vec3(1.0f)).layer = Layers::User2;
 
   auto first = [&](LayerMask mask) {
-    auto hit = Physics::raycast(kAlongZ, Physics::kInfinity, mask);
+    auto hit = Physics::raycast(engine, kAlongZ, Physics::kInfinity, mask);
     return hit ? hit->game_object->name : std::string("none");
   };
   EXPECT_EQ(first(LayerMask::default_layers()), "key");
@@ -64,18 +64,18 @@ TEST_F(RaycastTest, LayerMasks) {
   EXPECT_EQ(first(LayerMask::of({Layers::IgnoreRaycast})), "ignored");
   EXPECT_EQ(first(LayerMask::everything()), "ignored");
   EXPECT_EQ(first(LayerMask::of({Layers::User4})), "none");
-  EXPECT_EQ(Physics::raycast_all(kAlongZ, Physics::kInfinity, LayerMask::everything()).size(), 3u);
+  EXPECT_EQ(Physics::raycast_all(engine, kAlongZ, Physics::kInfinity, LayerMask::everything()).size(), 3u);
 }
 
 TEST_F(RaycastTest, LengthLimit) {
   box("target", {0, 0, 5}, glm::vec3(1.0f));
-  EXPECT_FALSE(Physics::raycast(kAlongZ, 4.4f));
-  EXPECT_TRUE(Physics::raycast(kAlongZ, 4.5f));
-  EXPECT_TRUE(Physics::raycast(kAlongZ, 100.0f));
+  EXPECT_FALSE(Physics::raycast(engine, kAlongZ, 4.4f));
+  EXPECT_TRUE(Physics::raycast(engine, kAlongZ, 4.5f));
+  EXPECT_TRUE(Physics::raycast(engine, kAlongZ, 100.0f));
   // Behind the origin is never hit.
-  EXPECT_FALSE(Physics::raycast({glm::vec3(0, 0, 10), glm::vec3(0, 0, 1)}));
+  EXPECT_FALSE(Physics::raycast(engine, {glm::vec3(0, 0, 10), glm::vec3(0, 0, 1)}));
   // A ray of no direction hits nothing.
-  EXPECT_FALSE(Physics::raycast({glm::vec3(0.0f), glm::vec3(0.0f)}));
+  EXPECT_FALSE(Physics::raycast(engine, {glm::vec3(0.0f), glm::vec3(0.0f)}));
 }
 
 TEST_F(RaycastTest, TriggersAreHitAndRaysFromInsideSkipThatCollider) {
@@ -83,12 +83,12 @@ TEST_F(RaycastTest, TriggersAreHitAndRaysFromInsideSkipThatCollider) {
   box("wall", {0, 0, 8}, glm::vec3(1.0f));
   ball("bubble", {0, 0, 0}, 1.0f);  // around the origin
 
-  EXPECT_EQ(Physics::raycast(kAlongZ)->game_object->name, "zone");
+  EXPECT_EQ(Physics::raycast(engine, kAlongZ)->game_object->name, "zone");
   // From inside the zone: the zone is not hit, the wall is.
-  auto from_inside = Physics::raycast({glm::vec3(0, 0, 3), glm::vec3(0, 0, 1)});
+  auto from_inside = Physics::raycast(engine, {glm::vec3(0, 0, 3), glm::vec3(0, 0, 1)});
   ASSERT_TRUE(from_inside);
   EXPECT_EQ(from_inside->game_object->name, "wall");
-  EXPECT_EQ(Physics::raycast_all(kAlongZ).size(), 2u);  // the bubble around the origin is skipped
+  EXPECT_EQ(Physics::raycast_all(engine, kAlongZ).size(), 2u);  // the bubble around the origin is skipped
 }
 
 TEST_F(RaycastTest, CollidersThatAreOffAreNotHit) {
@@ -100,10 +100,10 @@ TEST_F(RaycastTest, CollidersThatAreOffAreNotHit) {
   b.set_active(false);
   engine.destroy(*c.get<BoxCollider>());
   engine.step(kFrame);  // the destroy happens at the end of the frame
-  EXPECT_EQ(Physics::raycast(kAlongZ)->game_object->name, "d");
+  EXPECT_EQ(Physics::raycast(engine, kAlongZ)->game_object->name, "d");
 
   a.get<BoxCollider>()->set_enabled(true);
-  EXPECT_EQ(Physics::raycast(kAlongZ)->game_object->name, "a");
+  EXPECT_EQ(Physics::raycast(engine, kAlongZ)->game_object->name, "a");
 }
 
 TEST_F(RaycastTest, ShapesFollowTheirTransforms) {
@@ -111,13 +111,13 @@ TEST_F(RaycastTest, ShapesFollowTheirTransforms) {
   GameObject& turned = box("turned", {0, 0, 10}, glm::vec3(1.0f));
   turned.transform().local_rotation = engine::euler_degrees({0, 45, 0});
   turned.transform().local_scale = glm::vec3(2.0f);
-  auto hit = Physics::raycast(kAlongZ);
+  auto hit = Physics::raycast(engine, kAlongZ);
   ASSERT_TRUE(hit);
   EXPECT_NEAR(hit->distance, 10.0f - std::sqrt(2.0f), 1e-4f);
 
   // Moved by code: queries see it at once, with no step in between.
   turned.transform().local_position = {5, 0, 10};
-  EXPECT_FALSE(Physics::raycast(kAlongZ));
+  EXPECT_FALSE(Physics::raycast(engine, kAlongZ));
 
   // A sphere's radius scales by the largest axis; a child follows its parent.
   GameObject& parent = engine.create("parent");
@@ -126,7 +126,7 @@ TEST_F(RaycastTest, ShapesFollowTheirTransforms) {
   GameObject& child = engine.create("child", &parent);
   child.transform().local_position = {0, 0, -2};  // world z = 18
   child.add<SphereCollider>(0.5f);
-  hit = Physics::raycast(kAlongZ);
+  hit = Physics::raycast(engine, kAlongZ);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->game_object, &child);
   EXPECT_NEAR(hit->distance, 18.0f - 1.5f, 1e-4f);
@@ -150,7 +150,7 @@ TEST_F(RaycastTest, MeshColliderTakesTheRendererMeshBounds) {
     o.transform().local_scale = c.scale;
     o.add<engine::MeshRenderer>().mesh = c.mesh;
     o.add<engine::MeshCollider>();
-    auto hit = Physics::raycast({glm::vec3(0, 10, 0), glm::vec3(0, -1, 0)});
+    auto hit = Physics::raycast(local, {glm::vec3(0, 10, 0), glm::vec3(0, -1, 0)});
     ASSERT_TRUE(hit) << static_cast<int>(c.mesh);
     EXPECT_NEAR(hit->point.y, c.expected_top, 1e-5f) << static_cast<int>(c.mesh);
     EXPECT_NEAR(hit->normal.y, 1.0f, 1e-5f) << static_cast<int>(c.mesh);
@@ -160,10 +160,10 @@ TEST_F(RaycastTest, MeshColliderTakesTheRendererMeshBounds) {
   GameObject& plane = local.create("plane");
   plane.add<engine::MeshRenderer>().mesh = engine::Mesh::Plane;
   plane.add<engine::MeshCollider>();
-  EXPECT_TRUE(Physics::raycast({glm::vec3(4.9f, 10, 0), glm::vec3(0, -1, 0)}));
-  EXPECT_FALSE(Physics::raycast({glm::vec3(5.1f, 10, 0), glm::vec3(0, -1, 0)}));
+  EXPECT_TRUE(Physics::raycast(local, {glm::vec3(4.9f, 10, 0), glm::vec3(0, -1, 0)}));
+  EXPECT_FALSE(Physics::raycast(local, {glm::vec3(5.1f, 10, 0), glm::vec3(0, -1, 0)}));
   plane.get<engine::MeshRenderer>()->mesh = engine::Mesh::Quad;
-  auto hit = Physics::raycast({glm::vec3(0, 0, -5), glm::vec3(0, 0, 1)});
+  auto hit = Physics::raycast(local, {glm::vec3(0, 0, -5), glm::vec3(0, 0, 1)});
   ASSERT_TRUE(hit);
   EXPECT_NEAR(hit->distance, 5.0f, 1e-5f);
 }
@@ -175,7 +175,7 @@ TEST_F(RaycastTest, MainCameraRayThroughTheScreenCentre) {
   cam.add<engine::Camera>();
   box("target", {0, 5, 0}, glm::vec3(1.0f));
   const glm::vec2 centre = glm::vec2(engine.screen_size()) * 0.5f;
-  auto hit = Physics::raycast(engine::Camera::main()->screen_point_to_ray(centre), 100.0f);
+  auto hit = Physics::raycast(engine, engine::Camera::main(engine)->screen_point_to_ray(centre), 100.0f);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->game_object->name, "target");
   EXPECT_NEAR(hit->distance, 9.5f, 1e-3f);

@@ -39,7 +39,7 @@ class LevelPicture : public RenderTest {
     return p;
   }
   glm::ivec2 screen_of(const glm::vec3& world) const {
-    const glm::vec3 s = engine::Camera::main()->world_to_screen(world);
+    const glm::vec3 s = engine::Camera::main(game)->world_to_screen(world);
     return {static_cast<int>(s.x), static_cast<int>(s.y)};
   }
   // The colour drawn where a world point shows, 0..1 per channel.

@@ -45,7 +45,7 @@ class LevelTest : public ::testing::Test {
 
   // Where the main camera shows a world point, in screen pixels.
   glm::vec2 screen(const glm::vec3& world) const {
-    const glm::vec3 s = engine::Camera::main()->world_to_screen(world);
+    const glm::vec3 s = engine::Camera::main(game)->world_to_screen(world);
     return {s.x, s.y};
   }
   // Where a player sees an object (its rect's or collider's centre).

@@ -10,7 +10,7 @@ namespace {
 // The digit a wheel shows: of its rim's digits, the one nearest the camera.
 int digit_shown(BotContext& ctx, int wheel) {
   engine::GameObject* mount = ctx.find_visible("gearDigits[" + std::to_string(wheel) + "]");
-  engine::Camera* camera = engine::Camera::main();
+  engine::Camera* camera = engine::Camera::main(ctx.engine());
   if (!mount || !camera) return -1;
   const glm::vec3 eye = camera->game_object().transform().position();
   int best = -1;

@@ -38,7 +38,7 @@ engine::GameObject* matching_tray(BotContext& ctx, const engine::GameObject& not
 // the tray, in steps short enough in the world that the finger stays on it.
 std::vector<glm::vec2> carry_path(const engine::GameObject& note, const engine::GameObject& tray, float height) {
   std::vector<glm::vec2> path;
-  engine::Camera* camera = engine::Camera::main();
+  engine::Camera* camera = engine::Camera::main(note.engine());
   if (!camera) return path;
   glm::vec3 from = note.transform().position(), to = tray.transform().position();
   from.y = to.y = height;

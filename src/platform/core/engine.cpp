@@ -7,7 +7,6 @@
 
 namespace engine {
 namespace {
-Engine* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;  // absorbs float drift in summed frame times
 }  // namespace
 
@@ -16,18 +15,12 @@ Engine::Engine(EngineConfig config)
       store_(config.store ? std::move(config.store) : std::make_unique<MemoryStore>()),
       settings_(config.settings ? std::move(config.settings) : std::make_unique<MemoryStore>()),
       audio_(*this),
-      screen_size_(config.screen_size) {
-  g_current = this;
-}
+      screen_size_(config.screen_size) {}
 
 Engine::~Engine() {
   unload_all();
   services_.clear();
-  if (g_current == this) g_current = nullptr;
 }
-
-Engine& Engine::current() { return *g_current; }
-bool Engine::has_current() { return g_current != nullptr; }
 
 void Engine::set_store(std::unique_ptr<Store> store) { store_ = std::move(store); }
 void Engine::set_settings(std::unique_ptr<Store> settings) {

@@ -43,10 +43,6 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine of the running game (the one most recently constructed).
-  static Engine& current();
-  static bool has_current();
-
   // --- objects ---
   GameObject& create(std::string name, GameObject* parent = nullptr);
   // Spawns a copy of a template at a world position and rotation, with no parent.
@@ -190,8 +186,5 @@ class Engine {
   std::string active_name_;
   long long scenes_loaded_ = 0;
 };
-
-// Shorthands for game code.
-inline float delta_time() { return Engine::current().delta_time(); }
 
 }  // namespace engine

@@ -12,6 +12,7 @@ enum class Phase {
   Tweens,     // after timed sequences
   Animation,  // after tweens: animators and their events
   Effects,    // last before destroys: particles and other visual-only state
+  Never,      // not stepped: registries an engine keeps for its objects
 };
 
 class Service {

@@ -39,7 +39,7 @@ void DrawingCanvas::clear() {
 }
 
 bool DrawingCanvas::project(glm::vec2 screen, StrokePoint& out) const {
-  const Camera* camera = Camera::main();
+  const Camera* camera = Camera::main(engine());
   const Image8* picture = image();
   if (!camera || !picture) return false;
   const Ray ray = camera->screen_point_to_ray(screen);

@@ -206,8 +206,8 @@ void Renderer::render(Engine& engine, glm::ivec2 framebuffer_size) {
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (const Camera* camera : Camera::all()) {
-    if (&camera->engine() == &engine) r.draw_camera(engine, *camera);
+  for (const Camera* camera : Camera::all(engine)) {
+    r.draw_camera(engine, *camera);
   }
   r.ui.draw(engine, r.target, r.size, r.stats);
   r.stats.texture_uploads = r.textures.uploads() - uploads;

@@ -37,8 +37,6 @@ bool same_pair(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) { return a1 =
 
 }  // namespace
 
-Physics& Physics::current() { return Engine::current().service<Physics>(); }
-
 // ---------------------------------------------------------------- registration
 
 void Physics::add(Collider& collider) {
@@ -164,12 +162,12 @@ std::vector<RaycastHit> Physics::cast_all(const Ray& ray, float max_distance, La
   return hits(query_shapes_, ray, max_distance, false);
 }
 
-std::optional<RaycastHit> Physics::raycast(const Ray& ray, float max_distance, LayerMask mask) {
-  return current().cast(ray, max_distance, mask);
+std::optional<RaycastHit> Physics::raycast(Engine& engine, const Ray& ray, float max_distance, LayerMask mask) {
+  return engine.service<Physics>().cast(ray, max_distance, mask);
 }
 
-std::vector<RaycastHit> Physics::raycast_all(const Ray& ray, float max_distance, LayerMask mask) {
-  return current().cast_all(ray, max_distance, mask);
+std::vector<RaycastHit> Physics::raycast_all(Engine& engine, const Ray& ray, float max_distance, LayerMask mask) {
+  return engine.service<Physics>().cast_all(ray, max_distance, mask);
 }
 
 // ---------------------------------------------------------------- the frame
@@ -548,7 +546,7 @@ void Physics::raise(Collider& a, Collider& b, bool enter) {
 
 void Physics::pointer_pass(Engine& engine) {
   const Pointer& pointer = engine.pointer();
-  const Camera* camera = Camera::main();
+  const Camera* camera = Camera::main(engine);
   const auto& path = pointer.path();
   if ((!pointer.held() && !pointer.released()) || !camera || path.empty()) {
     hovered_.reset();

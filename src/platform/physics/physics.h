@@ -54,15 +54,12 @@ class Physics final : public Service {
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};
   float friction = 0.6f;  // tangential over normal impulse, for every contact
 
-  // The service of the current engine.
-  static Physics& current();
-
-  // Rays against the current engine's colliders where they stand right now.
+  // Rays against an engine's colliders where they stand right now.
   // Triggers are hit too. A ray that starts inside a collider does not hit
   // that collider (it may hit others). The direction need not be unit length.
-  static std::optional<RaycastHit> raycast(const Ray& ray, float max_distance = kInfinity,
+  static std::optional<RaycastHit> raycast(Engine& engine, const Ray& ray, float max_distance = kInfinity,
                                            LayerMask mask = LayerMask::default_layers());
-  static std::vector<RaycastHit> raycast_all(const Ray& ray, float max_distance = kInfinity,
+  static std::vector<RaycastHit> raycast_all(Engine& engine, const Ray& ray, float max_distance = kInfinity,
                                              LayerMask mask = LayerMask::default_layers());
 
   std::optional<RaycastHit> cast(const Ray& ray, float max_distance, LayerMask mask);

@@ -8,28 +8,25 @@
 #include "platform/core/engine.h"
 
 namespace engine {
-namespace {
-// Registry of enabled cameras, in the order they were enabled.
-std::vector<Camera*>& enabled_cameras() {
-  static std::vector<Camera*> cameras;
-  return cameras;
-}
-}  // namespace
 
-void Camera::on_enable() { enabled_cameras().push_back(this); }
-void Camera::on_disable() { std::erase(enabled_cameras(), this); }
+void Camera::on_enable() { engine().service<CameraRegistry>().enabled.push_back(this); }
+void Camera::on_disable() { std::erase(engine().service<CameraRegistry>().enabled, this); }
 
-Camera* Camera::main() {
+Camera* Camera::main(const Engine& engine) {
+  const auto* registry = engine.find_service<CameraRegistry>();
+  if (!registry) return nullptr;
   Camera* first = nullptr;
-  for (Camera* c : enabled_cameras()) {
+  for (Camera* c : registry->enabled) {
     if (c->game_object().tag == "MainCamera") return c;
     if (!first) first = c;
   }
   return first;
 }
 
-std::vector<Camera*> Camera::all() {
-  auto cams = enabled_cameras();
+std::vector<Camera*> Camera::all(const Engine& engine) {
+  const auto* registry = engine.find_service<CameraRegistry>();
+  if (!registry) return {};
+  auto cams = registry->enabled;
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   return cams;
 }

@@ -1,6 +1,6 @@
 // A perspective camera: projects world points to screen pixels (origin top
-// left) and makes rays through screen points. The main camera is the first
-// enabled camera tagged "MainCamera" (else the first enabled camera).
+// left) and makes rays through screen points. The main camera of an engine is
+// its first enabled camera tagged "MainCamera" (else its first enabled camera).
 //
 // A camera given a play area frames it on every screen shape: it keeps its
 // orientation and field of view and stands where the whole box shows as
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/service.h"
 
 namespace engine {
 
@@ -50,8 +51,8 @@ class Camera : public Component {
   // The vertical field of view in degrees on a screen of this aspect.
   float vertical_fov(float aspect) const;
 
-  static Camera* main();
-  static std::vector<Camera*> all();  // enabled cameras, by depth
+  static Camera* main(const Engine& engine);
+  static std::vector<Camera*> all(const Engine& engine);  // enabled cameras, by depth
 
   // Where the camera stands on a screen of this size: its position, or the
   // place that frames the play area.
@@ -74,6 +75,14 @@ class Camera : public Component {
  protected:
   void on_enable() override;
   void on_disable() override;
+};
+
+// The enabled cameras of one engine, in the order they were enabled.
+class CameraRegistry final : public Service {
+ public:
+  Phase phase() const override { return Phase::Never; }
+  void step(Engine&, float) override {}
+  std::vector<Camera*> enabled;
 };
 
 }  // namespace engine

@@ -1,0 +1,197 @@
+#include "levels/teller/atm.h"
+
+#include "components/cashier_controller.h"
+#include "components/drive_thru_drawer.h"
+#include "components/press_cap.h"
+#include "platform/anim/animator.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics/pointer_ray.h"
+
+namespace {
+
+void enable_animator(const engine::Ref<engine::GameObject>& object, bool enabled) {
+  if (engine::GameObject* o = object.get()) {
+    if (auto* animator = o->get<engine::Animator>()) animator->set_enabled(enabled);
+  }
+}
+
+void play(engine::GameObject* object, std::string_view state) {
+  if (!object) return;
+  if (auto* animator = object->get<engine::Animator>()) animator->play(state);
+}
+
+void write(const engine::Ref<engine::TextMesh>& label, std::string text) {
+  if (engine::TextMesh* t = label.get()) t->text = std::move(text);
+}
+
+std::string shown_text(const engine::Ref<engine::TextMesh>& label) {
+  const engine::TextMesh* t = label.get();
+  return t ? t->text : std::string();
+}
+
+}  // namespace
+
+ATM_GameManager::ATM_GameManager() : RewardingLevel(EndSequence::common(1.5), CountUpAt::Last) {
+  bind("BeginATM", [this] { BeginATM(); });
+}
+
+bool ATM_GameManager::shown(const engine::Ref<engine::GameObject>& screen) const {
+  const engine::GameObject* o = screen.get();
+  return o && o->active_in_hierarchy();
+}
+
+PressCap* ATM_GameManager::enter_key() const {
+  engine::GameObject* key = Enter_keyCap.get();
+  return key ? key->get<PressCap>() : nullptr;
+}
+
+void ATM_GameManager::level_start() {
+  if (auto* panel = NextLevel.get()) panel->set_active(false);
+  enable_animator(CardInsertion, false);
+  enable_animator(Pointer, false);
+  camera = engine::Camera::main(engine());
+  if (auto* tip = gameTip.get()) tip->set_active(false);
+  if (auto* station = Tollbrook::CashierController::Instance.get()) station->check = drawer;
+}
+
+void ATM_GameManager::level_update() {
+  if (StartATM && !Init) {
+    Init = true;
+    if (auto* hint = Pointer.get()) hint->set_active(true);
+    enable_animator(Pointer, true);
+    start_coroutine(InsertingCard());
+  }
+  if (engine().pointer().pressed() && !KeypadTap()) {
+    skip_count_up_this_frame();
+    return;
+  }
+  RuntimeValidate_PinCode();
+  if (checkingSignature) RuntimeVerifyCheck();
+}
+
+bool ATM_GameManager::KeypadTap() {
+  const auto hit = engine::pointer_raycast(engine(), hitLayers);
+  PressCap* key = hit ? hit->game_object->get<PressCap>() : nullptr;
+  if (!key) return true;
+  if (slotIndex > kLastPinSlot) {
+    slotIndex = kLastPinSlot;
+    return false;
+  }
+  if (!key->Interactable) return false;
+  if (key->Enter) {
+    InsertEnterToATM();
+    play(&key->game_object(), "Enter");
+    if (auto* canvas = drawable.get()) canvas->clear();
+    return false;
+  }
+  if (key->Esc) {
+    InsertEscToATM();
+    play(&key->game_object(), "Esc");
+    return false;
+  }
+  InsertKeyPressToATM(key->keyValue);
+  play(&key->game_object(), "Press");
+  return true;
+}
+
+engine::Task ATM_GameManager::InsertingCard() {
+  co_await engine::wait_seconds(1.4);
+  if (auto* hint = Pointer.get()) hint->set_active(false);
+  enable_animator(CardInsertion, true);
+  co_await engine::wait_seconds(1.0);
+  if (engine::Camera* view = camera.get()) {
+    if (auto* animator = view->game_object().get<engine::Animator>()) animator->set_enabled(true);
+  }
+  if (auto* tip = gameTip.get()) tip->set_active(true);
+  co_await engine::wait_seconds(2.0);
+  if (auto* tip = gameTip.get()) tip->set_active(false);
+  OperateTheATM();
+}
+
+void ATM_GameManager::GeneratePinCode() {
+  std::string digits;
+  for (int i = 0; i < 4; ++i) {
+    arr_pinCode.push_back(engine().random().range(1, 10));
+    digits += std::to_string(arr_pinCode.back());
+  }
+  write(pinCode, "PIN : " + digits);
+}
+
+void ATM_GameManager::InsertKeyPressToATM(int keypress) {
+  const auto slot = static_cast<size_t>(slotIndex);
+  // A slot past a screen's last (a fourth digit on the amount screen) takes nothing.
+  if (shown(Screen1) && slot < arr_pinSlots.size()) write(arr_pinSlots[slot], std::to_string(keypress));
+  if (shown(Screen2) && slot < arr_pinSlots2.size()) write(arr_pinSlots2[slot], std::to_string(keypress));
+  ++slotIndex;
+}
+
+void ATM_GameManager::InsertEscToATM() {
+  if (shown(Screen1)) {
+    for (const auto& slot : arr_pinSlots) write(slot, "_");
+  }
+  if (shown(Screen2)) {
+    for (const auto& slot : arr_pinSlots2) write(slot, "_");
+  }
+  slotIndex = 0;
+}
+
+void ATM_GameManager::InsertEnterToATM() {
+  if (shown(Screen1)) {
+    passedPinCode = true;
+    engine::Log::info("Passed Correct Pin!");
+    play(check.get(), "Draw");
+    start_coroutine(DrawCheck());
+  }
+  if (shown(Screen2)) {
+    engine::Log::info("Level is Complete !");
+    if (auto* payout = MoneyWithdrawVFX.get()) payout->set_active(true);
+    FinishLevel();
+  }
+}
+
+void ATM_GameManager::RuntimeValidate_PinCode() {
+  if (shown(Screen1) && !passedPinCode) {
+    if (slotIndex < 3 || arr_pinCode.size() < 4 || arr_pinSlots.size() < 4) return;
+    for (size_t i = 0; i < 4; ++i) {
+      if (std::to_string(arr_pinCode[i]) != shown_text(arr_pinSlots[i])) return;
+    }
+    if (PressCap* enter = enter_key()) enter->Interactable = true;
+  }
+  if (shown(Screen2) && slotIndex > 2) {
+    engine::Log::info("Count is reached!");
+    if (arr_pinCode2.size() < 3 || arr_pinSlots2.size() < 3) return;
+    for (size_t i = 0; i < 3; ++i) {
+      if (std::string(1, arr_pinCode2[i]) != shown_text(arr_pinSlots2[i])) return;
+    }
+    if (PressCap* enter = enter_key()) enter->Interactable = true;
+  }
+}
+
+engine::Task ATM_GameManager::DrawCheck() {
+  co_await engine::wait_seconds(1.0);
+  if (auto* area = drawer.get()) area->set_active(true);
+  checkingSignature = true;
+}
+
+void ATM_GameManager::RuntimeVerifyCheck() {
+  const Tollbrook::DriveThruDrawer* desk = Tollbrook::DriveThruDrawer::Instance.get();
+  if (!desk || !desk->verifiedCheck) return;
+  checkingSignature = false;
+  play(check.get(), "Insert");
+  engine::Log::info("Done!");
+  start_coroutine(EnterWithdrawalValue());
+}
+
+engine::Task ATM_GameManager::EnterWithdrawalValue() {
+  if (PressCap* enter = enter_key()) enter->Interactable = false;
+  arr_pinCode2.clear();
+  co_await engine::wait_seconds(1.0);
+  slotIndex = 0;
+  if (auto* s = Screen1.get()) s->set_active(false);
+  if (auto* s = Screen2.get()) s->set_active(true);
+  const Tollbrook::DriveThruDrawer* desk = Tollbrook::DriveThruDrawer::Instance.get();
+  const std::string amount = desk ? std::to_string(desk->clientBillAmount) : std::string();
+  write(pinCode2, "I NEED = $" + amount);
+  for (size_t i = 0; i < 3 && i < amount.size(); ++i) arr_pinCode2.push_back(amount[i]);
+}

@@ -1,0 +1,74 @@
+// The ATM withdrawal: the player starts the machine, watches the card go in,
+// types the four-digit PIN shown on the screen on the 3D keypad, signs the
+// check that comes out, then types the amount written on it. Confirming the
+// amount pays out and ends the level.
+//
+// The keypad protocol: a tap is a ray against the keys' layers; once four
+// digits have been typed the next tap (on any key) only moves the cursor back
+// to the fourth slot, so the PIN is confirmed by tapping Enter twice.
+#pragma once
+
+#include <vector>
+
+#include "frame/rewarding_level.h"
+#include "platform/draw/drawing_canvas.h"
+#include "platform/physics/layers.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+
+class PressCap;
+
+class ATM_GameManager : public RewardingLevel {
+ public:
+  static constexpr int kLastPinSlot = 3;  // the cursor's limit
+
+  bool Init = false;
+  bool StartATM = false;
+  engine::Ref<engine::GameObject> CardInsertion;
+  engine::Ref<engine::GameObject> Pointer;
+  engine::Ref<engine::GameObject> gameTip;
+  engine::Ref<engine::Camera> camera;
+  engine::Ref<engine::TextMesh> pinCode;
+  engine::LayerMask hitLayers;
+  engine::Ref<engine::GameObject> check;
+  engine::Ref<engine::DrawingCanvas> drawable;
+  engine::Ref<engine::GameObject> drawer;
+  int slotIndex = 0;
+  std::vector<int> arr_pinCode;
+  std::vector<engine::Ref<engine::TextMesh>> arr_pinSlots;
+  bool passedPinCode = false;
+  engine::Ref<engine::GameObject> Enter_keyCap;
+  bool checkingSignature = false;
+  engine::Ref<engine::GameObject> Screen1;
+  engine::Ref<engine::GameObject> Screen2;
+  engine::Ref<engine::TextMesh> pinCode2;
+  std::vector<char> arr_pinCode2;
+  std::vector<engine::Ref<engine::TextMesh>> arr_pinSlots2;
+  engine::Ref<engine::GameObject> MoneyWithdrawVFX;
+
+  ATM_GameManager();
+  void BeginATM() { StartATM = true; }
+
+  std::string type_name() const override { return "ATM_GameManager"; }
+
+ protected:
+  void level_start() override;
+  void level_update() override;
+
+ private:
+  // One press on the keypad; false when the tap ends the frame's work.
+  bool KeypadTap();
+  engine::Task InsertingCard();
+  void OperateTheATM() { GeneratePinCode(); }
+  void GeneratePinCode();
+  void InsertKeyPressToATM(int keypress);
+  void InsertEscToATM();
+  void InsertEnterToATM();
+  void RuntimeValidate_PinCode();
+  engine::Task DrawCheck();
+  void RuntimeVerifyCheck();
+  engine::Task EnterWithdrawalValue();
+
+  PressCap* enter_key() const;
+  bool shown(const engine::Ref<engine::GameObject>& screen) const;
+};

@@ -1,0 +1,256 @@
+#include "scenes/atm_scene.h"
+
+#include <memory>
+
+#include "components/cashier_controller.h"
+#include "components/drive_thru_drawer.h"
+#include "components/press_cap.h"
+#include "frame/game_layers.h"
+#include "levels/teller/atm.h"
+#include "levels/teller/atm_hint.h"
+#include "platform/anim/animator.h"
+#include "platform/physics/collider.h"
+#include "platform/render/particles.h"
+#include "scenes/keypad.h"
+#include "scenes/kit.h"
+#include "scenes/signing_area.h"
+
+namespace scenes {
+
+using namespace kit;
+using engine::GameObject;
+using engine::Mesh;
+
+namespace {
+
+constexpr float kFront = -0.5f;  // the machine's front face (the camera looks down +z at it)
+const glm::vec4 kBody = hex("#56677c");
+const glm::vec4 kBezel = hex("#1f252e");
+const glm::vec4 kGlass = hex("#123a63");
+const glm::vec4 kSlot = hex("#0c0f14");
+const glm::vec4 kKey = hex("#e7eaef");
+const glm::vec4 kEsc = hex("#d9534f");
+
+const glm::vec3 kFarView{0.0f, 2.3f, -8.5f}, kFarEuler{6.0f, 0.0f, 0.0f};
+const glm::vec3 kNearView{0.0f, 1.88f, -3.75f}, kNearEuler{0.0f, 0.0f, 0.0f};
+
+// A state that leaves the pose alone: what a key or a check rests in.
+std::shared_ptr<engine::AnimationClip> still(const char* name) {
+  return std::make_shared<engine::AnimationClip>(name, 0.1f);
+}
+
+// The ghost finger: a fingertip with a soft ring.
+GameObject& ghost_finger(engine::Engine& e, std::string name, GameObject* parent = nullptr) {
+  GameObject& finger = e.create(std::move(name), parent);
+  finger.transform().local_scale = glm::vec3(0.18f);
+  finger.add<engine::MeshRenderer>(Mesh::Sphere, engine::Material::unlit(glm::vec4(1, 1, 1, 0.9f))).cast_shadows = false;
+  GameObject& ring = e.create("Ring", &finger);
+  ring.transform().local_position = {0, 0, 0.3f};
+  ring.transform().local_scale = {1.8f, 1.8f, 0.1f};
+  ring.add<engine::MeshRenderer>(Mesh::Sphere, engine::Material::unlit(glm::vec4(1, 1, 1, 0.35f))).cast_shadows = false;
+  return finger;
+}
+
+GameObject& text_at(engine::Engine& e, std::string name, std::string text, glm::vec3 at, float height, glm::vec4 colour,
+                    GameObject* parent) {
+  return label3d(e, std::move(name), std::move(text), at, {0, 0, 0}, height, colour, parent);
+}
+
+}  // namespace
+
+void build_atm_scene(engine::Engine& e) {
+  GameObject& view = camera(e, kFarView, kFarEuler, 50);
+  {
+    // The walk up to the machine, played once the card is in.
+    auto walk = std::make_shared<engine::AnimationClip>("MoveToATM", 1.6f);
+    walk->position("", {{0.0f, kFarView}, {1.6f, kNearView}}).euler("", {{0.0f, kFarEuler}, {1.6f, kNearEuler}});
+    auto& animator = view.add<engine::Animator>();
+    animator.add_state("MoveToATM", walk);
+    animator.set_enabled(false);
+  }
+
+  // The bank: a floor, a wall the machine stands in, a sign over it.
+  primitive(e, "Floor", Mesh::Plane, {0, 0, -3}, {3, 1, 1.5f}, hex("#d8cdbd"));
+  primitive(e, "Wall", Mesh::Box, {0, 5.0f, 0.55f}, {16, 10, 0.2f}, palette::wall);
+  primitive(e, "Skirting", Mesh::Box, {0, 0.1f, 0.43f}, {16, 0.2f, 0.05f}, palette::wood_dark);
+  GameObject& sign = primitive(e, "Sign", Mesh::Box, {0, 4.05f, 0.4f}, {3.4f, 0.55f, 0.06f}, hex("#1f6fb2"));
+  text_at(e, "SignText", "24H CASH", {0, 0, -0.6f}, 0.35f, palette::paper, &sign).transform().local_scale = {1 / 3.4f, 1 / 0.55f, 1 / 0.06f};
+
+  GameObject& atm = e.create("ATM");
+  primitive(e, "Body", Mesh::Box, {0, 1.8f, 0}, {2.6f, 3.6f, 1.0f}, kBody, &atm);
+  primitive(e, "Header", Mesh::Box, {0, 3.42f, kFront - 0.02f}, {2.6f, 0.36f, 0.04f}, hex("#1f6fb2"), &atm);
+  text_at(e, "Brand", "TOLLBROOK BANK", {0, 3.42f, kFront - 0.05f}, 0.2f, palette::paper, &atm);
+  primitive(e, "Bezel", Mesh::Box, {0, 2.53f, kFront - 0.02f}, {1.95f, 1.1f, 0.04f}, kBezel, &atm);
+  primitive(e, "Glass", Mesh::Quad, {0, 2.53f, kFront - 0.045f}, {1.75f, 0.94f, 1}, kGlass, &atm);
+
+  GameObject& manager_object = e.create("ATM_GameManager");
+  auto& manager = manager_object.add<ATM_GameManager>();
+  manager.hitLayers = engine::LayerMask::of({game_layers::Keypad});
+
+  // The PIN screen and the amount screen, on the glass.
+  const glm::vec4 screen_text = hex("#e9f4ff");
+  GameObject& screen1 = e.create("Screen1", &atm);
+  screen1.transform().local_position = {0, 2.53f, kFront - 0.06f};
+  text_at(e, "Title", "ENTER YOUR PIN", {0, 0.34f, 0}, 0.13f, hex("#9fc6ee"), &screen1);
+  manager.pinCode = text_at(e, "pinCode", "PIN : ", {0, 0.16f, 0}, 0.2f, palette::gold, &screen1).get<engine::TextMesh>();
+  for (int i = 0; i < 4; ++i) {
+    GameObject& slot = text_at(e, "arr_pinSlots[" + std::to_string(i) + "]", "_",
+                               {-0.45f + 0.3f * static_cast<float>(i), -0.2f, 0}, 0.3f, screen_text, &screen1);
+    manager.arr_pinSlots.push_back(slot.get<engine::TextMesh>());
+  }
+  GameObject& screen2 = e.create("Screen2", &atm);
+  screen2.transform().local_position = screen1.transform().local_position;
+  text_at(e, "Title", "TYPE THE AMOUNT", {0, 0.34f, 0}, 0.13f, hex("#9fc6ee"), &screen2);
+  manager.pinCode2 = text_at(e, "pinCode2", "I NEED = $", {0, 0.16f, 0}, 0.2f, palette::gold, &screen2).get<engine::TextMesh>();
+  for (int i = 0; i < 3; ++i) {
+    GameObject& slot = text_at(e, "arr_pinSlots2[" + std::to_string(i) + "]", "_",
+                               {-0.3f + 0.3f * static_cast<float>(i), -0.2f, 0}, 0.3f, screen_text, &screen2);
+    manager.arr_pinSlots2.push_back(slot.get<engine::TextMesh>());
+  }
+  screen2.set_active(false);
+  manager.Screen1 = screen1;
+  manager.Screen2 = screen2;
+
+  // The keypad: 1-9, then Esc, 0, Enter.
+  GameObject& pad = e.create("Keypad", &atm);
+  primitive(e, "Panel", Mesh::Box, {-0.25f, 1.4f, kFront - 0.02f}, {1.55f, 1.04f, 0.04f}, hex("#2b333f"), &pad);
+  const scenes::Keypad keys = keypad(e, pad, {{-0.72f, 1.76f, kFront - 0.08f}, {0.47f, 0.24f}, {0.4f, 0.21f, 0.08f}});
+  std::vector<engine::Ref<GameObject>> digit_keys(keys.digits.begin(), keys.digits.end());
+  manager.Enter_keyCap = *keys.enter;
+
+  // The card slot and the card, sticking out until it is fed in.
+  primitive(e, "CardSlot", Mesh::Box, {0.82f, 1.72f, kFront - 0.02f}, {0.56f, 0.09f, 0.05f}, kSlot, &atm);
+  text_at(e, "CardLabel", "CARD", {0.82f, 1.88f, kFront - 0.05f}, 0.09f, palette::paper, &atm);
+  GameObject& card = e.create("CardInsertion");
+  const glm::vec3 card_out{0.82f, 1.72f, kFront - 0.28f}, card_in{0.82f, 1.72f, kFront + 0.25f};
+  card.transform().local_position = card_out;
+  primitive(e, "Plastic", Mesh::Box, {0, 0, 0}, {0.44f, 0.025f, 0.55f}, hex("#2f7de1"), &card);
+  primitive(e, "Chip", Mesh::Box, {-0.1f, 0.015f, -0.12f}, {0.09f, 0.01f, 0.07f}, palette::gold, &card);
+  {
+    auto insert = std::make_shared<engine::AnimationClip>("Insert", 1.0f);
+    insert->position("", {{0.0f, card_out}, {0.8f, card_in}}).active("Plastic", {{0.0f, true}, {0.85f, false}})
+        .active("Chip", {{0.0f, true}, {0.85f, false}});
+    card.add<engine::Animator>().add_state("Insert", insert);
+  }
+  manager.CardInsertion = card;
+
+  // The hint while the machine starts: a finger pushing the card in.
+  GameObject& pointer = ghost_finger(e, "Pointer");
+  pointer.transform().local_position = card_out + glm::vec3(0, 0.08f, -0.3f);
+  {
+    auto push = std::make_shared<engine::AnimationClip>("Push", 0.7f, true);
+    const glm::vec3 p = pointer.transform().local_position;
+    push->position("", {{0.0f, p}, {0.35f, p + glm::vec3(0, 0, 0.22f)}, {0.7f, p}});
+    pointer.add<engine::Animator>().add_state("Push", push);
+  }
+  pointer.set_active(false);
+  manager.Pointer = pointer;
+
+  // The cash slot and what comes out of it.
+  primitive(e, "CashSlot", Mesh::Box, {0, 0.78f, kFront - 0.02f}, {1.3f, 0.12f, 0.05f}, kSlot, &atm);
+  text_at(e, "CashLabel", "CASH", {0, 0.64f, kFront - 0.05f}, 0.1f, palette::paper, &atm);
+  GameObject& payout = e.create("MoneyWithdrawVFX");
+  payout.transform().local_position = {0, 0.78f, kFront - 0.05f};
+  {
+    auto out = std::make_shared<engine::AnimationClip>("PayOut", 1.2f);
+    for (int i = 0; i < 3; ++i) {
+      const std::string name = "Note[" + std::to_string(i) + "]";
+      const float x = -0.3f + 0.3f * static_cast<float>(i), delay = 0.15f * static_cast<float>(i);
+      GameObject& note = primitive(e, name, Mesh::Box, {x, 0, 0.2f}, {0.8f, 0.02f, 0.4f}, palette::note_green, &payout);
+      note.transform().set_local_euler({-15, 0, 0});
+      out->position(name, {{delay, {x, 0, 0.25f}}, {delay + 0.6f, {x, -0.04f - 0.02f * static_cast<float>(i), -0.22f}}});
+    }
+    payout.add<engine::Animator>().add_state("PayOut", out);
+    engine::particles::money_burst(payout.add<engine::ParticleSystem>());
+  }
+  payout.set_active(false);
+  manager.MoneyWithdrawVFX = payout;
+
+  // The pneumatic tube beside the machine; a signed check rides it away.
+  GameObject& tube = e.create("CashierController");
+  tube.transform().local_position = {1.75f, 0, -0.2f};
+  primitive(e, "Pipe", Mesh::Cylinder, {0, 2.3f, 0}, {0.26f, 2.3f, 0.26f}, hex("#b9d7ea"), &tube);
+  primitive(e, "Mouth", Mesh::Cylinder, {0, 1.2f, 0}, {0.34f, 0.06f, 0.34f}, palette::metal, &tube);
+  primitive(e, "Capsule", Mesh::Capsule, {0, 1.45f, -0.2f}, {0.2f, 0.18f, 0.2f}, hex("#ffb347"), &tube);
+  auto& station = tube.add<Tollbrook::CashierController>();
+  {
+    auto& animator = tube.add<engine::Animator>();
+    auto send = std::make_shared<engine::AnimationClip>("Send", 1.2f);
+    send->position("Capsule", {{0.0f, {0, 1.45f, -0.2f}}, {0.3f, {0, 1.45f, 0}}, {1.2f, {0, 4.6f, 0}}})
+        .event(1.2f, "CheckStopped");
+    animator.add_state("Idle", still("Idle"));
+    animator.add_state("Send", send);
+    animator.add_transition({.from = "", .to = "Send", .trigger = "HideCheck"});
+  }
+
+  // The check: rests inside the machine, comes out to be signed ("Draw"),
+  // and is fed back in ("Insert").
+  GameObject& check = e.create("check");
+  GameObject& paper = e.create("Paper", &check);
+  const glm::vec3 inside{0, 0.78f, kFront + 0.1f}, signing{0, 1.86f, -1.9f};
+  paper.transform().local_position = inside;
+  primitive(e, "Sheet", Mesh::Box, {0, 0, 0.006f}, {2.4f, 1.05f, 0.01f}, hex("#f8f2dc"), &paper);
+  primitive(e, "Band", Mesh::Box, {0, 0.42f, 0.0f}, {2.4f, 0.2f, 0.004f}, hex("#cfe3d3"), &paper);
+  text_at(e, "Bank", "TOLLBROOK BANK", {-0.62f, 0.42f, -0.004f}, 0.1f, hex("#2d6a3e"), &paper);
+  text_at(e, "Number", "No. 0417", {0.85f, 0.42f, -0.004f}, 0.08f, hex("#2d6a3e"), &paper);
+  text_at(e, "PayTo", "PAY TO", {-0.97f, 0.14f, -0.004f}, 0.07f, palette::ink, &paper);
+  GameObject& name = text_at(e, "checkName", "", {-0.32f, 0.14f, -0.004f}, 0.13f, palette::ink, &paper);
+  primitive(e, "NameLine", Mesh::Box, {-0.3f, 0.06f, -0.002f}, {1.1f, 0.008f, 0.002f}, palette::ink, &paper);
+  primitive(e, "AmountBox", Mesh::Box, {0.82f, 0.14f, -0.001f}, {0.55f, 0.2f, 0.004f}, palette::paper, &paper);
+  GameObject& amount = text_at(e, "checkAmount", "", {0.82f, 0.14f, -0.006f}, 0.14f, palette::ink, &paper);
+  text_at(e, "Memo", "MEMO: cash", {-0.8f, -0.3f, -0.004f}, 0.07f, hex("#6b7890"), &paper);
+  SigningAreaOptions options;
+  options.position = {0.28f, -0.24f, -0.008f};
+  options.size = {1.66f, 0.5f};
+  SigningArea area = signing_area(e, options, &paper);
+  area.root->set_active(false);
+  {
+    auto& animator = check.add<engine::Animator>();
+    auto rest = std::make_shared<engine::AnimationClip>("Idle", 0.1f);
+    rest->active("Paper", {{0.0f, false}});
+    auto draw = std::make_shared<engine::AnimationClip>("Draw", 0.9f);
+    draw->active("Paper", {{0.0f, true}})
+        .position("Paper", {{0.0f, inside}, {0.25f, inside + glm::vec3(0, 0, -0.4f)}, {0.9f, signing}})
+        .scale("Paper", {{0.0f, glm::vec3(0.45f)}, {0.9f, glm::vec3(1.0f)}});
+    auto feed = std::make_shared<engine::AnimationClip>("Insert", 0.9f);
+    feed->position("Paper", {{0.0f, signing}, {0.6f, inside + glm::vec3(0, 0, -0.4f)}, {0.9f, inside}})
+        .scale("Paper", {{0.0f, glm::vec3(1.0f)}, {0.9f, glm::vec3(0.45f)}})
+        .active("Paper", {{0.0f, true}, {0.9f, false}});
+    animator.add_state("Idle", rest);
+    animator.add_state("Draw", draw);
+    animator.add_state("Insert", feed);
+  }
+  manager.check = check;
+  manager.drawer = area.root;
+  manager.drawable = area.canvas;
+  station.check = area.root;
+
+  GameObject& desk_object = e.create("DriveThruDrawer");
+  auto& desk = desk_object.add<Tollbrook::DriveThruDrawer>();
+  desk.cashier = tube;
+  desk.checkName = name.get<engine::TextMesh>();
+  desk.checkAmount = amount.get<engine::TextMesh>();
+  desk.nameList = {"Alex Morgan", "Sam Rivera", "Jo Patel", "Kim Novak", "Lee Chen", "Teller"};
+  desk.drawable = area.canvas;
+  desk.currentSignController = area.tracker;
+
+  // First sight: the finger on the next key to press.
+  GameObject& hint_object = e.create("AtmHint");
+  auto& hint = hint_object.add<AtmHint>();
+  hint.manager = manager;
+  hint.digitKeys = digit_keys;
+  hint.slot_colour = screen_text;
+  GameObject& key_finger = ghost_finger(e, "KeyHint", &hint_object);
+  key_finger.set_active(false);
+  hint.finger = key_finger;
+
+  GameObject& canvas = screen_canvas(e);
+  GameObject& tip = ui_image(canvas, "gameTip", {0.5f, 1.0f}, {0, -140}, {1300, 170}, palette::pill, 40);
+  ui_text(tip, "Text", "Type the PIN from the screen, then press ENTER", {0.5f, 0.5f}, {0, 0}, {1260, 120}, type::body,
+          palette::paper);
+  manager.gameTip = tip;
+  wire_end_of_level(manager, canvas, {0, 3.2f, -1.6f});
+  start_control(canvas, manager_object, "BeginATM", "START", "Withdraw cash at the machine");
+}
+
+}  // namespace scenes

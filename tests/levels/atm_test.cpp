@@ -1,0 +1,312 @@
+// The ATM withdrawal, played through the pointer on its real scene.
+#include <gtest/gtest.h>
+
+#include "components/cashier_controller.h"
+#include "components/drive_thru_drawer.h"
+#include "components/press_cap.h"
+#include "levels/teller/atm.h"
+#include "levels/teller/atm_hint.h"
+#include "platform/anim/animator.h"
+#include "platform/render/particles.h"
+#include "scenes/atm_scene.h"
+#include "support/level_fixture.h"
+
+namespace {
+
+class Atm : public testing_support::LevelTest {
+ protected:
+  void SetUp() override {
+    atm = load_level<ATM_GameManager>(scenes::kAtmScene);
+    ASSERT_NE(atm, nullptr);
+  }
+
+  engine::GameObject& object(const std::string& name) {
+    engine::GameObject* o = game.find(name);
+    EXPECT_NE(o, nullptr) << name;
+    return *o;
+  }
+  void press(const std::string& key) { tap(screen(object(key))); }
+  void type(const std::string& digits) {
+    for (char d : digits) press(std::string("Key") + d);
+  }
+  PressCap& enter() { return *atm->Enter_keyCap->get<PressCap>(); }
+  bool enter_bright() {
+    return atm->Enter_keyCap->get<engine::MeshRenderer>()->material->color() == PressCap::kEnterBright;
+  }
+  std::string pin() {
+    std::string digits;
+    for (int d : atm->arr_pinCode) digits += std::to_string(d);
+    return digits;
+  }
+  std::string slots() {
+    std::string shown;
+    for (const auto& slot : atm->arr_pinSlots) shown += slot->text;
+    return shown;
+  }
+  std::string amount_slots() {
+    std::string shown;
+    for (const auto& slot : atm->arr_pinSlots2) shown += slot->text;
+    return shown;
+  }
+  // Presses START and waits out the card going in and the tip.
+  void start_machine() {
+    tap(screen(object("BeginATM")));
+    frames(60 * 5);
+    ASSERT_EQ(atm->arr_pinCode.size(), 4u);
+  }
+  // From the start to the signing area, open.
+  void pass_pin() {
+    start_machine();
+    type(pin());
+    press("Enter_keyCap");
+    press("Enter_keyCap");
+    ASSERT_TRUE(atm->passedPinCode);
+    frames(70);
+    ASSERT_TRUE(atm->drawer->active_self());
+  }
+  // One stroke along the check's signature line.
+  void sign() {
+    const engine::Transform& guide = *atm->drawer->transform().find_child("GuideLine");
+    drag(line(screen(guide.transform_point({-0.5f, 0, 0})), screen(guide.transform_point({0.5f, 0, 0})), 30));
+  }
+  std::string amount() { return std::to_string(Tollbrook::DriveThruDrawer::Instance->clientBillAmount); }
+  // From the start to the amount screen, open.
+  void reach_amount_screen() {
+    pass_pin();
+    sign();
+    ASSERT_TRUE(Tollbrook::DriveThruDrawer::Instance->verifiedCheck);
+    frames(70);
+    ASSERT_TRUE(atm->Screen2->active_self());
+  }
+
+  ATM_GameManager* atm = nullptr;
+};
+
+TEST_F(Atm, StartsOnThePinScreenWithEnterDarkAndTheStationPointingAtTheSigningArea) {
+  EXPECT_FALSE(atm->NextLevel->active_self());
+  EXPECT_TRUE(atm->Screen1->active_self());
+  EXPECT_FALSE(atm->Screen2->active_self());
+  EXPECT_FALSE(atm->drawer->active_self());
+  EXPECT_FALSE(atm->gameTip->active_self());
+  EXPECT_FALSE(atm->CardInsertion->get<engine::Animator>()->enabled());
+  EXPECT_FALSE(atm->Pointer->get<engine::Animator>()->enabled());
+  EXPECT_EQ(atm->camera.get(), engine::Camera::main(game));
+  EXPECT_EQ(Tollbrook::CashierController::Instance->check, atm->drawer);
+  EXPECT_FALSE(enter().Interactable);
+  EXPECT_FALSE(enter_bright());
+  EXPECT_EQ(atm->moneyUI->text, "0");
+  EXPECT_EQ(atm->dayUI->text, "DAY 1");
+  EXPECT_EQ(text_of("pinCode"), "PIN : ");
+  // Enter is dark and ignored; digits type already.
+  press("Enter_keyCap");
+  EXPECT_FALSE(atm->passedPinCode);
+  press("Key7");
+  EXPECT_EQ(atm->arr_pinSlots[0]->text, "7");
+  EXPECT_EQ(atm->slotIndex, 1);
+}
+
+TEST_F(Atm, StartingInsertsTheCardMovesTheViewShowsTheTipThenThePin) {
+  tap(screen(object("BeginATM")));
+  EXPECT_TRUE(atm->Init);
+  EXPECT_TRUE(atm->Pointer->active_self());
+  EXPECT_TRUE(atm->Pointer->get<engine::Animator>()->enabled());
+  frames(90);  // 1.5 s
+  EXPECT_FALSE(atm->Pointer->active_self());
+  EXPECT_TRUE(atm->CardInsertion->get<engine::Animator>()->enabled());
+  EXPECT_FALSE(atm->gameTip->active_self());
+  const glm::vec3 far = atm->camera->transform().position();
+  frames(60);  // 2.5 s
+  EXPECT_TRUE(atm->gameTip->active_self());
+  EXPECT_TRUE(atm->camera->game_object().get<engine::Animator>()->enabled());
+  EXPECT_TRUE(atm->arr_pinCode.empty());
+  frames(120);  // 4.5 s
+  EXPECT_FALSE(atm->gameTip->active_self());
+  EXPECT_GT(atm->camera->transform().position().z, far.z + 2.0f) << "walked up to the machine";
+  ASSERT_EQ(atm->arr_pinCode.size(), 4u);
+  for (int d : atm->arr_pinCode) EXPECT_TRUE(d >= 1 && d <= 9) << d;
+  EXPECT_EQ(text_of("pinCode"), "PIN : " + pin());
+  // START again changes nothing.
+  engine::GameObject* control = game.find("BeginATM");
+  ASSERT_FALSE(control->active_in_hierarchy()) << "the start card went away";
+  atm->BeginATM();
+  frames(60 * 5);
+  EXPECT_EQ(atm->arr_pinCode.size(), 4u) << "no second PIN";
+}
+
+TEST_F(Atm, TheKeypadProtocol) {
+  start_machine();
+  const std::string code = pin();
+  const char wrong = code[3] == '9' ? '1' : static_cast<char>(code[3] + 1);
+
+  // A wrong fourth digit: Enter stays dark, the next tap is swallowed, the next digit replaces it.
+  type(code.substr(0, 3) + wrong);
+  EXPECT_EQ(atm->slotIndex, 4);
+  EXPECT_FALSE(enter().Interactable);
+  press("Key5");
+  EXPECT_EQ(atm->slotIndex, 3) << "the tap after the fourth digit only steps back";
+  EXPECT_EQ(slots(), code.substr(0, 3) + wrong);
+  type(code.substr(3));
+  EXPECT_EQ(slots(), code);
+  EXPECT_TRUE(enter().Interactable);
+  EXPECT_TRUE(enter_bright()) << "within the frame";
+
+  // Bright: the first tap after the fourth digit, Enter included, is swallowed.
+  press("Enter_keyCap");
+  EXPECT_FALSE(atm->passedPinCode);
+  EXPECT_EQ(atm->slotIndex, 3);
+  // A digit instead overwrites the fourth slot.
+  press("Key" + std::string(1, wrong));
+  EXPECT_EQ(slots(), code.substr(0, 3) + wrong);
+  EXPECT_TRUE(enter().Interactable) << "nothing on the PIN screen turns it dark again";
+
+  // Esc clears every slot, keeps Enter bright; Enter (after the swallowed tap) passes whatever the slots show.
+  press("Key1");  // swallowed: slotIndex was 4
+  press("Esc");
+  EXPECT_EQ(slots(), "____");
+  EXPECT_EQ(atm->slotIndex, 0);
+  EXPECT_TRUE(enter_bright());
+  frames(10);
+  EXPECT_EQ(count_lines(engine::LogLevel::Info, "Passed Correct Pin!"), 0);
+  press("Enter_keyCap");
+  EXPECT_TRUE(atm->passedPinCode);
+  EXPECT_EQ(count_lines(engine::LogLevel::Info, "Passed Correct Pin!"), 1);
+  EXPECT_TRUE(atm->check->get<engine::Animator>()->is_in_state("Draw"));
+  EXPECT_EQ(atm->Enter_keyCap->get<engine::Animator>()->current_state(), "Enter");
+}
+
+TEST_F(Atm, KeysPlayTheirPressStates) {
+  struct Case {
+    const char* key;
+    const char* state;
+  };
+  for (const Case& c : {Case{"Key4", "Press"}, Case{"Esc", "Esc"}, Case{"Key0", "Press"}}) {
+    press(c.key);
+    EXPECT_EQ(object(c.key).get<engine::Animator>()->current_state(), c.state) << c.key;
+  }
+  frames(30);
+  EXPECT_EQ(object("Key4").get<engine::Animator>()->current_state(), "Idle") << "back up after the press";
+}
+
+TEST_F(Atm, EveryEnterTapClearsTheCanvas) {
+  reach_amount_screen();
+  type(amount());
+  auto ink = [&] {
+    engine::Image8* picture = engine::Sprites::modify(atm->drawable->texture());
+    ASSERT_NE(picture, nullptr);
+    engine::fill(*picture, glm::vec4(0, 0, 1, 1));
+  };
+  auto inked = [&] { return atm->drawable->image()->alpha(10, 10) > 0; };
+  for (int i = 0; i < 3; ++i) {
+    ink();
+    press("Enter_keyCap");
+    EXPECT_FALSE(inked()) << "tap " << i;
+  }
+}
+
+TEST_F(Atm, ARejectedSignatureLeavesTheCheckOutAndAGoodOneFeedsItIn) {
+  pass_pin();
+  EXPECT_TRUE(atm->checkingSignature);
+  const glm::vec3 guide_left = atm->drawer->transform().find_child("GuideLine")->transform_point({-0.5f, 0, 0});
+  const glm::vec3 guide_mid = atm->drawer->transform().find_child("GuideLine")->transform_point({0.0f, 0, 0});
+  drag(line(screen(guide_left), screen(guide_mid), 15));
+  EXPECT_FALSE(Tollbrook::DriveThruDrawer::Instance->verifiedCheck);
+  EXPECT_TRUE(atm->drawer->active_self());
+  EXPECT_TRUE(atm->checkingSignature);
+  EXPECT_EQ(count_lines(engine::LogLevel::Info, "Done!"), 0);
+
+  sign();
+  EXPECT_FALSE(atm->drawer->active_self());
+  EXPECT_TRUE(atm->checkingSignature) << "the level sees the signature on its next frame";
+  frames(1);
+  EXPECT_FALSE(atm->checkingSignature);
+  EXPECT_EQ(count_lines(engine::LogLevel::Info, "Done!"), 1);
+  EXPECT_TRUE(atm->check->get<engine::Animator>()->is_in_state("Insert"));
+  EXPECT_FALSE(enter().Interactable) << "dark again for the amount";
+  frames(70);
+  EXPECT_FALSE(atm->Screen1->active_self());
+  EXPECT_TRUE(atm->Screen2->active_self());
+  EXPECT_EQ(atm->slotIndex, 0);
+  EXPECT_EQ(text_of("pinCode2"), "I NEED = $" + amount());
+  EXPECT_EQ(std::string(atm->arr_pinCode2.begin(), atm->arr_pinCode2.end()), amount());
+}
+
+TEST_F(Atm, AFourthAmountDigitWritesNothingPastTheThirdSlot) {
+  reach_amount_screen();
+  const std::string due = amount();
+  type(due);
+  EXPECT_TRUE(enter_bright());
+  press("Key1");
+  EXPECT_EQ(amount_slots(), due) << "three slots, untouched by a fourth digit";
+  EXPECT_EQ(atm->slotIndex, 4);
+  press("Key1");
+  EXPECT_EQ(atm->slotIndex, 3) << "the next tap steps back";
+  EXPECT_EQ(amount_slots(), due);
+}
+
+TEST_F(Atm, TheWholeRunFromStartToTheReward) {
+  reach_amount_screen();
+  const std::string due = amount();
+  type(due.substr(0, 2));
+  const int counted_before = count_lines(engine::LogLevel::Info, "Count is reached!");
+  EXPECT_EQ(counted_before, 0);
+  EXPECT_FALSE(enter().Interactable);
+  type(due.substr(2));
+  EXPECT_TRUE(enter().Interactable);
+  const int after_third = count_lines(engine::LogLevel::Info, "Count is reached!");
+  EXPECT_EQ(after_third, 2) << "one line for each frame since the third digit";
+  frames(10);
+  EXPECT_EQ(count_lines(engine::LogLevel::Info, "Count is reached!"), after_third + 10);
+
+  press("Enter_keyCap");
+  EXPECT_TRUE(atm->MoneyWithdrawVFX->active_self());
+  EXPECT_TRUE(atm->MoneyWithdrawVFX->get<engine::ParticleSystem>()->is_playing());
+  EXPECT_TRUE(atm->conffetiFX->active_self());
+  EXPECT_FALSE(atm->NextLevel->active_self());
+  press("Enter_keyCap");
+  press("Enter_keyCap");
+  frames(95);
+  EXPECT_TRUE(atm->NextLevel->active_self());
+  frames(70);
+  EXPECT_EQ(atm->moneyUI->text, "30");
+  EXPECT_EQ(game.store().get_int("money"), 30);
+  EXPECT_EQ(game.store().get_int("day"), 2);
+  EXPECT_EQ(count_lines(engine::LogLevel::Info, "Level is Complete !"), 3);
+  EXPECT_EQ(count_lines(engine::LogLevel::Info, "Saved money : 30 and At Day : 2"), 1) << "stored once";
+
+  // The lines came in the order of play.
+  std::vector<std::string> order;
+  for (const std::string& l : log.infos()) {
+    if (l == "Count is reached!" || l == "Screen Resized") continue;
+    if (order.empty() || order.back() != l) order.push_back(l);
+  }
+  const std::vector<std::string> expected{"Passed Correct Pin!", "Correct Signature!", "Done!", "Level is Complete !",
+                                          "Saved money : 30 and At Day : 2"};
+  EXPECT_EQ(order, expected);
+  EXPECT_GT(count_lines(engine::LogLevel::Info, "Count is reached!"), 150) << "still counting after the end";
+}
+
+TEST_F(Atm, TheHintShowsTheFirstKeyThenEnterAndWrongSlotsTurnRed) {
+  auto& hint = *game.find_first<AtmHint>();
+  EXPECT_EQ(hint.target(), nullptr) << "no PIN yet";
+  start_machine();
+  const std::string code = pin();
+  EXPECT_EQ(hint.target(), &object(std::string("Key") + code[0]));
+  EXPECT_TRUE(hint.finger->active_self());
+  type(code.substr(0, 1));
+  EXPECT_EQ(hint.target(), nullptr) << "gone once the player types";
+  const char wrong = code[3] == '9' ? '1' : static_cast<char>(code[3] + 1);
+  type(code.substr(1, 2) + wrong);
+  frames(1);
+  EXPECT_EQ(atm->arr_pinSlots[0]->color, hint.wrong_colour);
+  press("Key1");
+  type(code.substr(3));
+  frames(1);
+  EXPECT_EQ(atm->arr_pinSlots[0]->color, hint.slot_colour);
+  EXPECT_EQ(hint.target(), atm->Enter_keyCap.get()) << "Enter, until the PIN passes";
+  press("Enter_keyCap");
+  EXPECT_EQ(hint.target(), atm->Enter_keyCap.get()) << "still: the first tap only stepped back";
+  press("Enter_keyCap");
+  EXPECT_EQ(hint.target(), nullptr);
+}
+
+}  // namespace
