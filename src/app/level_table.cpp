@@ -7,6 +7,7 @@
 #include "scenes/boot_scene.h"
 #include "scenes/money_sorting_scene.h"
 #include "scenes/showcase.h"
+#include "scenes/sign_contract_scene.h"
 
 namespace bankday {
 
@@ -15,6 +16,7 @@ const std::vector<SceneEntry>& build_list_table() {
       {scenes::kBootScene, scenes::build_boot_scene, play_boot},
       {scenes::kMoneySortingScene, scenes::build_money_sorting_scene, play_money_sorting},
       {scenes::kAtmScene, scenes::build_atm_scene, play_atm},
+      {scenes::kSignContractScene, scenes::build_sign_contract_scene, play_sign_contract},
       {scenes::kBankAccountScene, scenes::build_bank_account_scene, play_bank_account},
       {scenes::kBankLockScene, scenes::build_bank_lock_scene, play_bank_lock},
   };

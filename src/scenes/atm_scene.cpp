@@ -225,14 +225,7 @@ void build_atm_scene(engine::Engine& e) {
   manager.drawable = area.canvas;
   station.check = area.root;
 
-  GameObject& desk_object = e.create("DriveThruDrawer");
-  auto& desk = desk_object.add<Tollbrook::DriveThruDrawer>();
-  desk.cashier = tube;
-  desk.checkName = name.get<engine::TextMesh>();
-  desk.checkAmount = amount.get<engine::TextMesh>();
-  desk.nameList = {"Alex Morgan", "Sam Rivera", "Jo Patel", "Kim Novak", "Lee Chen", "Teller"};
-  desk.drawable = area.canvas;
-  desk.currentSignController = area.tracker;
+  signing_desk(e, area, tube, name, amount, {"Alex Morgan", "Sam Rivera", "Jo Patel", "Kim Novak", "Lee Chen", "Teller"});
 
   // First sight: the finger on the next key to press.
   GameObject& hint_object = e.create("AtmHint");

@@ -23,7 +23,7 @@ TEST_F(Autoplay, PlaysEveryLevelInOrderAndWrapsToTheFirstWithEveryReward) {
   ASSERT_TRUE(bot.succeeded()) << bot.failure();
 
   const int levels = static_cast<int>(bankday::build_list_table().size()) - 1;
-  ASSERT_GE(levels, 2);
+  ASSERT_GE(levels, 3);
   std::vector<int> expected;
   for (int i = 0; i <= levels; ++i) expected.push_back(i);
   expected.push_back(1);

@@ -257,5 +257,20 @@ void sparkle(ParticleSystem& s) {
   s.additive = true;
 }
 
+void burst(ParticleSystem& s) {
+  sparkle(s);
+  s.burst_count = 28;
+  s.rate_over_time = 0.0f;
+  s.duration = 0.3f;
+  s.looping = false;
+  s.start_lifetime = {0.45f, 0.8f};
+  s.start_speed = {2.0f, 3.6f};
+  s.start_size = {0.14f, 0.26f};
+  s.radius = 0.15f;
+  s.gravity = {0.0f, -3.0f, 0.0f};
+  s.drag = 2.5f;
+  s.fade_start = 0.4f;
+}
+
 }  // namespace particles
 }  // namespace engine

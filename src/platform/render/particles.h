@@ -123,6 +123,7 @@ void confetti(ParticleSystem& system);     // one-shot burst of coloured flakes 
 void dust(ParticleSystem& system);         // small one-shot puff that spreads and fades
 void money_burst(ParticleSystem& system);  // green notes thrown up that fall
 void sparkle(ParticleSystem& system);      // looping golden glints around the object
+void burst(ParticleSystem& system);        // one-shot ring of golden glints thrown out: a right move
 }  // namespace particles
 
 }  // namespace engine
