@@ -122,7 +122,7 @@ engine::GameObject& rounded_button(engine::GameObject& parent, engine::GameObjec
   engine::GameObject& o = ui_image(parent, operation, anchor, position, size, color, size.y * 0.5f);
   o.add<CueSound>();
   o.add<engine::Button>().bind_click(target ? *target : o, operation).bind_click(o, "PlayCue");
-  engine::Text& label = ui_text(o, "Label", std::move(caption), {0.5f, 0.5f}, {0, 0}, size, font_size);
+  engine::Text& label = ui_text(o, "Label", std::move(caption), {0.5f, 0.5f}, {0, 0}, size, font_size, text_on(color));
   label.bold = true;
   return o;
 }
@@ -175,8 +175,8 @@ Hud hud(engine::GameObject& canvas) {
 }
 
 engine::GameObject& sound_toggle(engine::GameObject& canvas) {
-  // The button calls its own SoundToggle.
-  // As wide as the day pill above it, so it is as easy to hit.
+  // The button calls its own SoundToggle; as wide as the day pill above it,
+  // so it is as easy to hit.
   engine::GameObject& o = rounded_button(canvas, nullptr, "ToggleSound", SoundToggle::kOnCaption, {1, 0}, {-200, 170},
                                          {300, 80}, palette::pill, type::label);
   o.add<SoundToggle>().caption = o.get_in_children<engine::Text>();
