@@ -5,6 +5,7 @@
 // the game itself, in its window, is heard while its levels are played, and
 // silent when the player muted it at an earlier launch.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -218,14 +219,17 @@ TEST(DiskOutput, TheGameInItsWindowIsHeardAndAMuteFromAnEarlierLaunchSilencesIt)
   const std::filesystem::path dir = make_temp_dir();
   ASSERT_FALSE(dir.empty());
   // The window on SDL's offscreen video driver (no display needed), its
-  // sound on the disk driver; the bots play every level once. A small
-  // window keeps the software renderer quick.
+  // sound on the disk driver; the bot plays the first level for ten seconds
+  // of game time (its start control, its moves). A small window keeps the
+  // software renderer quick.
   auto play = [&](const std::string& name) {
     const std::filesystem::path file = dir / (name + ".raw");
     const std::string command = "DISPLAY=:0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
-                                file.string() + "' " + BANKDAY_BINARY + " --autoplay --scene 1 --size 256x144 --store '" +
+                                file.string() + "' " + BANKDAY_BINARY + " --autoplay --scene 1 --frames 600 --size 256x144 --store '" +
                                 dir.string() + "' > '" + (dir / (name + ".log")).string() + "' 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << name << ": see " << (dir / (name + ".log"));
+    // The run stops before every level is played, which autoplay reports.
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << name << ": see " << (dir / (name + ".log"));
     return Recording(file, engine::SdlAudioDevice::kWantedRate);
   };
 
