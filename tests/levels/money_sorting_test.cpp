@@ -225,6 +225,8 @@ TEST_F(MoneySortingFeedback, ARightDropChimesBurstsAndFloatsItsValueUp) {
   EXPECT_EQ(played(engine::Cue::Correct), 1);
   EXPECT_EQ(played(engine::Cue::Wrong), 0);
   EXPECT_EQ(played(engine::Cue::Drop), 0) << "a sorted note never lands";
+  ASSERT_EQ(audio().buzzes().size(), 2u) << "a phone buzzes on the pick and on the right drop";
+  EXPECT_EQ(audio().buzzes()[1].cue, engine::Cue::Correct);
   engine::GameObject* burst = game.find("CorrectBurst");
   ASSERT_NE(burst, nullptr);
   EXPECT_GT(burst->get<engine::ParticleSystem>()->particle_count(), 0);
@@ -259,6 +261,8 @@ TEST_F(MoneySortingFeedback, AWrongDropBuzzesShakesAndFlashesRedThenLooksAsBefor
   EXPECT_EQ(feedback().wrongs(), 1);
   EXPECT_EQ(played(engine::Cue::Wrong), 1);
   EXPECT_EQ(played(engine::Cue::Correct), 0);
+  ASSERT_EQ(audio().buzzes().size(), 2u) << "pick, then the wrong drop's double buzz";
+  EXPECT_EQ(audio().buzzes()[1].cue, engine::Cue::Wrong);
   EXPECT_GT(reddest, 0.2f) << "flashed red";
   EXPECT_GT(turned, 4.0f) << "shook";
   EXPECT_EQ(body_material->color(), colour) << "its own colour again";
