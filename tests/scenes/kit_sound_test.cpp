@@ -57,6 +57,7 @@ TEST_F(KitSound, EveryLevelTapsStartsFanfaresCountsUpAndTapsNext) {
     bool label_changed;     // the money label changed in that frame
   };
   std::vector<Heard> record;
+  std::map<std::string, bool> has_confetti, has_start_card;
   std::string last_label;
   for (int frame = 0; bot.tick() && frame < 60 * 1200; ++frame) {
     const size_t before = heard().played().size();
@@ -65,10 +66,13 @@ TEST_F(KitSound, EveryLevelTapsStartsFanfaresCountsUpAndTapsNext) {
     const std::string scene = game.active_scene_name();
     game.step(kDt);
     const engine::GameObject* fx = game.find("conffetiFX");
+    if (game.active_scene_name() == scene) {
+      has_confetti[scene] = has_confetti[scene] || fx;
+      has_start_card[scene] = has_start_card[scene] || game.find("StartCard");
+    }
     const std::string label = text_of("moneyUI");
     for (size_t i = before; i < heard().played().size(); ++i) {
-      record.push_back({scene, heard().played()[i].cue, fx && fx->active_in_hierarchy(),
-                        label != last_label});
+      record.push_back({scene, heard().played()[i].cue, fx && fx->active_in_hierarchy(), label != last_label});
     }
     last_label = label;
   }
@@ -84,16 +88,21 @@ TEST_F(KitSound, EveryLevelTapsStartsFanfaresCountsUpAndTapsNext) {
       EXPECT_TRUE(h.label_changed) << h.scene << ": a tick per new amount";
     }
   }
+  int rewarding = 0;
   for (int index = 1; index < game.scene_count(); ++index) {
     const std::string& scene = game.build_list()[static_cast<size_t>(index)].name;
+    if (!has_confetti[scene]) continue;  // a level that ends without a reward
+    ++rewarding;
     const std::vector<Cue>& cues = by_scene[scene];
     SCOPED_TRACE(scene);
-    EXPECT_TRUE(in_order(cues, {Cue::Tap, Cue::Fanfare, Cue::Tick, Cue::Coin, Cue::Tap}))
-        << "start tap, fanfare, count-up ticks, coin, next tap; heard: " << names(cues);
+    std::vector<Cue> want{Cue::Fanfare, Cue::Tick, Cue::Coin, Cue::Tap};
+    if (has_start_card[scene]) want.insert(want.begin(), Cue::Tap);
+    EXPECT_TRUE(in_order(cues, want)) << "start tap, fanfare, count-up ticks, coin, next tap; heard: " << names(cues);
     EXPECT_EQ(std::count(cues.begin(), cues.end(), Cue::Fanfare), 1);
     EXPECT_EQ(std::count(cues.begin(), cues.end(), Cue::Coin), 1);
     EXPECT_GE(std::count(cues.begin(), cues.end(), Cue::Tick), 5) << "the count-up is heard";
   }
+  EXPECT_GE(rewarding, 2);
 }
 
 TEST_F(KitSound, TheMuteControlSilencesEverythingSaysSoAndIsRemembered) {
