@@ -5,8 +5,8 @@
 #include "app/game_setup.h"
 #include "app/screen_point.h"
 #include "levels/teller/atm.h"
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "scenes/atm_scene.h"
 #include "signing.h"
 

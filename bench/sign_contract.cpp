@@ -4,8 +4,8 @@
 
 #include "app/game_setup.h"
 #include "levels/teller/sign_contract.h"
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "scenes/sign_contract_scene.h"
 #include "signing.h"
 

@@ -18,8 +18,8 @@
 #include "app/autoplay.h"
 #include "app/driver.h"
 #include "app/game_setup.h"
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/web/browser.h"
 #include "platform/web/web_store.h"
 

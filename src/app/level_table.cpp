@@ -4,11 +4,13 @@
 #include "scenes/atm_scene.h"
 #include "scenes/bank_account_scene.h"
 #include "scenes/bank_lock_scene.h"
+#include "scenes/bank_robbery_scene.h"
 #include "scenes/boot_scene.h"
 #include "scenes/money_collector_scene.h"
 #include "scenes/money_sorting_scene.h"
 #include "scenes/showcase.h"
 #include "scenes/sign_contract_scene.h"
+#include "scenes/sms_hack_scene.h"
 
 namespace bankday {
 
@@ -21,6 +23,8 @@ const std::vector<SceneEntry>& build_list_table() {
       {scenes::kMoneyCollectorScene, scenes::build_money_collector_scene, play_money_collector},
       {scenes::kBankAccountScene, scenes::build_bank_account_scene, play_bank_account},
       {scenes::kBankLockScene, scenes::build_bank_lock_scene, play_bank_lock},
+      {scenes::kBankRobberyScene, scenes::build_bank_robbery_scene, play_bank_robbery},
+      {scenes::kSmsHackScene, scenes::build_sms_hack_scene, play_sms_hack},
   };
   return table;
 }

@@ -137,9 +137,9 @@ void build_sign_contract_scene(engine::Engine& e) {
   GameObject& card = e.create("NameCard");
   card.transform().local_position = {1.1f, kCounterTop + 0.005f, 0.72f};
   card.transform().set_local_euler({90, -12, 0});
-  primitive(e, "Card", Mesh::Box, {0, 0, 0.004f}, {0.8f, 0.42f, 0.008f}, hex("#fff3c4"), &card);
-  GameObject& name = label3d(e, "checkName", "", {0, 0.08f, -0.002f}, {0, 0, 0}, 0.1f, palette::ink, &card);
-  GameObject& amount = label3d(e, "checkAmount", "", {0, -0.1f, -0.002f}, {0, 0, 0}, 0.11f, palette::go_dark, &card);
+  primitive(e, "Card", Mesh::Box, {0, 0, 0.004f}, {0.9f, 0.46f, 0.008f}, hex("#fff3c4"), &card);
+  GameObject& name = label3d(e, "checkName", "", {0, 0.08f, -0.002f}, {0, 0, 0}, 0.12f, palette::ink, &card);
+  GameObject& amount = label3d(e, "checkAmount", "", {0, -0.11f, -0.002f}, {0, 0, 0}, 0.14f, palette::go_dark, &card);
 
   signing_desk(e, area, customer, name, amount, {"Rosa Diaz", "Omar Haddad", "Mia Svensson", "Tom Okafor", "Ivy Laurent", "Teller"});
 

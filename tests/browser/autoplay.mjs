@@ -1,7 +1,9 @@
 // The whole level list in a real browser: the page opened with ?autoplay
 // plays every level through its bot, the way `bankday --autoplay` does
-// natively (&speed=N: N fixed steps a frame), with no console errors, each
-// level's reward line in the console, and the sequence back at scene 1.
+// natively (&speed=N: N fixed steps a frame), with no console errors, the
+// reward line of each level that pays in the console, and the run ending
+// after the last level: back at scene 1, or where a last level that stops
+// at its final state (it pays nothing and loads nothing) stopped.
 // Run: node tests/browser/autoplay.mjs build/web/site
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -17,7 +19,7 @@ after(async () => {
   await browser.close();
 });
 
-test('?autoplay plays every level of the list, each paying its reward once, and wraps to scene 1', async () => {
+test('?autoplay plays every level of the list, each that pays paying once, and ends after the last', async () => {
   await withGame(browser, root, { query: '?autoplay&speed=8&seed=1' }, async (game) => {
     const done = /^Autoplay: every level played \((\d+)\)$/;
     const end = Date.now() + 600000;
@@ -31,12 +33,17 @@ test('?autoplay plays every level of the list, each paying its reward once, and 
       else await game.page.waitForTimeout(250);
     }
     assert.ok(levels >= 3, `${levels} levels played`);
-    for (let i = 1; i <= levels; i++) {
+    // Levels that stop at their final state pay nothing; autoplay names each.
+    const stops = game.lines().map((l) => /^Autoplay: scene (\d+) '.*' stops at its last state/.exec(l)).filter(Boolean);
+    const paid = levels - stops.length;
+    for (let i = 1; i <= paid; i++) {
       const saved = `Saved money : ${30 * i} and At Day : ${i + 1}`;
       assert.equal(game.lines().filter((l) => l === saved).length, 1, saved);
     }
+    assert.equal(game.lines().filter((l) => l.startsWith('Saved money')).length, paid);
+    const lastStops = stops.some((m) => Number(m[1]) === levels);
     const scene = await game.driver({ op: 'scene' });
-    assert.equal(scene.index, 1, 'back at the first level');
+    assert.equal(scene.index, lastStops ? levels : 1, lastStops ? 'where the last level stopped' : 'back at the first level');
     assert.deepEqual(game.errors, []);
   });
 });

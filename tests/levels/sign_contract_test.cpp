@@ -5,6 +5,7 @@
 #include "components/drive_thru_drawer.h"
 #include "levels/teller/sign_contract.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio.h"
 #include "scenes/sign_contract_scene.h"
 #include "support/level_fixture.h"
 
@@ -97,6 +98,10 @@ TEST_F(SignContract, TwoSignaturesFillTheBarAndPayOnce) {
   EXPECT_FALSE(desk().verifiedCheck) << "taken once: cleared in the same frame";
   EXPECT_EQ(state(level->Contract1), "Out");
   EXPECT_EQ(state(level->Progress), "Half");
+  EXPECT_EQ(game.audio().headless()->cues(),
+            (std::vector<engine::Cue>{engine::Cue::Drop, engine::Cue::Wrong, engine::Cue::Correct,
+                                      engine::Cue::Stamp}))
+      << "the contract sliding in, the rejected stroke, the signature, the contract stamped away";
   EXPECT_EQ(count_lines(engine::LogLevel::Info, "Done Drawing !"), 1);
 
   // 3 s from the first signature to the second area, with fresh flags.

@@ -14,4 +14,6 @@ BotTask play_sign_contract(BotContext& ctx);
 std::vector<glm::vec2> signature_stroke(BotContext& ctx, int steps);
 BotTask play_bank_account(BotContext& ctx);
 BotTask play_bank_lock(BotContext& ctx);
+BotTask play_bank_robbery(BotContext& ctx);
+BotTask play_sms_hack(BotContext& ctx);
 }  // namespace bankday

@@ -3,8 +3,9 @@
 #include "components/cashier_controller.h"
 #include "components/drive_thru_drawer.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio.h"
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ engine::Task SignContract_GameManager::DrawCheck() {
   } else {
     co_return;
   }
+  engine().audio().play(engine::Cue::Drop);  // the contract slides onto the counter
   co_await engine::wait_seconds(1.0);
   if (auto* area = drawer.get()) area->set_active(true);
   checkingSignature = true;
@@ -66,6 +68,7 @@ void SignContract_GameManager::RuntimeVerifyCheck() {
   if (auto* area = drawer.get()) area->set_active(false);
   desk->verifiedCheck = false;
   if (auto* canvas = drawable.get()) canvas->clear();
+  engine().audio().play(engine::Cue::Stamp);
   if (contractIndex == 1) {
     play(Contract1, "Out");
     play(Progress, "Half");
