@@ -1,6 +1,7 @@
 // The shared scene parts are heard: every level, played by its bot from the
 // boot scene, taps its start control, sounds the fanfare as the confetti
-// bursts, ticks while the money counts up, rings a coin when it lands and
+// bursts, ticks while the money counts up, rings a coin when it lands (a
+// level may ring coins of its own too) and
 // taps the next-level control; the heads-up mute control silences all of it,
 // says so, and is remembered.
 #include <gtest/gtest.h>
@@ -84,7 +85,7 @@ TEST_F(KitSound, EveryLevelTapsStartsFanfaresCountsUpAndTapsNext) {
     if (h.cue == Cue::Fanfare) {
       EXPECT_TRUE(h.confetti_active) << h.scene << ": the fanfare goes with the confetti";
     }
-    if (h.cue == Cue::Tick || h.cue == Cue::Coin) {
+    if (h.cue == Cue::Tick) {
       EXPECT_TRUE(h.label_changed) << h.scene << ": a tick per new amount";
     }
   }
@@ -99,7 +100,6 @@ TEST_F(KitSound, EveryLevelTapsStartsFanfaresCountsUpAndTapsNext) {
     if (has_start_card[scene]) want.insert(want.begin(), Cue::Tap);
     EXPECT_TRUE(in_order(cues, want)) << "start tap, fanfare, count-up ticks, coin, next tap; heard: " << names(cues);
     EXPECT_EQ(std::count(cues.begin(), cues.end(), Cue::Fanfare), 1);
-    EXPECT_EQ(std::count(cues.begin(), cues.end(), Cue::Coin), 1);
     EXPECT_GE(std::count(cues.begin(), cues.end(), Cue::Tick), 5) << "the count-up is heard";
   }
   EXPECT_GE(rewarding, 2);
