@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/glm.hpp>
 
+#include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 
 namespace {
@@ -31,6 +32,13 @@ void CollectorHint::update() {
   const float pulse = 0.5f + 0.5f * std::sin(time_ / period * 6.2831853f * 2.0f);
 
   if (!level->Coins.empty()) first_coin_in_ = true;
+  engine::Audio& audio = engine().audio();
+  if (level->Coins.size() > coins_heard_) audio.play(engine::Cue::Pick, 0.6f);
+  coins_heard_ = level->Coins.size();
+  if (level->isFull && !full_heard_) audio.play(engine::Cue::Correct);
+  full_heard_ = level->isFull;
+  if (level->index > loads_heard_) audio.play(engine::Cue::Drop);
+  loads_heard_ = level->index;
   const bool playing = level->movable() && !level->nextLevel;
   const bool none = level->division == MoneyCollector_GameManager::Division::None;
   showing_button_ = playing && none;
@@ -59,6 +67,7 @@ void CollectorHint::update() {
   // The plates: where the full load goes glows; another type's plate under a
   // full vacuum glows red; every plate repeats its button's share.
   const glm::vec3 nozzle = vacuum ? vacuum->position() : glm::vec3(0.0f);
+  bool any_wrong = false;
   for (PlateSign& sign : plates) {
     engine::GameObject* plate = sign.plate.get();
     engine::GameObject* glow = sign.glow.get();
@@ -70,6 +79,7 @@ void CollectorHint::update() {
     const bool goal = level->isFull && level->targetPlate_GO.get() == plate;
     const bool under = vacuum && glm::distance(flat(nozzle), flat(plate->transform().position())) < kPlateReach;
     const bool wrong = level->isFull && !goal && under;
+    any_wrong = any_wrong || wrong;
     glow->set_active(goal || wrong);
     if (!(goal || wrong)) continue;
     if (auto* r = glow->get<engine::MeshRenderer>(); r && r->material) {
@@ -77,4 +87,6 @@ void CollectorHint::update() {
                                    : glm::vec4(1.0f, 0.95f, 0.5f, 0.45f + 0.4f * pulse));
     }
   }
+  if (any_wrong && !wrong_heard_) audio.play(engine::Cue::Wrong);
+  wrong_heard_ = any_wrong;
 }

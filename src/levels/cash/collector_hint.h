@@ -3,7 +3,9 @@
 // over the heap of that type until the first coin is in; while the vacuum is
 // full, the plate it belongs on glows and the finger shows the way there for
 // the first load; a full vacuum held over another type's plate turns that
-// plate's glow red. It also shows each target plate's share on the plate.
+// plate's glow red. It also shows each target plate's share on the plate, and
+// gives the moves their sounds: a coin drawn in, a full load, a pour, a wrong
+// plate.
 #pragma once
 
 #include <vector>
@@ -40,4 +42,8 @@ class CollectorHint : public engine::Component {
   bool showing_button_ = false;
   bool showing_path_ = false;
   bool first_coin_in_ = false;
+  size_t coins_heard_ = 0;
+  bool full_heard_ = false;
+  int loads_heard_ = 0;
+  bool wrong_heard_ = false;
 };
