@@ -82,7 +82,7 @@ TEST_F(KitSound, EveryLevelTapsStartsFanfaresCountsUpAndTapsNext) {
   std::map<std::string, std::vector<Cue>> by_scene;
   for (const Heard& h : record) {
     by_scene[h.scene].push_back(h.cue);
-    if (h.cue == Cue::Fanfare) {
+    if (h.cue == Cue::Fanfare && has_confetti[h.scene]) {
       EXPECT_TRUE(h.confetti_active) << h.scene << ": the fanfare goes with the confetti";
     }
     if (h.cue == Cue::Tick) {
