@@ -299,10 +299,13 @@ TEST_F(BankRobbery, TheThirdAlarmBringsThePoliceTheCaptureAndTheRewardOnce) {
               manager->maskedTheif->current_state() == "LeftToFocus" || manager->maskedTheif->current_state() == "Focus");
   EXPECT_EQ(manager->gameState, GameState::Win);
   EXPECT_EQ(manager->theifStates, TheifStates::Catpured);
+  const int mini_games = count_lines(engine::LogLevel::Info, "Begin Mini Game !!");
   frames(1);
   EXPECT_TRUE(manager->policeSiren->active_self());
   EXPECT_TRUE(manager->policeCharacter->active_self());
   EXPECT_FALSE(manager->radar()->active_self()) << "the radar goes with the capture";
+  frames(2);
+  EXPECT_EQ(count_lines(engine::LogLevel::Info, "Begin Mini Game !!"), mini_games) << "switching it off is no turn away";
   EXPECT_TRUE(manager->thiefWeapon->active_self());
 
   ASSERT_TRUE(frames_until([&] { return manager->maskedTheif->current_state() == "Capture"; }, 1.2));

@@ -429,9 +429,12 @@ TEST_F(Collector, TheHintShowsTheButtonThenTheHeapThenThePlate) {
   EXPECT_TRUE(hint->showing_path());
   EXPECT_TRUE(object("HintFinger").active_in_hierarchy());
   glide_to(plate_position("StartPlateDiamond") - glm::vec3(0, 0, 0.75f));
+  EXPECT_GT(hint->flying(), 0) << "the coins drawn in are seen flying up";
   frames(2);
   ASSERT_FALSE(manager->isFull);
   EXPECT_FALSE(hint->showing_path()) << "the first coin is in";
+  frames(15);
+  EXPECT_EQ(hint->flying(), 0) << "each flight is short";
   fill("Diamond");
   frames(1);
   EXPECT_TRUE(hint->showing_path()) << "now the way to the plate";

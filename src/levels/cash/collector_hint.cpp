@@ -1,5 +1,6 @@
 #include "levels/cash/collector_hint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/glm.hpp>
 
@@ -64,6 +65,8 @@ void CollectorHint::update() {
     }
   }
 
+  if (vacuum) pull(vacuum->position() + glm::vec3(0.0f, -0.6f, 0.0f), engine().delta_time());
+
   // The plates: where the full load goes glows; another type's plate under a
   // full vacuum glows red; every plate repeats its button's share.
   const glm::vec3 nozzle = vacuum ? vacuum->position() : glm::vec3(0.0f);
@@ -89,4 +92,40 @@ void CollectorHint::update() {
   }
   if (any_wrong && !wrong_heard_) audio.play(engine::Cue::Wrong);
   wrong_heard_ = any_wrong;
+}
+
+void CollectorHint::pull(const glm::vec3& mouth, float dt) {
+  std::vector<std::pair<engine::Handle, glm::vec3>> now;
+  for (CollectedItem* item : engine().find_all<CollectedItem>()) {
+    const engine::GameObject& coin = item->game_object();
+    if (!item->isCollected) {
+      now.emplace_back(coin.handle(), coin.transform().position());
+      continue;
+    }
+    auto was = std::find_if(loose_.begin(), loose_.end(), [&](const auto& l) { return l.first == coin.handle(); });
+    if (was == loose_.end()) continue;
+    // A free coin shape from the pool takes the coin's look and flies.
+    for (const auto& ref : streaks) {
+      engine::GameObject* ghost = ref.get();
+      if (!ghost || ghost->active_self()) continue;
+      auto* look = ghost->get<engine::MeshRenderer>();
+      const auto* own = coin.get<engine::MeshRenderer>();
+      if (look && own) look->material = own->material;
+      ghost->set_active(true);
+      flights_.push_back({ref, was->second, 0.0f});
+      break;
+    }
+  }
+  loose_ = std::move(now);
+
+  for (Flight& f : flights_) {
+    f.t += dt / pull_seconds;
+    engine::GameObject* ghost = f.ghost.get();
+    if (!ghost) continue;
+    const float u = glm::clamp(f.t, 0.0f, 1.0f);
+    ghost->transform().set_position(glm::mix(f.from, mouth, u * u));
+    ghost->transform().local_scale = glm::vec3(0.3f, 0.02f, 0.3f) * (1.0f - 0.6f * u);
+    if (f.t >= 1.0f) ghost->set_active(false);
+  }
+  std::erase_if(flights_, [](const Flight& f) { return f.t >= 1.0f || !f.ghost; });
 }
