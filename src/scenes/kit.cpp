@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "components/dismissable.h"
+#include "components/sound_controls.h"
 #include "frame/game_layers.h"
 #include "frame/resolution.h"
 #include "frame/reward.h"
@@ -110,14 +111,28 @@ engine::Text& ui_text(engine::GameObject& parent, std::string name, std::string 
   return o.add<engine::Text>(std::move(text), font_size, color);
 }
 
+namespace {
+
+// A rounded button with its caption, calling `operation` on `target`, then
+// playing the tap: after the operation, so the mute control's tap is heard
+// only when it turns sound on.
+engine::GameObject& rounded_button(engine::GameObject& parent, engine::GameObject* target, const std::string& operation,
+                                   std::string caption, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                                   glm::vec4 color, float font_size) {
+  engine::GameObject& o = ui_image(parent, operation, anchor, position, size, color, size.y * 0.5f);
+  o.add<CueSound>();
+  o.add<engine::Button>().bind_click(target ? *target : o, operation).bind_click(o, "PlayCue");
+  engine::Text& label = ui_text(o, "Label", std::move(caption), {0.5f, 0.5f}, {0, 0}, size, font_size, text_on(color));
+  label.bold = true;
+  return o;
+}
+
+}  // namespace
+
 engine::GameObject& ui_button(engine::GameObject& parent, engine::GameObject& target, const std::string& operation,
                               std::string caption, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                               glm::vec4 color) {
-  engine::GameObject& o = ui_image(parent, operation, anchor, position, size, color, size.y * 0.5f);
-  o.add<engine::Button>().bind_click(target, operation);
-  engine::Text& label = ui_text(o, "Label", std::move(caption), {0.5f, 0.5f}, {0, 0}, size, type::heading, text_on(color));
-  label.bold = true;
-  return o;
+  return rounded_button(parent, &target, operation, std::move(caption), anchor, position, size, color, type::heading);
 }
 
 namespace {
@@ -155,7 +170,17 @@ Hud hud(engine::GameObject& canvas) {
   engine::GameObject& day_pill = ui_image(canvas, "DayPill", {1, 0}, {-200, 70}, {300, 96}, palette::pill, 48);
   h.day = &ui_text(day_pill, "dayUI", "DAY 1", {0.5f, 0.5f}, {0, 0}, {280, 80}, type::heading, palette::gold);
   h.day->bold = true;
+  sound_toggle(canvas);
   return h;
+}
+
+engine::GameObject& sound_toggle(engine::GameObject& canvas) {
+  // The button calls its own SoundToggle; as wide as the day pill above it,
+  // so it is as easy to hit.
+  engine::GameObject& o = rounded_button(canvas, nullptr, "ToggleSound", SoundToggle::kOnCaption, {1, 0}, {-200, 170},
+                                         {300, 80}, palette::pill, type::label);
+  o.add<SoundToggle>().caption = o.get_in_children<engine::Text>();
+  return o;
 }
 
 engine::GameObject& start_control(engine::GameObject& canvas, engine::GameObject& manager, const std::string& operation,
