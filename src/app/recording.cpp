@@ -286,7 +286,9 @@ void Recorder::before_step(float dt) {
   }
   const glm::ivec2 screen = engine_.screen_size();
   if (screen != last_screen_) {
-    recording_.events.push_back({frame, Kind::Screen, glm::vec2(screen), {}});
+    // The window or page sizes the screen on its first frame: that is the run's screen.
+    if (frame == 0) recording_.screen = screen;
+    else recording_.events.push_back({frame, Kind::Screen, glm::vec2(screen), {}});
     last_screen_ = screen;
   }
   // A load asked for between frames (autoplay moving on) is no pointer's doing.

@@ -121,6 +121,7 @@ TEST(Recording, RecorderWritesWhatTheFramesGot) {
   bankday::Recorder recorder(e, 1);
   e.load_scene_now(0);
   recorder.set_start_scene(e.active_scene_name());
+  e.set_screen_size({844, 390});  // as a window sizes it before its first frame
   for (int i = 0; i < 3; ++i) recorder.step(1.0f / 60.0f);
   e.pointer().push_down({10, 20});
   e.pointer().push_up({10, 20});
@@ -131,6 +132,7 @@ TEST(Recording, RecorderWritesWhatTheFramesGot) {
   ASSERT_TRUE(r) << error;
   EXPECT_EQ(r->scene, "Boot");
   EXPECT_EQ(r->end_frame, 4);
+  EXPECT_EQ(r->screen, glm::ivec2(844, 390));
   const std::vector<Recording::Event> expected = {{0, Kind::Dt, {1.0f / 60.0f, 0.0f}, {}},
                                                   {3, Kind::Down, {10, 20}, {}},
                                                   {3, Kind::Up, {10, 20}, {}},
