@@ -24,8 +24,8 @@ namespace {
 constexpr int kBakeSize = 40;     // ascent + descent in pixels
 constexpr int kPadding = 5;       // pixels of distance field around each glyph
 constexpr int kAtlasWidth = 512;
-// "€$£•✓✗" besides ASCII; the ones a face lacks are skipped.
-constexpr unsigned kSymbols[] = {0x20AC, 0x24, 0xA3, 0x2022, 0x2713, 0x2717};
+// "€$£•✓✗●" besides ASCII; the ones a face lacks are skipped.
+constexpr unsigned kSymbols[] = {0x20AC, 0x24, 0xA3, 0x2022, 0x2713, 0x2717, 0x25CF};
 
 struct Glyph {
   unsigned codepoint = 0;

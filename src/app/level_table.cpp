@@ -2,6 +2,7 @@
 
 #include "app/bots/bots.h"
 #include "scenes/atm_scene.h"
+#include "scenes/bank_account_scene.h"
 #include "scenes/bank_lock_scene.h"
 #include "scenes/boot_scene.h"
 #include "scenes/money_sorting_scene.h"
@@ -14,6 +15,7 @@ const std::vector<SceneEntry>& build_list_table() {
       {scenes::kBootScene, scenes::build_boot_scene, play_boot},
       {scenes::kMoneySortingScene, scenes::build_money_sorting_scene, play_money_sorting},
       {scenes::kAtmScene, scenes::build_atm_scene, play_atm},
+      {scenes::kBankAccountScene, scenes::build_bank_account_scene, play_bank_account},
       {scenes::kBankLockScene, scenes::build_bank_lock_scene, play_bank_lock},
   };
   return table;

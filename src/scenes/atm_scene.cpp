@@ -11,6 +11,7 @@
 #include "platform/anim/animator.h"
 #include "platform/physics/collider.h"
 #include "platform/render/particles.h"
+#include "scenes/keypad.h"
 #include "scenes/kit.h"
 #include "scenes/signing_area.h"
 
@@ -36,32 +37,6 @@ const glm::vec3 kNearView{0.0f, 1.88f, -3.75f}, kNearEuler{0.0f, 0.0f, 0.0f};
 // A state that leaves the pose alone: what a key or a check rests in.
 std::shared_ptr<engine::AnimationClip> still(const char* name) {
   return std::make_shared<engine::AnimationClip>(name, 0.1f);
-}
-
-// One keypad key: a cap on the keypad layer that sinks in a little when pressed.
-GameObject& key(engine::Engine& e, GameObject& pad, std::string name, std::string caption, glm::vec3 at, glm::vec4 colour,
-                int value, bool esc, bool enter) {
-  const glm::vec3 size{0.4f, 0.21f, 0.08f};
-  GameObject& k = primitive(e, std::move(name), Mesh::Box, at, size, colour, &pad);
-  k.layer = game_layers::Keypad;
-  k.add<engine::BoxCollider>();
-  auto& cap = k.add<PressCap>();
-  cap.keyValue = value;
-  cap.Esc = esc;
-  cap.Enter = enter;
-  GameObject& label = label3d(e, "Label", std::move(caption), {0, 0, -0.52f}, {0, 0, 0}, enter || esc ? 0.1f : 0.14f,
-                              enter || esc ? palette::paper : palette::ink, &k);
-  label.transform().local_scale = {1.0f / size.x, 1.0f / size.y, 1.0f / size.z};
-
-  auto& animator = k.add<engine::Animator>();
-  animator.add_state("Idle", still("Idle"));
-  for (const char* state : {"Press", "Esc", "Enter"}) {
-    auto clip = std::make_shared<engine::AnimationClip>(state, 0.18f);
-    clip->position("", {{0.0f, at}, {0.06f, at + glm::vec3(0, 0, 0.05f)}, {0.18f, at}});
-    animator.add_state(state, clip);
-    animator.add_transition({.from = state, .to = "Idle", .has_exit_time = true});
-  }
-  return k;
 }
 
 // The ghost finger: a fingertip with a soft ring.
@@ -139,19 +114,9 @@ void build_atm_scene(engine::Engine& e) {
   // The keypad: 1-9, then Esc, 0, Enter.
   GameObject& pad = e.create("Keypad", &atm);
   primitive(e, "Panel", Mesh::Box, {-0.25f, 1.4f, kFront - 0.02f}, {1.55f, 1.04f, 0.04f}, hex("#2b333f"), &pad);
-  std::vector<engine::Ref<GameObject>> digit_keys(10);
-  auto key_at = [](int row, int col) {
-    return glm::vec3(-0.72f + 0.47f * static_cast<float>(col), 1.76f - 0.24f * static_cast<float>(row), kFront - 0.08f);
-  };
-  for (int d = 1; d <= 9; ++d) {
-    const int row = (d - 1) / 3, col = (d - 1) % 3;
-    digit_keys[static_cast<size_t>(d)] =
-        key(e, pad, "Key" + std::to_string(d), std::to_string(d), key_at(row, col), kKey, d, false, false);
-  }
-  key(e, pad, "Esc", "ESC", key_at(3, 0), kEsc, 0, true, false);
-  digit_keys[0] = key(e, pad, "Key0", "0", key_at(3, 1), kKey, 0, false, false);
-  GameObject& enter = key(e, pad, "Enter_keyCap", "ENTER", key_at(3, 2), PressCap::kEnterDark, 0, false, true);
-  manager.Enter_keyCap = enter;
+  const scenes::Keypad keys = keypad(e, pad, {{-0.72f, 1.76f, kFront - 0.08f}, {0.47f, 0.24f}, {0.4f, 0.21f, 0.08f}});
+  std::vector<engine::Ref<GameObject>> digit_keys(keys.digits.begin(), keys.digits.end());
+  manager.Enter_keyCap = *keys.enter;
 
   // The card slot and the card, sticking out until it is fed in.
   primitive(e, "CardSlot", Mesh::Box, {0.82f, 1.72f, kFront - 0.02f}, {0.56f, 0.09f, 0.05f}, kSlot, &atm);

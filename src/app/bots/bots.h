@@ -10,5 +10,6 @@ BotTask play_money_sorting(BotContext& ctx);
 BotTask play_atm(BotContext& ctx);
 // Points along the visible signing area's line, left to right: one stroke across it.
 std::vector<glm::vec2> signature_stroke(BotContext& ctx, int steps);
+BotTask play_bank_account(BotContext& ctx);
 BotTask play_bank_lock(BotContext& ctx);
 }  // namespace bankday

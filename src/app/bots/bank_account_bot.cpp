@@ -1,0 +1,41 @@
+#include <cctype>
+
+#include "app/bot.h"
+
+namespace bankday {
+namespace {
+
+// The five digits the verification page asks for, once it shows them.
+std::string code_shown(BotContext& ctx) {
+  const std::string code = ctx.text_of("lastVerification");
+  if (code.size() != 5) return {};
+  for (char c : code) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return {};
+  }
+  return code;
+}
+
+}  // namespace
+
+BotTask play_bank_account(BotContext& ctx) {
+  co_await ctx.tap_when_visible("BeginATM", "the START control to be on the screen");
+  co_await ctx.tap_when_visible("DisplayAccountInfo", "the LOG IN button after the password types itself");
+  std::string code;
+  co_await ctx.until([&] { return !(code = code_shown(ctx)).empty(); }, "the verification code to be shown");
+  co_await ctx.seconds(0.8, "the PIN pad to rise");
+  for (char digit : code) {
+    co_await ctx.tap_when_visible(std::string("Key") + digit, std::string("the key ") + digit + " to be on the screen");
+  }
+  // Enter is pressed until the verification page goes: the first press after
+  // the fifth digit only rests the pad.
+  for (int press = 0; press < 3 && ctx.is_visible("Screen3"); ++press) {
+    co_await ctx.tap_when_visible("Enter_keyCap", "the ENTER key to be on the screen");
+    co_await ctx.frames(1);
+  }
+  co_await ctx.until([&ctx] { return ctx.is_visible("Screen4"); }, "the account page after ENTER");
+  co_await ctx.visible("Get_EndLevel_Reward_Then_Transport");
+  co_await ctx.seconds(1.2, "the money to count up");
+  co_await ctx.tap_when_visible("Get_EndLevel_Reward_Then_Transport", "the NEXT control to be on the screen");
+}
+
+}  // namespace bankday

@@ -1,0 +1,208 @@
+#include "scenes/bank_account_scene.h"
+
+#include <cmath>
+#include <memory>
+
+#include "frame/game_layers.h"
+#include "levels/security/bank_account.h"
+#include "levels/security/login_hints.h"
+#include "platform/anim/animator.h"
+#include "scenes/keypad.h"
+#include "scenes/kit.h"
+
+namespace scenes {
+
+using namespace kit;
+using engine::GameObject;
+using engine::Mesh;
+
+namespace {
+
+const glm::vec4 kDisplay = hex("#f3f7fb");
+const glm::vec4 kBankBlue = hex("#1f5fa8");
+const glm::vec4 kField = hex("#ffffff");
+const glm::vec4 kFieldEdge = hex("#9fb3c8");
+const glm::vec4 kMuted = hex("#4a5a6a");
+const glm::vec2 kPageSize{1000, 640};
+// Where the keypad stands when shown, and where it waits below the counter.
+const glm::vec3 kPadShown{1.9f, 1.43f, -1.2f};  // standing on the counter
+const glm::vec3 kPadHidden{1.9f, -0.1f, -1.2f};  // under the counter top
+
+// A still state: what an animator rests in until the level plays another.
+std::shared_ptr<engine::AnimationClip> still(const char* name) {
+  return std::make_shared<engine::AnimationClip>(name, 0.0f);
+}
+
+// One page of the monitor: a panel the size of the display, with its title.
+GameObject& page(GameObject& display, std::string name, std::string title, bool shown) {
+  GameObject& p = ui_image(display, std::move(name), {0.5f, 0.5f}, {0, 0}, kPageSize, kDisplay, 24);
+  GameObject& bar = ui_image(p, "TitleBar", {0.5f, 0.0f}, {0, 55}, {kPageSize.x, 110}, kBankBlue, 24);
+  ui_text(bar, "Title", std::move(title), {0.5f, 0.5f}, {0, 0}, {kPageSize.x - 60, 90}, type::heading, palette::paper).bold =
+      true;
+  p.set_active(shown);
+  return p;
+}
+
+// A field box with a label above it and its text inside.
+engine::Text& field(GameObject& parent, std::string name, std::string caption, glm::vec2 at, std::string text,
+                    float width = 560) {
+  ui_text(parent, name + "Caption", std::move(caption), {0.5f, 0.5f}, at + glm::vec2(0, -62), {width, 50}, type::small,
+          kMuted);
+  GameObject& box = ui_image(parent, name + "Box", {0.5f, 0.5f}, at, {width, 80}, kFieldEdge, 14);
+  ui_image(box, "Inside", {0.5f, 0.5f}, {0, 0}, {width - 8, 72}, kField, 11);
+  engine::Text& t = ui_text(box, std::move(name), std::move(text), {0.5f, 0.5f}, {0, 0}, {width - 40, 70}, type::body,
+                            palette::ink);
+  t.bold = true;
+  return t;
+}
+
+// A busy indicator: eight dots round a circle, lit one after another, and a caption.
+GameObject& busy_indicator(GameObject& parent, std::string name, glm::vec2 at, std::string caption) {
+  GameObject& root = ui_image(parent, std::move(name), {0.5f, 0.5f}, at, {420, 140}, glm::vec4(0), 0);
+  constexpr int kDots = 8;
+  constexpr float kPeriod = 0.8f;
+  auto spin = std::make_shared<engine::AnimationClip>("Spin", kPeriod, true);
+  for (int i = 0; i < kDots; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / kDots;
+    const std::string dot = "Dot" + std::to_string(i);
+    ui_image(root, dot, {0.0f, 0.5f}, {60 + 38 * std::sin(a), -38 * std::cos(a)}, {18, 18}, kBankBlue, 9);
+    const float lit = kPeriod * static_cast<float>(i) / kDots;
+    const glm::vec4 dim = glm::vec4(glm::vec3(kBankBlue), 0.2f);
+    spin->color(dot, {{0.0f, i == 0 ? kBankBlue : dim}, {lit, kBankBlue}, {std::fmod(lit + kPeriod * 0.5f, kPeriod), dim},
+                      {kPeriod, i == 0 ? kBankBlue : dim}});
+  }
+  ui_text(root, "Caption", std::move(caption), {0.0f, 0.5f}, {270, 0}, {280, 60}, type::label, kMuted);
+  root.add<engine::Animator>().add_state("Spin", spin);
+  root.set_active(false);
+  return root;
+}
+
+void start_page(GameObject& display, GameObject& manager_object, BankAccount_GameManager& manager) {
+  GameObject& p = page(display, "Screen1", "ONLINE BANKING", true);
+  ui_text(p, "Welcome", "Welcome back!", {0.5f, 0.5f}, {0, -120}, {900, 90}, type::heading, palette::ink).bold = true;
+  ui_text(p, "Hint", "Log in, then type the security code on the PIN pad", {0.5f, 0.5f}, {0, -20}, {900, 70}, type::label,
+          kMuted);
+  ui_button(p, manager_object, "BeginATM", "START", {0.5f, 0.5f}, {0, 150}, {460, 120});
+  manager.Screen1 = p;
+}
+
+void login_page(GameObject& display, GameObject& manager_object, BankAccount_GameManager& manager) {
+  GameObject& p = page(display, "Screen2", "LOG IN", false);
+  manager.Screen2 = p;
+  GameObject& frame = ui_image(p, "loginFrameUI", {0.5f, 0.5f}, {0, -45}, {700, 290}, kFieldEdge, 20);
+  GameObject& inside = ui_image(frame, "Inside", {0.5f, 0.5f}, {0, 0}, {690, 280}, kDisplay, 16);
+  field(inside, "User", "User", {0, -50}, "player01");
+  manager.passCode = &field(inside, "passCode", "Password", {0, 85}, "");
+  auto glow = std::make_shared<engine::AnimationClip>("Frame", 0.5f);
+  glow->color("", {{0.0f, kFieldEdge}, {0.5f, palette::go}});
+  auto& frame_animator = frame.add<engine::Animator>();
+  frame_animator.add_state("Idle", still("Idle"));
+  frame_animator.add_state("Frame", glow);
+  manager.loginFrameUI = frame_animator;
+
+  // The button's holder animates; the button inside calls the operation.
+  GameObject& holder = ui_image(p, "loginButtonUI", {0.5f, 0.5f}, {0, 165}, {440, 110}, glm::vec4(0), 0);
+  ui_button(holder, manager_object, "DisplayAccountInfo", "LOG IN", {0.5f, 0.5f}, {0, 0}, {420, 100});
+  auto pop = std::make_shared<engine::AnimationClip>("Button", 1.2f, true);
+  pop->color("DisplayAccountInfo", {{0.0f, palette::go}, {0.6f, palette::go_dark}, {1.2f, palette::go}});
+  auto& button_animator = holder.add<engine::Animator>();
+  button_animator.add_state("Idle", still("Idle"));
+  button_animator.add_state("Button", pop);
+  manager.loginButtonUI = button_animator;
+  manager.spinner = busy_indicator(p, "spinner", {0, 268}, "Connecting...");
+}
+
+void verification_page(GameObject& display, BankAccount_GameManager& manager) {
+  GameObject& p = page(display, "Screen3", "SECURITY CHECK", false);
+  ui_text(p, "Ask", "Type this code on the PIN pad:", {0.5f, 0.5f}, {0, -160}, {900, 60}, type::label, kMuted);
+  engine::Text& code = ui_text(p, "lastVerification", "", {0.5f, 0.5f}, {0, -80}, {700, 110}, type::title, kBankBlue);
+  code.bold = true;
+  manager.lastVerification = code;
+  manager.printedInput = &field(p, "printedInput", "You typed", {0, 80}, "", 460);
+  ui_text(p, "Then", "then press ENTER", {0.5f, 0.5f}, {0, 180}, {900, 60}, type::label, kMuted);
+  manager.spinner2 = busy_indicator(p, "spinner2", {0, 250}, "Logging in...");
+  manager.Screen3 = p;
+}
+
+void account_page(GameObject& display, BankAccount_GameManager& manager) {
+  GameObject& p = page(display, "Screen4", "YOUR ACCOUNT", false);
+  ui_text(p, "BalanceCaption", "Balance", {0.5f, 0.5f}, {0, -130}, {800, 60}, type::label, kMuted);
+  ui_text(p, "Dollar", "$", {0.5f, 0.5f}, {-150, -40}, {80, 120}, type::title, palette::ink).bold = true;
+  engine::Text& balance = ui_text(p, "currentAccountBalance", std::to_string(BankAccount_GameManager::kStartBalance),
+                                  {0.5f, 0.5f}, {40, -40}, {320, 120}, type::title, palette::ink);
+  balance.bold = true;
+  balance.align = engine::Text::Align::Left;
+  manager.currentAccountBalance = balance;
+
+  GameObject& transfer = ui_image(p, "addedTransaction", {0.5f, 0.5f}, {0, 140}, {640, 150}, hex("#e3f6e6"), 20);
+  ui_text(transfer, "From", "Incoming transfer", {0.5f, 0.5f}, {0, -35}, {600, 50}, type::small, kMuted);
+  auto& added = transfer.add<AddedTransaction>();
+  engine::Text& desc = ui_text(transfer, "desc", "", {0.5f, 0.5f}, {0, 25}, {600, 80}, type::heading, palette::go_dark);
+  desc.bold = true;
+  added.desc = desc;
+  transfer.set_active(false);
+  manager.addedTransaction = added;
+  manager.Screen4 = p;
+}
+
+// The PIN pad on its stand, waiting below the counter until "Show".
+void pin_pad(engine::Engine& e, BankAccount_GameManager& manager) {
+  GameObject& pad = e.create("keyboard");
+  pad.transform().local_position = kPadHidden;
+  primitive(e, "Body", Mesh::Box, {0, 0.0f, 0.06f}, {1.45f, 1.36f, 0.1f}, hex("#2b333f"), &pad);
+  primitive(e, "Screen", Mesh::Box, {0, 0.54f, 0.0f}, {1.2f, 0.16f, 0.02f}, hex("#9fd3a8"), &pad);
+  scenes::Keypad keys = scenes::keypad(e, pad, {{-0.44f, 0.3f, -0.03f}, {0.44f, 0.27f}, {0.4f, 0.24f, 0.06f}});
+  manager.Enter_keyCap = *keys.enter;
+  manager.hitLayers = engine::LayerMask::of({game_layers::Keypad});
+
+  auto show = std::make_shared<engine::AnimationClip>("Show", 0.7f);
+  show->position("", {{0.0f, kPadHidden}, {0.5f, kPadShown + glm::vec3(0, 0.06f, 0)}, {0.7f, kPadShown}});
+  auto hide = std::make_shared<engine::AnimationClip>("Hide", 0.5f);
+  hide->position("", {{0.0f, kPadShown}, {0.5f, kPadHidden}});
+  auto& animator = pad.add<engine::Animator>();
+  animator.add_state("Hidden", still("Hidden"));
+  animator.add_state("Show", show);
+  animator.add_state("Hide", hide);
+  manager.keyboard = animator;
+}
+
+// The marker that glows behind the key to press next.
+void key_marker(engine::Engine& e, LoginHints& hints) {
+  GameObject& glow = e.create("NextKeyGlow");
+  glow.add<engine::MeshRenderer>(Mesh::Box, engine::Material::unlit(hex("#ffd84acc")));
+  hints.glow_size = {0.48f, 0.32f, 0.005f};
+  hints.glow_behind = 0.035f;  // between the cap's back and the pad's face
+  glow.transform().local_scale = hints.glow_size;
+  glow.set_active(false);
+  hints.marker = glow;
+}
+
+}  // namespace
+
+void build_bank_account_scene(engine::Engine& e) {
+  camera(e, {0, 1.25f, -4.6f}, {4, 0, 0}, 50);
+  primitive(e, "Wall", Mesh::Box, {0, 8.0f, 0.9f}, {40, 20, 0.2f}, hex("#dfe7ee"));
+  primitive(e, "Floor", Mesh::Plane, {0, 0, -3}, {4, 1, 1}, palette::floor);
+  primitive(e, "Counter", Mesh::Box, {0, 0.35f, -0.75f}, {30, 0.7f, 2.3f}, palette::wood);
+  primitive(e, "CounterTop", Mesh::Box, {0, 0.72f, -0.75f}, {30, 0.05f, 2.4f}, palette::wood_dark);
+
+  GameObject& manager_object = e.create("BankAccount_GameManager");
+  auto& manager = manager_object.add<BankAccount_GameManager>();
+  pin_pad(e, manager);
+
+  GameObject& hints_object = e.create("LoginHints");
+  auto& hints = hints_object.add<LoginHints>();
+  hints.manager = manager;
+  hints.typed_colour = palette::ink;
+  key_marker(e, hints);
+
+  GameObject& canvas = screen_canvas(e);
+  GameObject& monitor = ui_image(canvas, "Monitor", {0.5f, 0.5f}, {-330, 40}, kPageSize + glm::vec2(60, 60), hex("#1c232b"), 40);
+  start_page(monitor, manager_object, manager);
+  login_page(monitor, manager_object, manager);
+  verification_page(monitor, manager);
+  account_page(monitor, manager);
+  wire_end_of_level(manager, canvas, {0, 2.6f, -1.5f});
+}
+
+}  // namespace scenes
