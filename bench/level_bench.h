@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "app/game_setup.h"
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 
 namespace bench {
 

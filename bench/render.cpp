@@ -1,13 +1,18 @@
 // The renderer on this machine's GL (Mesa's software rasteriser in CI): one
-// frame of the showcase at 1280x720 (step, draw, finish), the draw alone, and
-// a cold start: context, renderer, scene and the first finished picture.
+// frame of the showcase at 1280x720 (step, draw, finish), the draw alone, a
+// cold start: context, renderer, scene and the first finished picture; and a
+// frame of the coin collector with its heaps and the vacuum over one.
 #include <benchmark/benchmark.h>
 
+#include "app/game_setup.h"
 #include "platform/core/engine.h"
 #include "platform/gl/gl.h"
 #include "platform/gl/renderer.h"
+#include "platform/render/camera.h"
+#include "platform/ui/graphic.h"
 #include "platform/render/post_effect.h"
 #include "platform/sdl/gl_window.h"
+#include "scenes/money_collector_scene.h"
 #include "scenes/showcase.h"
 
 namespace {
@@ -70,8 +75,31 @@ void FirstFrame(benchmark::State& state) {
   }
 }
 
+void CoinCollectorFrame(benchmark::State& state) {
+  engine::GlWindow window;
+  engine::gl::Renderer renderer;
+  if (!open(state, window, renderer)) return;
+  engine::Engine e({.screen_size = kSize});
+  bankday::setup_game(e);
+  e.load_scene_now(scenes::kMoneyCollectorScene);
+  e.step(kDt);
+  e.find("InitGame")->get<engine::Button>()->click();
+  e.find("CollectorUI_OnClick:Gold")->call("CollectorUI_OnClick");
+  const glm::vec3 s = engine::Camera::main(e)->world_to_screen(e.find("StartPlateGold")->transform().position());
+  e.pointer().push_down({s.x, s.y});
+  for (int i = 0; i < 30; ++i) e.step(kDt);
+  for (auto _ : state) {
+    e.step(kDt);
+    renderer.render(e, kSize);
+    glFinish();
+  }
+  state.counters["draw_calls"] = renderer.stats().draw_calls;
+  state.counters["triangles"] = renderer.stats().triangles;
+}
+
 }  // namespace
 
+BENCHMARK(CoinCollectorFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Arg(kWhole);
 BENCHMARK(ShowcaseDrawOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Arg(kWhole)->Arg(kNoCameraEffects)->Arg(kNoBlurPanel);
 BENCHMARK(FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);

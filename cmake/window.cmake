@@ -12,7 +12,7 @@ endif()
 
 file(GLOB BANKDAY_GL_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/gl/*.cpp")
 add_library(bankday_gl STATIC ${BANKDAY_GL_SOURCES})
-target_link_libraries(bankday_gl PUBLIC game)
+target_link_libraries(bankday_gl PUBLIC engine)
 target_compile_options(bankday_gl PRIVATE ${BANKDAY_WARNINGS})
 
 if(EMSCRIPTEN)

@@ -2,10 +2,12 @@
 // on localStorage, its log in the browser console, and the JSON line driver
 // reachable from the page as window.bankday.driver(line). The random source
 // is seeded from the clock, so every page load deals afresh, unless the
-// address asks for one seed (?seed=N).
+// address asks for one seed (?seed=N). With ?autoplay the bots play the
+// level list through once (&speed=N: N fixed steps per animation frame).
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -13,10 +15,11 @@
 #include <optional>
 #include <string>
 
+#include "app/autoplay.h"
 #include "app/driver.h"
 #include "app/game_setup.h"
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/web/browser.h"
 #include "platform/web/web_store.h"
 
@@ -27,21 +30,32 @@ char* bankday_web_url_param(const char* name);
 
 namespace {
 
-// The page address's ?seed=N: a non-negative integer, or nothing (absent or
-// not a number, which is said in the console).
-std::optional<uint64_t> seed_from_address() {
-  char* text = bankday_web_url_param("seed");
+constexpr float kAutoplayStep = 1.0f / 60.0f;  // the fixed step of headless autoplay
+
+// The page address's ?NAME=N: a non-negative integer, or nothing (absent or
+// not a number, which is said in the console with `otherwise`).
+std::optional<uint64_t> number_from_address(const char* name, const char* otherwise) {
+  char* text = bankday_web_url_param(name);
   if (!text) return std::nullopt;
   const std::string given = text;
   std::free(text);
-  uint64_t seed = 0;
-  const auto [end, error] = std::from_chars(given.data(), given.data() + given.size(), seed);
+  uint64_t number = 0;
+  const auto [end, error] = std::from_chars(given.data(), given.data() + given.size(), number);
   if (given.empty() || error != std::errc() || end != given.data() + given.size()) {
-    engine::Log::warning("?seed=" + given + " is not a non-negative integer; seeding from the clock");
+    engine::Log::warning("?" + std::string(name) + "=" + given + " is not a non-negative integer; " + otherwise);
     return std::nullopt;
   }
-  return seed;
+  return number;
 }
+
+bool flag_in_address(const char* name) {
+  char* text = bankday_web_url_param(name);
+  const bool present = text != nullptr;
+  std::free(text);
+  return present;
+}
+
+std::optional<uint64_t> seed_from_address() { return number_from_address("seed", "seeding from the clock"); }
 
 uint64_t choose_seed() {
   if (const std::optional<uint64_t> seed = seed_from_address()) return *seed;
@@ -59,6 +73,11 @@ struct WebGame {
     }()) {}
   engine::Engine engine;
   bankday::Driver driver{engine};
+  // ?autoplay: the bots play the level list through once, as `bankday
+  // --autoplay` does natively, at the fixed frame step; then the page plays on
+  // by hand. &speed=N runs N steps per animation frame.
+  std::unique_ptr<bankday::Autoplay> autoplay;
+  int autoplay_speed = 1;
 };
 
 WebGame* g_game = nullptr;
@@ -86,6 +105,25 @@ int main() {
   g_game = &game;
   bankday::setup_game(game.engine);
   game.engine.load_scene_now(0);
-  engine::web::run_browser(game.engine, [](float dt) { g_game->engine.step(dt); });
+  if (flag_in_address("autoplay")) {
+    game.autoplay = std::make_unique<bankday::Autoplay>(game.engine);
+    const uint64_t speed = number_from_address("speed", "playing at speed 1").value_or(1);
+    game.autoplay_speed = static_cast<int>(std::clamp<uint64_t>(speed, 1, 64));
+  }
+  engine::web::run_browser(game.engine, [](float dt) {
+    WebGame& g = *g_game;
+    if (!g.autoplay) {
+      g.engine.step(dt);
+      return;
+    }
+    for (int i = 0; i < g.autoplay_speed && g.autoplay; ++i) {
+      if (!g.autoplay->tick()) {
+        if (!g.autoplay->succeeded()) engine::Log::warning(g.autoplay->failure());
+        g.autoplay.reset();
+        break;
+      }
+      g.engine.step(kAutoplayStep);
+    }
+  });
   return 0;
 }

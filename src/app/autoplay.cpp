@@ -1,7 +1,7 @@
 #include "app/autoplay.h"
 
 #include "app/level_table.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 
 namespace bankday {
 
@@ -16,7 +16,29 @@ void Autoplay::fail(const std::string& message) {
   bot_ = BotTask();
 }
 
+void Autoplay::finish() {
+  finished_ = true;
+  engine::Log::info("Autoplay: every level played (" + std::to_string(levels_played_) + ")");
+}
+
+// The level stopped at its final state and will load nothing: after the last
+// level the list has been played; before it, go on to the next one.
+void Autoplay::move_past_stopped_level() {
+  context_.clear_level_stopped();
+  const int index = engine_.active_scene_index();
+  const std::string stopped =
+      "Autoplay: scene " + std::to_string(index) + " '" + engine_.active_scene_name() + "' stops at its last state";
+  if (index >= engine_.scene_count() - 1) {
+    engine::Log::info(stopped);
+    finish();
+    return;
+  }
+  engine::Log::info(stopped + "; going on to scene " + std::to_string(index + 1));
+  engine_.load_scene(index + 1);
+}
+
 void Autoplay::start_bot() {
+  context_.clear_level_stopped();
   bot_ = BotTask();
   bot_done_at_ = engine_.time();
   const SceneEntry* entry = scene_entry(engine_.active_scene_name());
@@ -34,8 +56,7 @@ bool Autoplay::tick() {
     const int index = engine_.active_scene_index();
     // Played through the list once: the last level has handed over to scene 1.
     if (seen_loads_ >= 0 && index == 1 && previous_index_ == engine_.scene_count() - 1) {
-      finished_ = true;
-      engine::Log::info("Autoplay: every level played (" + std::to_string(levels_played_) + ")");
+      finish();
       return false;
     }
     seen_loads_ = engine_.scenes_loaded();
@@ -59,6 +80,9 @@ bool Autoplay::tick() {
            " s of game time for " + p.step);
       return false;
     }
+  } else if (context_.level_stopped()) {
+    move_past_stopped_level();
+    return !finished_;
   } else if (engine_.time() > bot_done_at_ + context_.step_limit()) {
     fail("autoplay stuck in " + level + ": the bot finished but the next scene never loaded");
     return false;

@@ -1,7 +1,10 @@
 // Autoplay: plays from the boot scene through every level of the build list,
-// one bot per scene, and finishes once the list has been played through and
-// the sequence is back at scene 1. A bot whose step does not happen within the
-// time limit stops the run with a message naming the level and the step.
+// one bot per scene, and finishes once the list has been played through: the
+// sequence is back at scene 1, or the last level stopped at its final state.
+// A level that stops without loading another (its bot says so once the final
+// state shows) counts as played; autoplay then loads the next scene itself.
+// A bot whose step does not happen within the time limit stops the run with a
+// message naming the level and the step.
 #pragma once
 
 #include <memory>
@@ -26,6 +29,8 @@ class Autoplay {
  private:
   void start_bot();
   void fail(const std::string& message);
+  void finish();
+  void move_past_stopped_level();
 
   engine::Engine& engine_;
   BotContext context_;

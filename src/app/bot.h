@@ -95,9 +95,16 @@ class BotContext {
   // up the next; resumes the frame after.
   Until tap_when_visible(std::string name, std::string step);
 
+  // --- ending: for a level that stops at its final state and loads no other
+  // scene, its bot says so once that state shows ---
+  void level_stops_here() { level_stopped_ = true; }
+  bool level_stopped() const { return level_stopped_; }
+  void clear_level_stopped() { level_stopped_ = false; }
+
  private:
   engine::Engine& engine_;
   double limit_;
+  bool level_stopped_ = false;
 };
 
 }  // namespace bankday

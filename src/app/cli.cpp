@@ -11,8 +11,8 @@
 #include "app/game_setup.h"
 #include "app/level_table.h"
 #include "app/store_setup.h"
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 
 namespace bankday {
 namespace {

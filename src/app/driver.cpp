@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/screen_point.h"
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/graphic.h"
 

@@ -4,9 +4,13 @@
 #include "scenes/atm_scene.h"
 #include "scenes/bank_account_scene.h"
 #include "scenes/bank_lock_scene.h"
+#include "scenes/bank_robbery_scene.h"
 #include "scenes/boot_scene.h"
+#include "scenes/money_collector_scene.h"
 #include "scenes/money_sorting_scene.h"
 #include "scenes/showcase.h"
+#include "scenes/sign_contract_scene.h"
+#include "scenes/sms_hack_scene.h"
 
 namespace bankday {
 
@@ -15,8 +19,12 @@ const std::vector<SceneEntry>& build_list_table() {
       {scenes::kBootScene, scenes::build_boot_scene, play_boot},
       {scenes::kMoneySortingScene, scenes::build_money_sorting_scene, play_money_sorting},
       {scenes::kAtmScene, scenes::build_atm_scene, play_atm},
+      {scenes::kSignContractScene, scenes::build_sign_contract_scene, play_sign_contract},
+      {scenes::kMoneyCollectorScene, scenes::build_money_collector_scene, play_money_collector},
       {scenes::kBankAccountScene, scenes::build_bank_account_scene, play_bank_account},
       {scenes::kBankLockScene, scenes::build_bank_lock_scene, play_bank_lock},
+      {scenes::kBankRobberyScene, scenes::build_bank_robbery_scene, play_bank_robbery},
+      {scenes::kSmsHackScene, scenes::build_sms_hack_scene, play_sms_hack},
   };
   return table;
 }
@@ -24,6 +32,7 @@ const std::vector<SceneEntry>& build_list_table() {
 const std::vector<SceneEntry>& extra_scene_table() {
   static const std::vector<SceneEntry> table = {
       {scenes::kShowcaseScene, scenes::build_showcase_scene},
+      {scenes::kMoneyCollector2TypesScene, scenes::build_money_collector_2types_scene, play_money_collector},
   };
   return table;
 }

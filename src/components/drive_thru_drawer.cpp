@@ -2,8 +2,9 @@
 
 #include "components/cashier_controller.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio.h"
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 
 namespace Tollbrook {
 
@@ -54,11 +55,12 @@ void DriveThruDrawer::Check() {
     }
     verifiedCheck = true;
     engine::Log::info("Correct Signature!");
+    engine().audio().play(engine::Cue::Correct);
     return;
   }
   tracker->reset_flags();
   if (auto* canvas = drawable.get()) canvas->clear();
-  ++rejected_;
+  engine().audio().play(engine::Cue::Wrong);
 }
 
 }  // namespace Tollbrook

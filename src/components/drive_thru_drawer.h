@@ -39,10 +39,6 @@ class DriveThruDrawer : public engine::Component, public SignaturePen {
   void NewRound();
   void Check();
 
-  // Counts judged pen-ups that were not a signature (what the player sees
-  // as the ink clearing), for feedback in the scene.
-  int rejected_strokes() const { return rejected_; }
-
   std::string type_name() const override { return "DriveThruDrawer"; }
 
  protected:
@@ -55,7 +51,6 @@ class DriveThruDrawer : public engine::Component, public SignaturePen {
 
   engine::Connection pen_down_;
   engine::Connection pen_up_;
-  int rejected_ = 0;
 };
 
 }  // namespace Tollbrook

@@ -1,7 +1,7 @@
 #include "frame/resolution.h"
 
+#include "platform/base/log.h"
 #include "platform/core/game_object.h"
-#include "platform/core/log.h"
 
 void Resolution::start() {
   canvasScaler = game_object().get<engine::CanvasScaler>();

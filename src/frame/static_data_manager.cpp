@@ -2,8 +2,8 @@
 
 #include "frame/reward.h"
 
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 
 void StaticDataManager::awake() {
   // Only a live instance of this engine counts: one of another engine (a

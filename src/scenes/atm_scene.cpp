@@ -5,12 +5,14 @@
 #include "components/cashier_controller.h"
 #include "components/drive_thru_drawer.h"
 #include "components/press_cap.h"
+#include "effects/money_burst.h"
 #include "frame/game_layers.h"
 #include "levels/teller/atm.h"
 #include "levels/teller/atm_hint.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/collider.h"
 #include "platform/render/particles.h"
+#include "scenes/feedback.h"
 #include "scenes/keypad.h"
 #include "scenes/kit.h"
 #include "scenes/signing_area.h"
@@ -120,7 +122,7 @@ void build_atm_scene(engine::Engine& e) {
 
   // The card slot and the card, sticking out until it is fed in.
   primitive(e, "CardSlot", Mesh::Box, {0.82f, 1.72f, kFront - 0.02f}, {0.56f, 0.09f, 0.05f}, kSlot, &atm);
-  text_at(e, "CardLabel", "CARD", {0.82f, 1.88f, kFront - 0.05f}, 0.09f, palette::paper, &atm);
+  text_at(e, "CardLabel", "CARD", {0.82f, 1.88f, kFront - 0.05f}, 0.12f, palette::paper, &atm);
   GameObject& card = e.create("CardInsertion");
   const glm::vec3 card_out{0.82f, 1.72f, kFront - 0.28f}, card_in{0.82f, 1.72f, kFront + 0.25f};
   card.transform().local_position = card_out;
@@ -148,7 +150,7 @@ void build_atm_scene(engine::Engine& e) {
 
   // The cash slot and what comes out of it.
   primitive(e, "CashSlot", Mesh::Box, {0, 0.78f, kFront - 0.02f}, {1.3f, 0.12f, 0.05f}, kSlot, &atm);
-  text_at(e, "CashLabel", "CASH", {0, 0.64f, kFront - 0.05f}, 0.1f, palette::paper, &atm);
+  text_at(e, "CashLabel", "CASH", {0, 0.63f, kFront - 0.05f}, 0.13f, palette::paper, &atm);
   GameObject& payout = e.create("MoneyWithdrawVFX");
   payout.transform().local_position = {0, 0.78f, kFront - 0.05f};
   {
@@ -161,10 +163,11 @@ void build_atm_scene(engine::Engine& e) {
       out->position(name, {{delay, {x, 0, 0.25f}}, {delay + 0.6f, {x, -0.04f - 0.02f * static_cast<float>(i), -0.22f}}});
     }
     payout.add<engine::Animator>().add_state("PayOut", out);
-    engine::particles::money_burst(payout.add<engine::ParticleSystem>());
+    money_burst(payout.add<engine::ParticleSystem>());
   }
   payout.set_active(false);
   manager.MoneyWithdrawVFX = payout;
+  manager.feedback = move_feedback(e);
 
   // The pneumatic tube beside the machine; a signed check rides it away.
   GameObject& tube = e.create("CashierController");
@@ -193,12 +196,12 @@ void build_atm_scene(engine::Engine& e) {
   primitive(e, "Band", Mesh::Box, {0, 0.42f, 0.0f}, {2.4f, 0.2f, 0.004f}, hex("#cfe3d3"), &paper);
   text_at(e, "Bank", "TOLLBROOK BANK", {-0.62f, 0.42f, -0.004f}, 0.1f, hex("#2d6a3e"), &paper);
   text_at(e, "Number", "No. 0417", {0.85f, 0.42f, -0.004f}, 0.08f, hex("#2d6a3e"), &paper);
-  text_at(e, "PayTo", "PAY TO", {-0.97f, 0.14f, -0.004f}, 0.07f, palette::ink, &paper);
+  text_at(e, "PayTo", "PAY TO", {-0.97f, 0.14f, -0.004f}, 0.085f, palette::ink, &paper);
   GameObject& name = text_at(e, "checkName", "", {-0.32f, 0.14f, -0.004f}, 0.13f, palette::ink, &paper);
   primitive(e, "NameLine", Mesh::Box, {-0.3f, 0.06f, -0.002f}, {1.1f, 0.008f, 0.002f}, palette::ink, &paper);
   primitive(e, "AmountBox", Mesh::Box, {0.82f, 0.14f, -0.001f}, {0.55f, 0.2f, 0.004f}, palette::paper, &paper);
   GameObject& amount = text_at(e, "checkAmount", "", {0.82f, 0.14f, -0.006f}, 0.14f, palette::ink, &paper);
-  text_at(e, "Memo", "MEMO: cash", {-0.8f, -0.3f, -0.004f}, 0.07f, hex("#6b7890"), &paper);
+  text_at(e, "Memo", "MEMO: cash", {-0.8f, -0.3f, -0.004f}, 0.085f, hex("#6b7890"), &paper);
   SigningAreaOptions options;
   options.position = {0.28f, -0.24f, -0.008f};
   options.size = {1.66f, 0.5f};
@@ -225,14 +228,7 @@ void build_atm_scene(engine::Engine& e) {
   manager.drawable = area.canvas;
   station.check = area.root;
 
-  GameObject& desk_object = e.create("DriveThruDrawer");
-  auto& desk = desk_object.add<Tollbrook::DriveThruDrawer>();
-  desk.cashier = tube;
-  desk.checkName = name.get<engine::TextMesh>();
-  desk.checkAmount = amount.get<engine::TextMesh>();
-  desk.nameList = {"Alex Morgan", "Sam Rivera", "Jo Patel", "Kim Novak", "Lee Chen", "Teller"};
-  desk.drawable = area.canvas;
-  desk.currentSignController = area.tracker;
+  signing_desk(e, area, tube, name, amount, {"Alex Morgan", "Sam Rivera", "Jo Patel", "Kim Novak", "Lee Chen", "Teller"});
 
   // First sight: the finger on the next key to press.
   GameObject& hint_object = e.create("AtmHint");

@@ -9,6 +9,7 @@
 #include "platform/anim/animator.h"
 #include "platform/look/character_look.h"
 #include "platform/physics/collider.h"
+#include "platform/render/camera.h"
 #include "scenes/kit.h"
 
 namespace scenes {
@@ -157,6 +158,8 @@ void strong_room(engine::Engine& e, BankLock_GameManager& manager) {
 void camera_rig(engine::Engine& e, BankLock_GameManager& manager) {
   GameObject& rig = e.create("cam");
   GameObject& view = camera(e, kCameraFar, {4, 0, 0}, 46);
+  // Framed for a square: held upright, the round door still fills the width.
+  view.get<engine::Camera>()->design_aspect = 1.0f;
   view.transform().set_parent(&rig.transform(), false);
   auto in = std::make_shared<engine::AnimationClip>("In", 1.2f);
   in->position("Main Camera", {{0.0f, kCameraFar}, {1.2f, kCameraNear}}).euler("Main Camera", {{0.0f, {4, 0, 0}}, {1.2f, {2, 0, 0}}});

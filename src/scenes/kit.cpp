@@ -24,6 +24,8 @@ glm::vec4 hex(std::string_view code) {
 }
 
 namespace {
+std::string source_or_empty(const std::function<std::string()>& text) { return text ? text() : std::string(); }
+
 float channel_luminance(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
 float luminance(glm::vec4 c) {
   return 0.2126f * channel_luminance(c.r) + 0.7152f * channel_luminance(c.g) + 0.0722f * channel_luminance(c.b);
@@ -116,6 +118,31 @@ engine::GameObject& ui_button(engine::GameObject& parent, engine::GameObject& ta
   engine::Text& label = ui_text(o, "Label", std::move(caption), {0.5f, 0.5f}, {0, 0}, size, type::heading, text_on(color));
   label.bold = true;
   return o;
+}
+
+namespace {
+// A label whose text comes from the level each frame.
+class LiveText : public engine::Component {
+ public:
+  std::function<std::string()> source;
+
+ protected:
+  void update() override {
+    auto* text = game_object().get<engine::Text>();
+    if (!text || !source) return;
+    std::string now = source();
+    if (now != text->text) text->text = std::move(now);
+  }
+};
+}  // namespace
+
+engine::Text& counter_pill(engine::GameObject& canvas, std::string name, std::function<std::string()> text) {
+  engine::GameObject& pill = ui_image(canvas, name + "Pill", {0.5f, 0}, {0, 70}, {420, 96}, palette::pill, 48);
+  engine::Text& label = ui_text(pill, std::move(name), source_or_empty(text), {0.5f, 0.5f}, {0, 0}, {400, 80}, type::label,
+                                palette::paper);
+  label.bold = true;
+  label.game_object().add<LiveText>().source = std::move(text);
+  return label;
 }
 
 Hud hud(engine::GameObject& canvas) {

@@ -3,6 +3,7 @@
 // money and day, start control, next-level panel, confetti).
 #pragma once
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -86,6 +87,10 @@ engine::Text& ui_text(engine::GameObject& parent, std::string name, std::string 
 engine::GameObject& ui_button(engine::GameObject& parent, engine::GameObject& target, const std::string& operation,
                               std::string caption, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                               glm::vec4 color = palette::go);
+
+// A small heads-up pill at the top centre whose text follows `text` every
+// frame (a level's "notes left").
+engine::Text& counter_pill(engine::GameObject& canvas, std::string name, std::function<std::string()> text);
 
 struct Hud {
   engine::Text* money = nullptr;

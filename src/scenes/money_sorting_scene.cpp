@@ -10,6 +10,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/particles.h"
 #include "platform/render/sprite.h"
+#include "scenes/feedback.h"
 #include "scenes/kit.h"
 
 namespace scenes {
@@ -78,7 +79,9 @@ engine::Prefab note_template(const NoteColour& c) {
             note.add<engine::MeshRenderer>(Mesh::Box, engine::Material::lit(glm::mix(c.color, palette::paper, 0.15f)));
             note.add<engine::BoxCollider>();
             note.add<engine::Rigidbody>().is_kinematic = true;
-            note.add<SortItem>().moneyType = c.type;
+            auto& item = note.add<SortItem>();
+            item.moneyType = c.type;
+            item.valueLabel = std::string("$") + c.value;
 
             // The printed face on top, facing up, its top edge away from the player.
             GameObject& face = e.create("Face", &note);
@@ -103,7 +106,7 @@ GameObject& solid(engine::Engine& e, std::string name, glm::vec3 position, glm::
 }
 
 // A shallow tray of one colour with a trigger volume that takes the notes.
-void tray(engine::Engine& e, const NoteColour& c, float x) {
+void tray(engine::Engine& e, const NoteColour& c, float x, MoveFeedback& feedback) {
   const glm::vec3 center{x, kTableTop, -0.75f};
   const glm::vec3 inner{1.9f, 0.0f, 1.15f};
   GameObject& tray = e.create(std::string("Tray") + c.name);
@@ -126,6 +129,7 @@ void tray(engine::Engine& e, const NoteColour& c, float x) {
   fx.transform().local_position = {0, 0.2f, 0};
   engine::particles::sparkle(fx.add<engine::ParticleSystem>());
   spot.collecingVFX = fx;
+  spot.feedback = feedback;
 
   // The colour's name printed on the tray's floor, where it stays readable.
   label3d(e, "Label", c.name, {0, 0.045f, 0}, {90, 0, 0}, 0.42f, label_shade(c.color), &tray);
@@ -216,9 +220,11 @@ void build_money_sorting_scene(engine::Engine& e) {
     }
   }
 
-  tray(e, kColours[0], -2.25f);
-  tray(e, kColours[1], 0.0f);
-  tray(e, kColours[2], 2.25f);
+  MoveFeedback& feedback = move_feedback(e);
+  manager.feedback = feedback;
+  tray(e, kColours[0], -2.25f, feedback);
+  tray(e, kColours[1], 0.0f, feedback);
+  tray(e, kColours[2], 2.25f, feedback);
 
   // A ghost finger that shows the first drag, until the player makes one.
   GameObject& hint = e.create("SortingHint");
@@ -234,6 +240,11 @@ void build_money_sorting_scene(engine::Engine& e) {
 
   GameObject& canvas = screen_canvas(e);
   wire_end_of_level(manager, canvas, {0, 3.5f, -0.5f});
+  // How many drops remain, so the end never surprises.
+  engine::Ref<MoneySorting_GameManager> level = &manager;
+  counter_pill(canvas, "DropsLeft", [level] {
+    return level ? "NOTES LEFT: " + std::to_string(level->drops_left()) : std::string();
+  });
   start_control(canvas, manager_object, "InitGame", "START", "Drag each banknote into the tray of its colour");
 }
 

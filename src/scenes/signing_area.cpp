@@ -88,4 +88,17 @@ SigningArea signing_area(engine::Engine& e, const SigningAreaOptions& o, engine:
   return area;
 }
 
+Tollbrook::DriveThruDrawer& signing_desk(engine::Engine& e, const SigningArea& area, engine::GameObject& cashier,
+                                         engine::GameObject& name_label, engine::GameObject& amount_label,
+                                         std::vector<std::string> names) {
+  auto& desk = e.create("DriveThruDrawer").add<Tollbrook::DriveThruDrawer>();
+  desk.cashier = cashier;
+  desk.checkName = name_label.get<engine::TextMesh>();
+  desk.checkAmount = amount_label.get<engine::TextMesh>();
+  desk.nameList = std::move(names);
+  desk.drawable = area.canvas;
+  desk.currentSignController = area.tracker;
+  return desk;
+}
+
 }  // namespace scenes::kit

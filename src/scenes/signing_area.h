@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "components/drive_thru_drawer.h"
 #include "components/sample_sign_controller.h"
 #include "components/signature_hint.h"
 #include "platform/core/engine.h"
@@ -36,5 +37,12 @@ struct SigningArea {
 };
 
 SigningArea signing_area(engine::Engine& e, const SigningAreaOptions& options, engine::GameObject* parent = nullptr);
+
+// The signing desk ("DriveThruDrawer") judging this area: it writes its check
+// onto the two labels (a name from `names`, an amount) and tells `cashier`'s
+// animator "HideCheck" on a signature.
+Tollbrook::DriveThruDrawer& signing_desk(engine::Engine& e, const SigningArea& area, engine::GameObject& cashier,
+                                         engine::GameObject& name_label, engine::GameObject& amount_label,
+                                         std::vector<std::string> names);
 
 }  // namespace scenes::kit

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "anim/call_recorder.h"
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/graphic.h"

@@ -4,9 +4,12 @@
 #include <cstdlib>
 
 #include "app/cli.h"
+#include "app/game_setup.h"
 #include "app/level_table.h"
+#include "frame/reward.h"
 #include "platform/store/file_store.h"
-#include "app/level_table.h"
+#include "support/log_capture.h"
+#include "support/rewarded_levels.h"
 
 namespace {
 
@@ -136,10 +139,13 @@ TEST(Cli, HeadlessAutoplayPlaysEveryLevelAndSavesTheReward) {
   const std::string cmd = std::string(BANKDAY_BINARY) + " --headless --autoplay --store " + dir + " 2>/dev/null";
   EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
   engine::FileStore store(dir);
-  // Each level of the list pays its reward once.
-  const int levels = static_cast<int>(bankday::build_list_table().size()) - 1;
-  EXPECT_EQ(store.get_int("money"), 30 * levels);
-  EXPECT_EQ(store.get_int("day"), 1 + levels);
+  // Every level that pays has paid once, from the store the boot scene wiped.
+  testing_support::LogCapture quiet;
+  engine::Engine game;
+  bankday::setup_game(game);
+  const int rewarded = testing_support::rewarded_levels(game);
+  EXPECT_EQ(store.get_int("money"), kLevelReward * rewarded);
+  EXPECT_EQ(store.get_int("day"), 1 + rewarded);
 }
 
 }  // namespace

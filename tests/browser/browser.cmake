@@ -13,7 +13,7 @@ if(BANKDAY_NODE AND BANKDAY_EMXX AND EXISTS "${BANKDAY_CHROMIUM}" AND EXISTS "${
   endif()
   add_test(NAME browser_build COMMAND "${CMAKE_SOURCE_DIR}/scripts/build" ${web_preset} WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
   set_tests_properties(browser_build PROPERTIES FIXTURES_SETUP web_build TIMEOUT 1200)
-  foreach(name smoke store sound serve)
+  foreach(name smoke store sound serve autoplay)
     add_test(NAME browser_${name}
       COMMAND "${BANKDAY_NODE}" "tests/browser/${name}.mjs" "build/${web_preset}/site"
       WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")

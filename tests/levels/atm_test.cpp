@@ -7,6 +7,7 @@
 #include "levels/teller/atm.h"
 #include "levels/teller/atm_hint.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio.h"
 #include "platform/render/particles.h"
 #include "scenes/atm_scene.h"
 #include "support/level_fixture.h"
@@ -97,12 +98,14 @@ TEST_F(Atm, StartsOnThePinScreenWithEnterDarkAndTheStationPointingAtTheSigningAr
   EXPECT_EQ(atm->moneyUI->text, "0");
   EXPECT_EQ(atm->dayUI->text, "DAY 1");
   EXPECT_EQ(text_of("pinCode"), "PIN : ");
-  // Enter is dark and ignored; digits type already.
+  // Enter is dark and ignored, with a buzz; digits type already, with a click.
   press("Enter_keyCap");
   EXPECT_FALSE(atm->passedPinCode);
   press("Key7");
   EXPECT_EQ(atm->arr_pinSlots[0]->text, "7");
   EXPECT_EQ(atm->slotIndex, 1);
+  EXPECT_EQ(game.audio().headless()->cues(), (std::vector<engine::Cue>{engine::Cue::Wrong, engine::Cue::Key}));
+  EXPECT_EQ(atm->feedback->wrongs(), 1) << "the dark key shakes and flashes red";
 }
 
 TEST_F(Atm, StartingInsertsTheCardMovesTheViewShowsTheTipThenThePin) {
@@ -170,6 +173,8 @@ TEST_F(Atm, TheKeypadProtocol) {
   press("Enter_keyCap");
   EXPECT_TRUE(atm->passedPinCode);
   EXPECT_EQ(count_lines(engine::LogLevel::Info, "Passed Correct Pin!"), 1);
+  EXPECT_EQ(game.audio().headless()->cues().back(), engine::Cue::Correct);
+  EXPECT_EQ(atm->feedback->corrects(), 1) << "a burst over the PIN";
   EXPECT_TRUE(atm->check->get<engine::Animator>()->is_in_state("Draw"));
   EXPECT_EQ(atm->Enter_keyCap->get<engine::Animator>()->current_state(), "Enter");
 }
@@ -258,6 +263,7 @@ TEST_F(Atm, TheWholeRunFromStartToTheReward) {
   EXPECT_EQ(count_lines(engine::LogLevel::Info, "Count is reached!"), after_third + 10);
 
   press("Enter_keyCap");
+  EXPECT_EQ(game.audio().headless()->cues().back(), engine::Cue::Coin) << "the cash comes out";
   EXPECT_TRUE(atm->MoneyWithdrawVFX->active_self());
   EXPECT_TRUE(atm->MoneyWithdrawVFX->get<engine::ParticleSystem>()->is_playing());
   EXPECT_TRUE(atm->conffetiFX->active_self());

@@ -1,17 +1,28 @@
 // The autoplay from boot: every level of the list played in build order by
-// its bot through the pointer, each paying its reward once, and the sequence
-// back at scene 1 after the last.
+// its bot through the pointer, each level that pays storing its reward once,
+// and the run ending after the last level: back at scene 1 when that level
+// moves on, or where it stops when it stops at its final state. A level that
+// stops before the last counts as played, and the run goes on.
 #include <gtest/gtest.h>
 
 #include "app/autoplay.h"
 #include "app/level_table.h"
+#include "frame/reward.h"
+#include "frame/rewarding_level.h"
+#include "scenes/boot_scene.h"
+#include "scenes/money_sorting_scene.h"
+#include "scenes/sms_hack_scene.h"
 #include "support/level_fixture.h"
+#include "support/rewarded_levels.h"
 
 namespace {
 
 using Autoplay = testing_support::LevelTest;
 
-TEST_F(Autoplay, PlaysEveryLevelInOrderAndWrapsToTheFirstWithEveryReward) {
+TEST_F(Autoplay, PlaysEveryLevelInOrderAndEndsAfterTheLastWithEveryReward) {
+  const int rewarded = testing_support::rewarded_levels(game);
+  const bool last_stops = game.find_first<RewardingLevel>() == nullptr;  // the last level is loaded now
+
   game.load_scene_now(0);
   bankday::Autoplay bot(game);
   std::vector<int> visited{game.active_scene_index()};
@@ -23,18 +34,37 @@ TEST_F(Autoplay, PlaysEveryLevelInOrderAndWrapsToTheFirstWithEveryReward) {
   ASSERT_TRUE(bot.succeeded()) << bot.failure();
 
   const int levels = static_cast<int>(bankday::build_list_table().size()) - 1;
-  ASSERT_GE(levels, 2);
+  ASSERT_GE(levels, 3);
   std::vector<int> expected;
   for (int i = 0; i <= levels; ++i) expected.push_back(i);
-  expected.push_back(1);
+  if (!last_stops) expected.push_back(1);
   EXPECT_EQ(visited, expected);
   EXPECT_EQ(bot.levels_played(), levels);
-  EXPECT_EQ(game.store().get_int("money"), 30 * levels);
-  EXPECT_EQ(game.store().get_int("day"), levels + 1);
-  for (int i = 1; i <= levels; ++i) {
-    const std::string saved = "Saved money : " + std::to_string(30 * i) + " and At Day : " + std::to_string(i + 1);
+  EXPECT_EQ(game.store().get_int("money"), kLevelReward * rewarded);
+  EXPECT_EQ(game.store().get_int("day"), rewarded + 1);
+  for (int i = 1; i <= rewarded; ++i) {
+    const std::string saved = "Saved money : " + std::to_string(kLevelReward * i) + " and At Day : " + std::to_string(i + 1);
     EXPECT_EQ(count_lines(engine::LogLevel::Info, saved), 1) << saved;
   }
+  EXPECT_EQ(count_lines(engine::LogLevel::Info, "Autoplay: every level played (" + std::to_string(levels) + ")"), 1);
+}
+
+TEST_F(Autoplay, ALevelThatStopsBeforeTheLastCountsAsPlayedAndTheRunGoesOn) {
+  auto def = [](std::string_view name) {
+    const bankday::SceneEntry* entry = bankday::scene_entry(name);
+    return engine::SceneDef{std::string(name), entry->build};
+  };
+  game.set_build_list({def(scenes::kBootScene), def(scenes::kSmsHackScene), def(scenes::kMoneySortingScene)});
+  game.load_scene_now(0);
+  bankday::Autoplay bot(game);
+  for (int frame = 0; bot.tick() && frame < 60 * 600; ++frame) game.step(kDt);
+  ASSERT_TRUE(bot.succeeded()) << bot.failure();
+  EXPECT_EQ(bot.levels_played(), 2);
+  EXPECT_EQ(count_lines(engine::LogLevel::Info,
+                        "Autoplay: scene 1 'SmsHack' stops at its last state; going on to scene 2"),
+            1);
+  EXPECT_EQ(game.store().get_int("money"), kLevelReward);
+  EXPECT_EQ(game.active_scene_index(), 1) << "the sorting level's panel wrapped the list";
 }
 
 }  // namespace

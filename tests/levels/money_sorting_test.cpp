@@ -1,11 +1,15 @@
 // The banknote sorting level, played through the pointer on its real scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+
+#include <glm/gtx/quaternion.hpp>
 
 #include "app/autoplay.h"
 #include "levels/cash/money_sorting.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/particles.h"
 #include "platform/render/mesh_renderer.h"
 #include "scenes/money_sorting_scene.h"
 #include "support/level_fixture.h"
@@ -187,6 +191,140 @@ TEST_F(MoneySorting, AfterAsManyDropsAsNotesTheRewardIsStoredOnce) {
   frames(200);
   EXPECT_EQ(game.store().get_int("money"), 30);
   EXPECT_EQ(count_lines(engine::LogLevel::Info, "Saved money : 30 and At Day : 2"), 1);
+}
+
+// Every move shows, sounds and (on a phone) buzzes.
+class MoneySortingFeedback : public MoneySorting {
+ protected:
+  void SetUp() override {
+    MoneySorting::SetUp();
+    start_play();
+    audio().clear();
+  }
+  engine::HeadlessAudioDevice& audio() { return *game.audio().headless(); }
+  int played(engine::Cue cue) {
+    const auto cues = audio().cues();
+    return static_cast<int>(std::count(cues.begin(), cues.end(), cue));
+  }
+  engine::GameObject* note_of(const std::string& colour, bool same) {
+    for (engine::GameObject* n : notes()) {
+      if ((n->get<SortItem>()->currentType == colour) == same) return n;
+    }
+    return nullptr;
+  }
+  MoveFeedback& feedback() { return *manager->feedback; }
+};
+
+TEST_F(MoneySortingFeedback, ARightDropChimesBurstsAndFloatsItsValueUp) {
+  engine::GameObject* note = note_of("Blue", true);
+  ASSERT_NE(note, nullptr);
+  carry(*note, zone("Blue").transform().position());
+  EXPECT_EQ(played(engine::Cue::Pick), 1);
+  frames(20);
+  EXPECT_EQ(feedback().corrects(), 1);
+  EXPECT_EQ(played(engine::Cue::Correct), 1);
+  EXPECT_EQ(played(engine::Cue::Wrong), 0);
+  EXPECT_EQ(played(engine::Cue::Drop), 0) << "a sorted note never lands";
+  ASSERT_EQ(audio().buzzes().size(), 2u) << "a phone buzzes on the pick and on the right drop";
+  EXPECT_EQ(audio().buzzes()[1].cue, engine::Cue::Correct);
+  engine::GameObject* burst = game.find("CorrectBurst");
+  ASSERT_NE(burst, nullptr);
+  EXPECT_GT(burst->get<engine::ParticleSystem>()->particle_count(), 0);
+  engine::GameObject* value = game.find("FloatingValue");
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(value->transform().find_child("Label")->game_object().get<engine::TextMesh>()->text, "+$20");
+  const float y = value->transform().position().y;
+  frames(20);
+  EXPECT_GT(value->transform().position().y, y + 0.1f) << "the value floats up";
+  frames(60);
+  EXPECT_EQ(game.find("FloatingValue"), nullptr) << "and is gone after a second";
+  EXPECT_EQ(game.find("CorrectBurst"), nullptr);
+}
+
+TEST_F(MoneySortingFeedback, AWrongDropBuzzesShakesAndFlashesRedThenLooksAsBefore) {
+  engine::GameObject* note = note_of("Blue", false);
+  ASSERT_NE(note, nullptr);
+  engine::Ref<engine::GameObject> ref = note;
+  auto* body_material = note->get<engine::MeshRenderer>()->material.get();
+  const glm::vec4 colour = body_material->color();
+  carry(*note, zone("Blue").transform().position());
+  float reddest = 0.0f, turned = 0.0f;
+  glm::quat rest{1, 0, 0, 0};
+  for (int f = 0; f < 90; ++f) {
+    frames(1);
+    const glm::vec4 now = body_material->color();
+    reddest = std::max(reddest, (now.r - now.g) - (colour.r - colour.g));
+    if (f == 0) rest = note->transform().rotation();
+    turned = std::max(turned, glm::degrees(glm::angle(note->transform().rotation() * glm::inverse(rest))));
+  }
+  ASSERT_TRUE(ref.alive());
+  EXPECT_EQ(feedback().wrongs(), 1);
+  EXPECT_EQ(played(engine::Cue::Wrong), 1);
+  EXPECT_EQ(played(engine::Cue::Correct), 0);
+  ASSERT_EQ(audio().buzzes().size(), 2u) << "pick, then the wrong drop's double buzz";
+  EXPECT_EQ(audio().buzzes()[1].cue, engine::Cue::Wrong);
+  EXPECT_GT(reddest, 0.2f) << "flashed red";
+  EXPECT_GT(turned, 4.0f) << "shook";
+  EXPECT_EQ(body_material->color(), colour) << "its own colour again";
+  EXPECT_EQ(played(engine::Cue::Drop), 1) << "and it landed in the tray with a thud";
+
+  // Wrong again while still flashing: the colour it comes back to is its own.
+  carry(*note, zone("Blue").transform().position() + glm::vec3(0.3f, 0, 0));
+  frames(4);
+  carry(*note, zone("Blue").transform().position() - glm::vec3(0.3f, 0, 0));
+  frames(120);
+  EXPECT_EQ(body_material->color(), colour);
+  EXPECT_GE(feedback().wrongs(), 2);
+}
+
+TEST_F(MoneySortingFeedback, ANoteLetGoOnTheTableOrTheFloorThudsOnceWhereItLands) {
+  engine::GameObject& note = *notes()[4];
+  carry(note, note.transform().position() + glm::vec3(0.2f, 0, 0));
+  frames(60);
+  EXPECT_EQ(played(engine::Cue::Drop), 1);
+  EXPECT_EQ(feedback().thuds(), 1);
+  EXPECT_NE(game.find("ThudDust"), nullptr);
+  frames(120);
+  EXPECT_EQ(played(engine::Cue::Drop), 1) << "once";
+
+  // Off the edge of the table, down to the floor: to the bottom left corner
+  // of a phone held upright, where the floor shows.
+  game.set_screen_size({390, 844});
+  const glm::vec2 corner{8.0f, static_cast<float>(game.screen_size().y) - 8.0f};
+  const engine::Ray ray = engine::Camera::main(game)->screen_point_to_ray(corner);
+  const glm::vec3 off = ray.at((MoneySorting_GameManager::kHeldHeight - ray.origin.y) / ray.direction.y);
+  ASSERT_TRUE(off.x < -4.3f || off.z < -1.9f) << "off the table: " << off.x << ", " << off.z;
+  drag(line(screen(note.transform().position()), corner, 20));
+  frames(120);
+  EXPECT_EQ(feedback().thuds(), 2);
+  EXPECT_LT(note.transform().position().y, 0.5f) << "it fell to the floor";
+
+  // Picked up again before it lands: no thud for that fall.
+  engine::GameObject& other = *notes()[0];
+  const glm::vec2 at = screen(other.transform().position());
+  game.pointer().push_down(at);
+  frames(1);
+  game.pointer().push_up(at);
+  frames(1);
+  game.pointer().push_down(at);
+  frames(1);
+  EXPECT_EQ(manager->hitObj.get(), &other);
+  frames(60);
+  EXPECT_EQ(feedback().thuds(), 2) << "held, not landed";
+}
+
+TEST_F(MoneySortingFeedback, TheCounterShowsTheDropsLeft) {
+  EXPECT_EQ(text_of("DropsLeft"), "NOTES LEFT: 9");
+  engine::GameObject& note = *notes()[0];
+  carry(note, note.transform().position());
+  frames(1);
+  EXPECT_EQ(text_of("DropsLeft"), "NOTES LEFT: 8");
+  for (int drop = 1; drop < 9; ++drop) {
+    engine::GameObject& n = *notes().front();
+    carry(n, n.transform().position());
+    frames(2);
+  }
+  EXPECT_EQ(text_of("DropsLeft"), "NOTES LEFT: 0");
 }
 
 // The level played through the pointer on screens of every shape a player

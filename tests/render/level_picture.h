@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/game_setup.h"
+#include "app/screen_point.h"
 #include "platform/render/camera.h"
 #include "platform/sdl/png.h"
 #include "render/gl_context.h"
@@ -23,8 +24,8 @@ class LevelPicture : public RenderTest {
 
   // The scene's component T (its level manager) once the level has started.
   template <class T>
-  T* load_level(std::string_view scene) {
-    game.set_screen_size({960, 540});
+  T* load_level(std::string_view scene, glm::ivec2 screen_size = {960, 540}) {
+    game.set_screen_size(screen_size);
     bankday::setup_game(game);
     if (!game.load_scene_now(scene)) return nullptr;
     game.step(kDt);
@@ -51,6 +52,39 @@ class LevelPicture : public RenderTest {
 
   testing_support::LogCapture log;
   engine::Engine game;
+};
+
+// A phone held sideways and held upright, as the README shows the levels.
+struct PhoneShape {
+  const char* suffix;  // added to picture names
+  glm::ivec2 size;
+};
+inline const PhoneShape kPhoneShapes[] = {{"", {844, 390}}, {"-upright", {390, 844}}};
+inline std::string phone_shape_name(const ::testing::TestParamInfo<PhoneShape>& shape) {
+  return shape.param.size.x > shape.param.size.y ? "Sideways" : "Upright";
+}
+
+// The same on each phone shape (INSTANTIATE_TEST_SUITE_P with kPhoneShapes),
+// with taps through the pointer and colours at screen points.
+class PhoneLevelPicture : public LevelPicture, public ::testing::WithParamInterface<PhoneShape> {
+ protected:
+  template <class T>
+  T* load_phone_level(std::string_view scene) {
+    return load_level<T>(scene, GetParam().size);
+  }
+  // Kept as NAME.png, or NAME-upright.png on the upright phone.
+  engine::gl::Pixels phone_picture(const std::string& name) {
+    return picture((name + GetParam().suffix + ".png").c_str());
+  }
+  void tap(glm::vec2 at) {
+    game.pointer().push_down(at);
+    frames(1);
+    game.pointer().push_up(at);
+    frames(1);
+  }
+  glm::vec2 screen(const engine::GameObject& object) const { return bankday::screen_point(object).value_or(glm::vec2(-1)); }
+  glm::vec2 screen(const glm::vec3& world) const { return glm::vec2(screen_of(world)); }
+  static glm::vec3 colour(const engine::gl::Pixels& p, glm::vec2 at) { return colour_at(p, glm::ivec2(at)); }
 };
 
 }  // namespace render_test

@@ -2,8 +2,10 @@
 // colours where they lie, and the ghost finger is drawn until the first drop.
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
+#include "app/screen_point.h"
 #include "levels/cash/money_sorting.h"
 #include "levels/cash/sorting_hint.h"
 #include "platform/render/mesh_renderer.h"
@@ -66,6 +68,72 @@ TEST_F(MoneySortingPicture, NotesShowInTheirColoursAndTheGhostFingerUntilTheFirs
   frames(30);
   EXPECT_EQ(manager->index, 1);
   EXPECT_FALSE(finger->active_in_hierarchy());
+}
+
+// What a move looks like on a landscape phone: a note dropped on the wrong
+// tray shows red while it flashes; a right one leaves its value floating on a
+// light tag above the tray.
+TEST_F(MoneySortingPicture, AWrongDropShowsRedAndARightOneFloatsItsValue) {
+  game.set_screen_size({844, 390});
+  frames(1);
+  const auto start = bankday::screen_point(*game.find("InitGame"));
+  ASSERT_TRUE(start);
+  game.pointer().push_down(*start);
+  frames(1);
+  game.pointer().push_up(*start);
+  frames(40);
+  ASSERT_FALSE(game.find("StartCard")->active_self()) << "START put the card away";
+  auto notes_of = [&](bool blue) {
+    std::vector<engine::GameObject*> out;
+    for (SortItem* item : game.find_all<SortItem>()) {
+      if (!item->game_object().get<SortingSpot>() && (item->currentType == "Blue") == blue) out.push_back(&item->game_object());
+    }
+    return out;
+  };
+  const glm::vec3 tray = game.find("ZoneBlue")->transform().position();
+  auto drop_on_blue = [&](engine::GameObject& note, float across) {
+    const glm::vec2 from(screen_of(note.transform().position()));
+    const glm::vec2 to(screen_of(tray + glm::vec3(across, MoneySorting_GameManager::kHeldHeight - tray.y, 0)));
+    game.pointer().push_down(from);
+    frames(1);
+    for (int i = 1; i <= 12; ++i) {
+      game.pointer().push_move(glm::mix(from, to, static_cast<float>(i) / 12.0f));
+      frames(1);
+    }
+    game.pointer().push_up(to);
+  };
+  // How red a note looks: red over green at its reddest spot on a grid over its face.
+  auto redness = [&](const engine::gl::Pixels& p, const engine::GameObject& note) {
+    int most = -255;
+    for (float x : {-0.35f, 0.0f, 0.35f}) {
+      for (float z : {-0.3f, 0.0f, 0.3f}) {
+        const glm::ivec2 at = screen_of(note.transform().transform_point({x, 0.5f, z}));
+        const uint8_t* c = p.at(at.x, at.y);
+        most = std::max(most, static_cast<int>(c[0]) - static_cast<int>(c[1]));
+      }
+    }
+    return most;
+  };
+
+  auto wrong = notes_of(false);
+  ASSERT_FALSE(wrong.empty());
+  engine::GameObject& note = *wrong.front();
+  const int before = redness(picture("sorting-before-wrong.png"), note);
+  drop_on_blue(note, -0.4f);
+  frames(14);  // falling in, the flash near its height
+  const engine::gl::Pixels flashed = picture("sorting-wrong.png");
+  EXPECT_GT(redness(flashed, note), before + 60) << "the wrong note shows red";
+
+  auto right = notes_of(true);
+  ASSERT_FALSE(right.empty());
+  frames(60);
+  drop_on_blue(*right.front(), 0.4f);
+  frames(24);
+  engine::GameObject* tag = game.find("FloatingValue");
+  ASSERT_NE(tag, nullptr);
+  const engine::gl::Pixels floated = picture("sorting-right.png");
+  const uint8_t* c = floated.at(screen_of(tag->transform().position()).x, screen_of(tag->transform().position()).y);
+  EXPECT_GT(c[0] + c[1] + c[2], 3 * 200) << "the light tag of the floating value shows";
 }
 
 // Resident memory of this process, in bytes.

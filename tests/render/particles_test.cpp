@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "effects/money_burst.h"
 #include "platform/core/engine.h"
 
 using namespace engine;
@@ -60,7 +61,7 @@ TEST(Particles, SameSeedSameParticlesOtherSeedOthers) {
     EngineConfig config;
     config.seed = seed;
     Engine e(std::move(config));
-    ParticleSystem& fx = make_system(e, particles::money_burst);
+    ParticleSystem& fx = make_system(e, money_burst);
     run(e, 0.5f);
     std::vector<glm::vec3> out;
     for (const Particle& p : fx.particles()) out.push_back(p.position);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 #include "platform/core/random.h"
 #include "platform/render/sprite.h"
 

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 #include "platform/web/web_store.h"
 
 extern "C" void bankday_web_console(int level, const char* text);

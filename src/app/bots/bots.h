@@ -7,9 +7,13 @@
 namespace bankday {
 BotTask play_boot(BotContext& ctx);
 BotTask play_money_sorting(BotContext& ctx);
+BotTask play_money_collector(BotContext& ctx);
 BotTask play_atm(BotContext& ctx);
+BotTask play_sign_contract(BotContext& ctx);
 // Points along the visible signing area's line, left to right: one stroke across it.
 std::vector<glm::vec2> signature_stroke(BotContext& ctx, int steps);
 BotTask play_bank_account(BotContext& ctx);
 BotTask play_bank_lock(BotContext& ctx);
+BotTask play_bank_robbery(BotContext& ctx);
+BotTask play_sms_hack(BotContext& ctx);
 }  // namespace bankday

@@ -26,7 +26,13 @@ void SortingSpot::on_trigger_enter(engine::Collider& other) {
   const SortItem* item = entering.get<SortItem>();
   if (!item) return;
   const SortItem* own = game_object().get<SortItem>();
-  if (!own || item->currentType != own->currentType) return;
+  if (!own) return;
+  MoveFeedback* shown = feedback.get();
+  if (item->currentType != own->currentType) {
+    if (shown) shown->wrong(entering);
+    return;
+  }
+  if (shown) shown->correct(entering.transform().position(), "+" + item->valueLabel);
   engine().destroy(entering);
   if (auto* fx = collecingVFX.get()) fx->set_active(true);
   start_coroutine(Play_VFX());
@@ -65,10 +71,14 @@ void MoneySorting_GameManager::InitGame_Behaviours() {
 void MoneySorting_GameManager::level_update() {
   const engine::Pointer& pointer = engine().pointer();
 
-  if (pointer.pressed() && !hitObj) hitObj = pick_under_pointer(engine(), hitLayers);
+  if (pointer.pressed() && !hitObj) {
+    hitObj = pick_under_pointer(engine(), hitLayers);
+    if (hitObj && feedback) feedback->picked(*hitObj);
+  }
   if (pointer.held() && hitObj) carry_under_pointer(engine(), *hitObj, kHeldHeight);
   if (pointer.released() && hitObj) {
     if (auto* body = hitObj->get<engine::Rigidbody>()) body->is_kinematic = false;
+    if (feedback) feedback->thud_on_landing(*hitObj);
     hitObj.reset();
     ++index;
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "components/move_feedback.h"
 #include "frame/rewarding_level.h"
 #include "platform/anim/animator.h"
 #include "platform/core/scene.h"
@@ -19,6 +20,8 @@ class SortItem : public engine::Component {
 
   std::string currentType;
   MoneyType moneyType = MoneyType::Yellow;
+  // What a note is worth, as printed ("$20"); floats up when it is sorted.
+  std::string valueLabel;
 
  protected:
   void start() override;
@@ -28,6 +31,7 @@ class SortItem : public engine::Component {
 class SortingSpot : public engine::Component {
  public:
   engine::Ref<engine::GameObject> collecingVFX;
+  engine::Ref<MoveFeedback> feedback;  // right and wrong notes
 
  protected:
   void start() override;
@@ -49,11 +53,13 @@ class MoneySorting_GameManager : public RewardingLevel {
   engine::LayerMask hitLayers;
   engine::Ref<engine::GameObject> hitObj;
   int index = 0;
+  engine::Ref<MoveFeedback> feedback;  // picks and landings
 
   MoneySorting_GameManager();
   void InitGame();
 
   int drops_needed() const { return maxIndex; }
+  int drops_left() const { return index < maxIndex ? maxIndex - index : 0; }
 
  protected:
   void level_start() override;

@@ -4,7 +4,7 @@
 
 #include "components/press_cap.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 #include "platform/physics/pointer_ray.h"
 
 // ------------------------------------------------------------------ AddedTransaction

@@ -1,7 +1,7 @@
 #include "levels/security/bank_lock.h"
 
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/physics/pointer_ray.h"
 
 // ------------------------------------------------------------------ GearNumber

@@ -57,6 +57,12 @@ void VaultHints::update() {
     ring->transform().local_scale = glm::vec3(s, s, 1.0f);
   }
 
+  // Once the door reads "Press", its label throbs: tap here.
+  if (engine::TextMesh* label = level->doorText.get()) {
+    const float s = level->passedDigitGears ? 1.0f + 0.12f * std::sin(time_ * 6.0f) : 1.0f;
+    label->transform().local_scale = glm::vec3(s);
+  }
+
   if (flash_left_ > 0.0f) {
     flash_left_ -= dt;
     if (engine::TextMesh* label = level->doorText.get()) {

@@ -2,9 +2,10 @@
 // lights green while the wheel shows its digit of the code, a pulsing ring
 // round the first arrow until the player turns a wheel, a shake of an arrow
 // whose wheel is already at its stop, and a red flash of the door's label when
-// the door is tapped while still locked. It reads the level; it changes
-// nothing the level decides. Built before the manager, so on a tap it sees the
-// wheels as they were before the tap turned them.
+// the door is tapped while still locked; and the label's throb once the door
+// can be opened. It reads the level; it changes nothing the level decides.
+// Built before the manager, so on a tap it sees the wheels as they were
+// before the tap turned them.
 #pragma once
 
 #include <vector>

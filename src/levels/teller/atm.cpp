@@ -4,8 +4,9 @@
 #include "components/drive_thru_drawer.h"
 #include "components/press_cap.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio.h"
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/physics/pointer_ray.h"
 
 namespace {
@@ -76,9 +77,15 @@ bool ATM_GameManager::KeypadTap() {
   if (!key) return true;
   if (slotIndex > kLastPinSlot) {
     slotIndex = kLastPinSlot;
+    engine().audio().play(engine::Cue::Key, 0.5f);
     return false;
   }
-  if (!key->Interactable) return false;
+  if (!key->Interactable) {
+    // The dark Enter key: the code is not right yet.
+    if (MoveFeedback* f = feedback.get()) f->wrong(key->game_object());
+    return false;
+  }
+  engine().audio().play(engine::Cue::Key);
   if (key->Enter) {
     InsertEnterToATM();
     play(&key->game_object(), "Enter");
@@ -140,12 +147,19 @@ void ATM_GameManager::InsertEnterToATM() {
   if (shown(Screen1)) {
     passedPinCode = true;
     engine::Log::info("Passed Correct Pin!");
+    if (MoveFeedback* f = feedback.get()) {
+      if (const engine::TextMesh* label = pinCode.get()) f->correct(label->transform().position(), "PIN OK");
+    }
     play(check.get(), "Draw");
     start_coroutine(DrawCheck());
   }
   if (shown(Screen2)) {
     engine::Log::info("Level is Complete !");
-    if (auto* payout = MoneyWithdrawVFX.get()) payout->set_active(true);
+    if (auto* payout = MoneyWithdrawVFX.get()) {
+      payout->set_active(true);
+      if (MoveFeedback* f = feedback.get()) f->correct(payout->transform().position(), "$" + std::string(arr_pinCode2.begin(), arr_pinCode2.end()));
+    }
+    engine().audio().play(engine::Cue::Coin);
     FinishLevel();
   }
 }

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "components/move_feedback.h"
 #include "frame/rewarding_level.h"
 #include "platform/draw/drawing_canvas.h"
 #include "platform/physics/layers.h"
@@ -45,6 +46,7 @@ class ATM_GameManager : public RewardingLevel {
   std::vector<char> arr_pinCode2;
   std::vector<engine::Ref<engine::TextMesh>> arr_pinSlots2;
   engine::Ref<engine::GameObject> MoneyWithdrawVFX;
+  engine::Ref<MoveFeedback> feedback;  // the dark Enter key tapped, the PIN passed, the cash out
 
   ATM_GameManager();
   void BeginATM() { StartATM = true; }

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/graphic.h"
 

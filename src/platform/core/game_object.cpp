@@ -1,7 +1,7 @@
 #include "platform/core/game_object.h"
 
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 
 namespace engine {
 

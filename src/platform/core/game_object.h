@@ -26,6 +26,8 @@ class GameObject final : public Object {
   bool active_in_hierarchy() const;
   void set_active(bool active);
   bool pending_destroy() const { return pending_destroy_; }
+  // Creation order: objects made earlier come first in the scene order.
+  uint64_t scene_order() const { return order_; }
 
   template <class T, class... A>
   T& add(A&&... args) {

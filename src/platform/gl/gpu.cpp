@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 #include "platform/gl/font_atlas.h"
 #include "platform/render/sprite.h"
 

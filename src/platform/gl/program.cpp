@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 #include "platform/gl/shaders.h"
 #include "platform/render/material.h"
 #include "platform/render/shader_source.h"

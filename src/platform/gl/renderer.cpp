@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/gl/gpu.h"
 #include "platform/gl/program.h"
 #include "platform/gl/scene_pass.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 
 namespace engine {
 namespace {

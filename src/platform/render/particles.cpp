@@ -30,12 +30,6 @@ glm::vec3 random_in_cone(Random& random, glm::vec3 axis, float degrees) {
   return axis * cos_t + (u * std::cos(phi) + v * std::sin(phi)) * sin_t;
 }
 
-// Shared pictures of the presets, made once.
-std::string preset_sprite(const std::string& path, Image8 (*make)()) {
-  if (!Sprites::contains(path)) Sprites::add(path, make());
-  return path;
-}
-
 Image8 soft_dot() { return circle_image(64, glm::vec4(1.0f), 1.0f); }
 
 Image8 glint() {
@@ -45,14 +39,12 @@ Image8 glint() {
   return image;
 }
 
-Image8 banknote() {
-  Image8 image(64, 64);
-  fill_rounded_rect(image, {2.0f, 16.0f}, {62.0f, 48.0f}, 3.0f, glm::vec4(1.0f));
-  fill_circle(image, {32.0f, 32.0f}, 9.0f, glm::vec4(0.75f, 0.75f, 0.75f, 1.0f));
-  return image;
-}
-
 }  // namespace
+
+std::string particles::shared_sprite(const std::string& path, Image8 (*make)()) {
+  if (!Sprites::contains(path)) Sprites::add(path, make());
+  return path;
+}
 
 void ParticleSystem::awake() {
   random_.reseed(engine().random().next_u32());
@@ -210,29 +202,7 @@ void dust(ParticleSystem& s) {
   s.drag = 2.0f;
   s.end_size = 2.2f;
   s.fade_start = 0.2f;
-  s.sprite = preset_sprite("particles/soft", soft_dot);
-  s.additive = false;
-}
-
-void money_burst(ParticleSystem& s) {
-  s.burst_count = 30;
-  s.rate_over_time = 25.0f;
-  s.duration = 1.2f;
-  s.looping = false;
-  s.start_lifetime = {1.5f, 2.5f};
-  s.start_speed = {3.0f, 6.0f};
-  s.start_size = {0.25f, 0.4f};
-  s.start_rotation = {0.0f, 360.0f};
-  s.spin = {-240.0f, 240.0f};
-  s.colors = {rgba255(70, 160, 80), rgba255(100, 190, 100), rgba255(50, 130, 70)};
-  s.shape = ParticleSystem::Shape::Point;
-  s.direction = {0.0f, 1.0f, 0.0f};
-  s.cone_angle = 30.0f;
-  s.gravity = {0.0f, -9.8f, 0.0f};
-  s.drag = 0.6f;
-  s.end_size = 1.0f;
-  s.fade_start = 0.85f;
-  s.sprite = preset_sprite("particles/banknote", banknote);
+  s.sprite = shared_sprite("particles/soft", soft_dot);
   s.additive = false;
 }
 
@@ -253,8 +223,23 @@ void sparkle(ParticleSystem& s) {
   s.drag = 0.0f;
   s.end_size = 0.0f;
   s.fade_start = 0.5f;
-  s.sprite = preset_sprite("particles/glint", glint);
+  s.sprite = shared_sprite("particles/glint", glint);
   s.additive = true;
+}
+
+void burst(ParticleSystem& s) {
+  sparkle(s);
+  s.burst_count = 28;
+  s.rate_over_time = 0.0f;
+  s.duration = 0.3f;
+  s.looping = false;
+  s.start_lifetime = {0.45f, 0.8f};
+  s.start_speed = {2.0f, 3.6f};
+  s.start_size = {0.14f, 0.26f};
+  s.radius = 0.15f;
+  s.gravity = {0.0f, -3.0f, 0.0f};
+  s.drag = 2.5f;
+  s.fade_start = 0.4f;
 }
 
 }  // namespace particles

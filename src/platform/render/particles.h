@@ -17,6 +17,8 @@
 
 namespace engine {
 
+struct Image8;
+
 struct Particle {
   glm::vec3 position{0.0f};  // world
   glm::vec3 velocity{0.0f};  // world units per second
@@ -118,11 +120,16 @@ class Particles : public Service {
 };
 
 // Ready-made looks; each sets the fields of a system (call before it plays).
+// A game's own looks live with the game (effects/money_burst.h).
 namespace particles {
-void confetti(ParticleSystem& system);     // one-shot burst of coloured flakes that flutter down
-void dust(ParticleSystem& system);         // small one-shot puff that spreads and fades
-void money_burst(ParticleSystem& system);  // green notes thrown up that fall
-void sparkle(ParticleSystem& system);      // looping golden glints around the object
+void confetti(ParticleSystem& system);  // one-shot burst of coloured flakes that flutter down
+void dust(ParticleSystem& system);      // small one-shot puff that spreads and fades
+void sparkle(ParticleSystem& system);   // looping golden glints around the object
+void burst(ParticleSystem& system);     // one-shot ring of golden glints thrown out: a right move
+
+// The sprite a look's particles share, registered under `path` the first
+// time a system asks for it; returns the path.
+std::string shared_sprite(const std::string& path, Image8 (*make)());
 }  // namespace particles
 
 }  // namespace engine

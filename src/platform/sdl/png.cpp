@@ -3,7 +3,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 
 namespace engine {
 

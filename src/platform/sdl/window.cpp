@@ -2,9 +2,9 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
 #include "platform/core/frame_clock.h"
-#include "platform/core/log.h"
 #include "platform/gl/renderer.h"
 #include "platform/input/pointer_router.h"
 #include "platform/sdl/gl_window.h"

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 
 // File layout, one record per line:
 //   bankday-store 1

@@ -17,7 +17,8 @@ class Canvas : public Component {
   float scale_factor() const;
 
  protected:
-  void on_enable() override;  // makes sure the UiInput service runs
+  void on_enable() override;  // joins the UiInput service (which it makes sure runs)
+  void on_disable() override;
 };
 
 class CanvasScaler : public Component {

@@ -26,7 +26,11 @@ float Canvas::scale_factor() const {
   return 1.0f;
 }
 
-void Canvas::on_enable() { engine().service<UiInput>(); }
+void Canvas::on_enable() { engine().service<UiInput>().add(*this); }
+
+void Canvas::on_disable() {
+  if (auto* input = engine().find_service<UiInput>()) input->remove(*this);
+}
 
 glm::vec2 Canvas::size() const { return glm::vec2(engine().screen_size()) / scale_factor(); }
 

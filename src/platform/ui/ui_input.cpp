@@ -35,12 +35,16 @@ Button* button_at(Engine& engine, glm::vec2 screen) {
 }  // namespace
 
 std::vector<UiDrawItem> ui_draw_list(Engine& engine) {
+  const UiInput* input = engine.find_service<UiInput>();
+  if (!input) return {};
   std::vector<Canvas*> canvases;
-  for (Canvas* c : engine.find_all<Canvas>()) {
+  for (Canvas* c : input->canvases()) {
     if (c->is_active_and_enabled()) canvases.push_back(c);
   }
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
+  std::sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sort_order != b->sort_order) return a->sort_order < b->sort_order;
+    return a->game_object().scene_order() < b->game_object().scene_order();
+  });
   std::vector<UiDrawItem> out;
   for (const Canvas* c : canvases) collect(c->game_object(), *c, c->scale_factor(), {{0.0f, 0.0f}, c->size()}, out);
   return out;
@@ -53,7 +57,10 @@ std::vector<Graphic*> graphics_in_draw_order(Engine& engine) {
 }
 
 std::vector<GameObject*> ui_elements_at(Engine& engine, glm::vec2 screen) {
-  const auto items = ui_draw_list(engine);
+  return ui_elements_at(ui_draw_list(engine), screen);
+}
+
+std::vector<GameObject*> ui_elements_at(const std::vector<UiDrawItem>& items, glm::vec2 screen) {
   std::vector<GameObject*> out;
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     if (!it->graphic->raycast_target || !it->rect.contains(screen)) continue;
@@ -65,6 +72,25 @@ std::vector<GameObject*> ui_elements_at(Engine& engine, glm::vec2 screen) {
 }
 
 bool pointer_over_ui(Engine& engine) { return !ui_elements_at(engine, engine.pointer().position()).empty(); }
+
+void UiInput::add(Canvas& canvas) {
+  for (const Ref<Canvas>& c : canvases_) {
+    if (c.get() == &canvas) return;
+  }
+  canvases_.emplace_back(canvas);
+}
+
+void UiInput::remove(Canvas& canvas) {
+  std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
+}
+
+std::vector<Canvas*> UiInput::canvases() const {
+  std::vector<Canvas*> out;
+  for (const Ref<Canvas>& c : canvases_) {
+    if (Canvas* live = c.get()) out.push_back(live);
+  }
+  return out;
+}
 
 void UiInput::step(Engine& engine, float) {
   const Pointer& pointer = engine.pointer();

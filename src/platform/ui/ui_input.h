@@ -37,6 +37,8 @@ std::vector<Graphic*> graphics_in_draw_order(Engine& engine);
 // Objects of the active raycast-target graphics whose screen rect holds the
 // point (pixels, origin top left), topmost first.
 std::vector<GameObject*> ui_elements_at(Engine& engine, glm::vec2 screen);
+// The same against a draw list made once, for many points in one frame.
+std::vector<GameObject*> ui_elements_at(const std::vector<UiDrawItem>& items, glm::vec2 screen);
 
 // True when a raycast target lies under the pointer's position now.
 bool pointer_over_ui(Engine& engine);
@@ -44,16 +46,28 @@ bool pointer_over_ui(Engine& engine);
 // A tap: the pointer pressed over a button's graphic (the topmost element,
 // whose object or a parent holds the Button) and released over the same
 // button clicks it once.
+//
+// It also keeps the canvases that are active and enabled, so the draw list
+// and the hit tests find them without a search through every object.
 class UiInput : public Service {
  public:
   Phase phase() const override { return Phase::Physics; }
   void step(Engine& engine, float dt) override;
-  void on_scene_unloaded() override { pressed_ = nullptr; }
+  void on_scene_unloaded() override {
+    pressed_ = nullptr;
+    canvases_.clear();
+  }
 
   Button* pressed_button() const { return pressed_.get(); }  // between press and release
 
+  void add(Canvas& canvas);
+  void remove(Canvas& canvas);
+  // The live canvases, in the order they joined.
+  std::vector<Canvas*> canvases() const;
+
  private:
   Ref<Button> pressed_;
+  std::vector<Ref<Canvas>> canvases_;
 };
 
 }  // namespace engine

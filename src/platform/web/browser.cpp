@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
 #include "platform/core/frame_clock.h"
-#include "platform/core/log.h"
 #include "platform/gl/renderer.h"
 #include "platform/input/pointer_router.h"
 #include "platform/web/web_audio.h"

@@ -7,6 +7,7 @@
 #include "components/check_point.h"
 #include "components/signature_pen.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio.h"
 #include "signing_fixture.h"
 
 namespace {
@@ -25,6 +26,7 @@ TEST_F(Signing, OneStrokeAcrossTheLineIsASignature) {
   EXPECT_EQ(count("Correct Signature!"), 1);
   EXPECT_FALSE(area.root->active_self()) << "the station's check (the area) is hidden";
   EXPECT_TRUE(cashier->get<engine::Animator>()->trigger_set("HideCheck"));
+  EXPECT_EQ(e.audio().headless()->cues(), std::vector<engine::Cue>{engine::Cue::Correct}) << "a chime";
 }
 
 TEST_F(Signing, TheInkShowsWhileTheStrokeIsDrawnAndAPenUpJudgesIt) {
@@ -46,6 +48,7 @@ TEST_F(Signing, TheInkShowsWhileTheStrokeIsDrawnAndAPenUpJudgesIt) {
   EXPECT_EQ(inked_pixels(), 0) << "and the ink";
   EXPECT_EQ(count("Correct Signature!"), 0);
   EXPECT_TRUE(area.root->active_self());
+  EXPECT_EQ(e.audio().headless()->cues(), std::vector<engine::Cue>{engine::Cue::Wrong}) << "a buzz";
 }
 
 struct MissCase {

@@ -1,0 +1,29 @@
+#include "app/bots/bots.h"
+
+namespace bankday {
+
+BotTask play_sign_contract(BotContext& ctx) {
+  std::optional<glm::vec2> at;
+  co_await ctx.on_screen("Begin_SignigContracts", at);
+  co_await ctx.press(*at);
+  co_await ctx.release(*at);
+
+  for (int contract = 1; contract <= 2; ++contract) {
+    const std::string which = contract == 1 ? "the first contract" : "the second contract";
+    co_await ctx.until([&ctx] { return ctx.is_visible("drawer"); }, "the signing area over " + which);
+    std::vector<glm::vec2> stroke;
+    co_await ctx.until([&] { return !(stroke = signature_stroke(ctx, 30)).empty(); }, "the signature line");
+    co_await ctx.press(stroke.front());
+    for (size_t i = 1; i < stroke.size(); ++i) co_await ctx.move(stroke[i]);
+    co_await ctx.release(stroke.back());
+    co_await ctx.until([&ctx] { return !ctx.is_visible("drawer"); }, "the signature on " + which + " to be taken");
+  }
+
+  co_await ctx.visible("Get_EndLevel_Reward_Then_Transport");
+  co_await ctx.seconds(1.2, "the money to count up");
+  co_await ctx.on_screen("Get_EndLevel_Reward_Then_Transport", at);
+  co_await ctx.press(*at);
+  co_await ctx.release(*at);
+}
+
+}  // namespace bankday

@@ -1,0 +1,80 @@
+#include "levels/cash/collector_hint.h"
+
+#include <cmath>
+#include <glm/glm.hpp>
+
+#include "platform/core/engine.h"
+
+namespace {
+
+float smooth(float t) { return t * t * (3.0f - 2.0f * t); }
+
+glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
+
+// Half the width of a plate and of the nozzle's reach, on the table.
+constexpr float kPlateReach = 0.8f + 0.35f;
+
+}  // namespace
+
+void CollectorHint::glide(engine::GameObject& finger, glm::vec3 from, glm::vec3 to, float u) {
+  const float travel = smooth(glm::clamp((u - 0.2f) / 0.55f, 0.0f, 1.0f));
+  finger.transform().set_position(glm::mix(from, to, travel));
+  const float press = u < 0.2f ? 0.85f + 0.15f * std::cos(u / 0.2f * 3.14159f) : 1.0f;
+  finger.transform().local_scale = glm::vec3(0.5f * press);
+}
+
+void CollectorHint::update() {
+  MoneyCollector_GameManager* level = manager.get();
+  if (!level) return;
+  time_ = std::fmod(time_ + engine().delta_time(), period);
+  const float u = time_ / period;
+  const float pulse = 0.5f + 0.5f * std::sin(time_ / period * 6.2831853f * 2.0f);
+
+  if (!level->Coins.empty()) first_coin_in_ = true;
+  const bool playing = level->movable() && !level->nextLevel;
+  const bool none = level->division == MoneyCollector_GameManager::Division::None;
+  showing_button_ = playing && none;
+  const bool to_heap = playing && !none && !first_coin_in_;
+  const bool to_plate = playing && level->isFull && level->index == 0;
+  showing_path_ = to_heap || to_plate;
+
+  if (engine::GameObject* finger = screenFinger.get()) {
+    finger->set_active(showing_button_);
+    if (showing_button_) finger->transform().local_scale = glm::vec3(0.9f + 0.2f * pulse);
+  }
+
+  engine::GameObject* vacuum_body = level->VaccumObj.get();
+  engine::Transform* vacuum = vacuum_body ? vacuum_body->transform().parent() : nullptr;
+  if (engine::GameObject* finger = tableFinger.get()) {
+    engine::GameObject* goal = to_plate ? level->targetPlate_GO.get() : level->currentPlate_GO.get();
+    const bool show = showing_path_ && goal && vacuum;
+    finger->set_active(show);
+    if (show) {
+      glm::vec3 from = vacuum->position(), to = goal->transform().position();
+      from.y = to.y = 1.45f;
+      glide(*finger, from, to, u);
+    }
+  }
+
+  // The plates: where the full load goes glows; another type's plate under a
+  // full vacuum glows red; every plate repeats its button's share.
+  const glm::vec3 nozzle = vacuum ? vacuum->position() : glm::vec3(0.0f);
+  for (PlateSign& sign : plates) {
+    engine::GameObject* plate = sign.plate.get();
+    engine::GameObject* glow = sign.glow.get();
+    if (!plate) continue;
+    if (engine::TextMesh* share = sign.share.get(); share && sign.button && sign.button->textLabel) {
+      share->text = sign.button->textLabel->text;
+    }
+    if (!glow) continue;
+    const bool goal = level->isFull && level->targetPlate_GO.get() == plate;
+    const bool under = vacuum && glm::distance(flat(nozzle), flat(plate->transform().position())) < kPlateReach;
+    const bool wrong = level->isFull && !goal && under;
+    glow->set_active(goal || wrong);
+    if (!(goal || wrong)) continue;
+    if (auto* r = glow->get<engine::MeshRenderer>(); r && r->material) {
+      r->material->set_color(wrong ? glm::vec4(0.95f, 0.2f, 0.2f, 0.55f + 0.3f * pulse)
+                                   : glm::vec4(1.0f, 0.95f, 0.5f, 0.45f + 0.4f * pulse));
+    }
+  }
+}

@@ -1,0 +1,38 @@
+// What the phone pattern shows besides its dots: the line drawn through the
+// connected dots in the order they were reached (and on to the finger while
+// it is down), a ghost finger sliding over the first two kept dots until the
+// first one is connected, and the "unlocked" screen at the end.
+//
+// The line is a row of small round beads from a pool the scene lays under
+// the dots; beads this frame does not need are hidden.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <vector>
+
+#include "levels/security/sms_hack.h"
+
+class PatternView : public engine::Component {
+ public:
+  engine::Ref<SmsHack_LevelManager> manager;
+  engine::Ref<engine::GameObject> lines;     // a rect over the phone's screen whose children are the beads
+  engine::Ref<engine::GameObject> finger;    // the ghost finger
+  engine::Ref<engine::GameObject> unlockedScreen;
+  engine::Ref<engine::Text> lockLabel;
+  float beadSpacing = 13.0f;  // canvas units between beads
+  float period = 1.6f;        // seconds of one slide of the ghost finger, pause included
+
+  static constexpr const char* kLocked = "LOCKED";
+  static constexpr const char* kUnlocked = "UNLOCKED";
+
+ protected:
+  void awake() override;
+  void update() override;
+
+ private:
+  void draw_line(const std::vector<glm::vec2>& points);
+  void show_finger(const SmsHack_LevelManager& level);
+
+  std::vector<engine::Ref<engine::GameObject>> beads_;
+  float time_ = 0.0f;
+};

@@ -1,0 +1,36 @@
+// The kit's feedback pictures for a level's moves (components/move_feedback.h
+// holds the level's side and the sounds):
+//   correct: a burst of golden glints and the label (the note's value) floating
+//            up from where the move landed, on a light tag that faces the camera;
+//   wrong:   the object shakes its head once it has come to rest, and flashes red;
+//   thud:    a small puff of dust where something was put down.
+// One MoveFeedback per scene; levels reach it through a field the scene fills.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+
+#include "components/move_feedback.h"
+#include "platform/core/engine.h"
+
+namespace scenes::kit {
+
+// Creates the scene's "MoveFeedback" object, its pictures wired.
+MoveFeedback& move_feedback(engine::Engine& e);
+
+// The pictures one by one, for a level that shows them without a move.
+engine::GameObject& correct_burst(engine::Engine& e, glm::vec3 at);
+engine::GameObject& floating_label(engine::Engine& e, glm::vec3 at, const std::string& text);
+void shake_and_flash(engine::GameObject& object);
+engine::GameObject& dust_puff(engine::Engine& e, glm::vec3 at);
+
+// How the pictures move: a label rises this far over its life; a shake turns
+// this many degrees either way; the flash is this red at its height.
+inline constexpr float kFloatRise = 1.1f;
+inline constexpr float kFloatSeconds = 1.1f;
+inline constexpr float kShakeDegrees = 12.0f;
+inline constexpr float kShakeSeconds = 0.45f;
+inline constexpr float kFlashSeconds = 0.6f;
+inline const glm::vec4 kFlashRed{0.93f, 0.16f, 0.16f, 1.0f};
+
+}  // namespace scenes::kit

@@ -1,0 +1,154 @@
+#include "scenes/sign_contract_scene.h"
+
+#include <memory>
+
+#include "components/cashier_controller.h"
+#include "components/drive_thru_drawer.h"
+#include "levels/teller/sign_contract.h"
+#include "platform/anim/animator.h"
+#include "platform/look/character_look.h"
+#include "scenes/kit.h"
+#include "scenes/signing_area.h"
+
+namespace scenes {
+
+using namespace kit;
+using engine::GameObject;
+using engine::Mesh;
+
+namespace {
+
+constexpr float kCounterTop = 1.0f;
+const glm::vec3 kOnCounter{-0.1f, kCounterTop + 0.012f, -0.05f};
+const glm::vec3 kFromCustomer{-0.1f, kCounterTop + 0.012f, 1.0f};
+const glm::vec3 kOutTray{1.35f, kCounterTop + 0.1f, -0.32f};
+const glm::vec2 kSheet{1.6f, 1.25f};  // a contract, landscape, as it lies on the counter
+
+// One contract: a sheet with its title, lines of small print and a signature
+// box. It slides over from the customer when shown ("In") and off into the
+// tray once signed ("Out").
+GameObject& contract(engine::Engine& e, const std::string& name, const std::string& title) {
+  GameObject& root = e.create(name);
+  GameObject& sheet = e.create("Sheet", &root);
+  sheet.transform().local_position = kFromCustomer;
+  sheet.transform().set_local_euler({90, 0, 0});  // lying face up, its top away from the teller
+  primitive(e, "Paper", Mesh::Box, {0, 0, 0.004f}, {kSheet.x, kSheet.y, 0.008f}, hex("#fbfaf4"), &sheet);
+  label3d(e, "Title", title, {0, 0.5f, -0.002f}, {0, 0, 0}, 0.12f, palette::ink, &sheet);
+  for (int i = 0; i < 5; ++i) {
+    const float y = 0.3f - 0.11f * static_cast<float>(i);
+    const float width = i == 4 ? 0.8f : 1.35f;
+    primitive(e, "Print", Mesh::Box, {(width - 1.35f) * 0.5f, y, -0.001f}, {width, 0.025f, 0.002f}, hex("#b7bfcb"),
+              &sheet);
+  }
+  auto in = std::make_shared<engine::AnimationClip>("In", 0.6f);
+  in->position("Sheet", {{0.0f, kFromCustomer}, {0.6f, kOnCounter}});
+  auto out = std::make_shared<engine::AnimationClip>("Out", 0.8f);
+  out->position("Sheet", {{0.0f, kOnCounter}, {0.3f, kOnCounter + glm::vec3(0, 0.1f, 0)}, {0.8f, kOutTray}})
+      .scale("Sheet", {{0.0f, glm::vec3(1.0f)}, {0.8f, glm::vec3(0.55f)}});
+  auto& animator = root.add<engine::Animator>();
+  animator.add_state("In", in);
+  animator.add_state("Out", out);
+  root.set_active(false);
+  return root;
+}
+
+// The progress board: a bar that fills by half for each signed contract.
+GameObject& progress_board(engine::Engine& e) {
+  GameObject& board = e.create("Progress");
+  board.transform().local_position = {-1.5f, kCounterTop, 0.3f};
+  board.transform().set_local_euler({33, 14, 0});
+  const glm::vec3 panel_at{0, 0.42f, 0};
+  primitive(e, "Stand", Mesh::Box, {0, 0.2f, 0.05f}, {0.08f, 0.4f, 0.08f}, palette::metal, &board);
+  primitive(e, "Panel", Mesh::Box, panel_at, {1.0f, 0.5f, 0.05f}, palette::ink, &board);
+  label3d(e, "Title", "SIGNED", panel_at + glm::vec3(0, 0.14f, -0.03f), {0, 0, 0}, 0.1f, palette::paper, &board);
+  primitive(e, "Track", Mesh::Box, panel_at + glm::vec3(0, -0.05f, -0.03f), {0.8f, 0.12f, 0.01f}, hex("#3b4a5e"), &board);
+  GameObject& pivot = e.create("FillPivot", &board);
+  pivot.transform().local_position = panel_at + glm::vec3(-0.4f, -0.05f, -0.04f);
+  pivot.transform().local_scale = {0.001f, 1, 1};
+  primitive(e, "Fill", Mesh::Box, {0.4f, 0, 0}, {0.8f, 0.12f, 0.01f}, palette::go, &pivot);
+  label3d(e, "Half", "1", panel_at + glm::vec3(0, -0.18f, -0.03f), {0, 0, 0}, 0.08f, palette::paper, &board);
+  label3d(e, "Whole", "2", panel_at + glm::vec3(0.38f, -0.18f, -0.03f), {0, 0, 0}, 0.08f, palette::paper, &board);
+
+  auto empty = std::make_shared<engine::AnimationClip>("Empty", 0.1f);
+  auto half = std::make_shared<engine::AnimationClip>("Half", 0.6f);
+  half->scale("FillPivot", {{0.0f, {0.001f, 1, 1}}, {0.6f, {0.5f, 1, 1}}});
+  auto full = std::make_shared<engine::AnimationClip>("Full", 0.6f);
+  full->scale("FillPivot", {{0.0f, {0.5f, 1, 1}}, {0.6f, {1.0f, 1, 1}}});
+  auto& animator = board.add<engine::Animator>();
+  animator.add_state("Empty", empty);
+  animator.add_state("Half", half);
+  animator.add_state("Full", full);
+  return board;
+}
+
+}  // namespace
+
+void build_sign_contract_scene(engine::Engine& e) {
+  camera(e, {0, 2.6f, -1.9f}, {33, 0, 0}, 50);
+
+  primitive(e, "Floor", Mesh::Plane, {0, 0, 0}, {3, 1, 3}, hex("#d8cdbd"));
+  primitive(e, "Wall", Mesh::Box, {0, 4.0f, 2.6f}, {14, 8, 0.2f}, palette::wall);
+  GameObject& sign = primitive(e, "Sign", Mesh::Box, {0, 2.75f, 2.48f}, {2.6f, 0.45f, 0.05f}, hex("#1f6fb2"));
+  label3d(e, "SignText", "LOANS & CONTRACTS", {0, 0, -0.6f}, {0, 0, 0}, 0.22f, palette::paper, &sign)
+      .transform().local_scale = {1 / 2.6f, 1 / 0.45f, 1 / 0.05f};
+
+  // The counter between teller and customer.
+  primitive(e, "Counter", Mesh::Box, {0, kCounterTop * 0.5f - 0.03f, 0.25f}, {5.2f, kCounterTop - 0.06f, 1.3f}, palette::wood_dark);
+  primitive(e, "CounterTop", Mesh::Box, {0, kCounterTop - 0.03f, 0.25f}, {5.4f, 0.06f, 1.45f}, palette::wood);
+
+  // Where signed contracts go.
+  GameObject& tray = primitive(e, "OutTray", Mesh::Box, kOutTray - glm::vec3(0, 0.07f, 0), {0.95f, 0.06f, 0.75f}, palette::metal);
+  label3d(e, "Label", "DONE", {0, 0, -0.52f}, {0, 0, 0}, 0.09f, palette::ink, &tray).transform().local_scale = {1 / 0.95f, 1 / 0.06f, 1 / 0.75f};
+
+  // The customer, across the counter, with a random look each time.
+  engine::CharacterOptions who;
+  who.name = "Npc";
+  who.position = {0.1f, 0, 1.35f};
+  who.yaw = 180;
+  who.random_look = false;
+  GameObject& customer = engine::make_character(e, nullptr, who);
+
+  GameObject& manager_object = e.create("SignContract_GameManager");
+  auto& manager = manager_object.add<SignContract_GameManager>();
+  manager.Npc = customer.get<engine::CharacterLook>();
+  manager.Contract1 = contract(e, "Contract1", "LOAN CONTRACT  1/2");
+  manager.Contract2 = contract(e, "Contract2", "INSURANCE  2/2");
+  manager.Progress = progress_board(e);
+
+  // One signing area, laid over whichever contract is on the counter.
+  SigningAreaOptions options;
+  options.position = kOnCounter + glm::vec3(0.1f, 0.004f, -0.36f);
+  options.euler = {90, 0, 0};
+  options.size = {1.3f, 0.44f};
+  SigningArea area = signing_area(e, options);
+  area.root->set_active(false);
+  manager.drawer = area.root;
+  manager.drawable = area.canvas;
+
+  // The tube station at the end of the counter; it carries signed papers off.
+  GameObject& tube = e.create("CashierController");
+  tube.transform().local_position = {2.3f, 0, 0.9f};
+  primitive(e, "Pipe", Mesh::Cylinder, {0, 2.6f, 0}, {0.26f, 1.6f, 0.26f}, hex("#b9d7ea"), &tube);
+  primitive(e, "Mouth", Mesh::Cylinder, {0, 1.05f, 0}, {0.34f, 0.05f, 0.34f}, palette::metal, &tube);
+  auto& station = tube.add<Tollbrook::CashierController>();
+  station.check = area.root;
+
+  // The customer's card on the counter: the name and the sum the contracts are for.
+  GameObject& card = e.create("NameCard");
+  card.transform().local_position = {1.1f, kCounterTop + 0.005f, 0.72f};
+  card.transform().set_local_euler({90, -12, 0});
+  primitive(e, "Card", Mesh::Box, {0, 0, 0.004f}, {0.9f, 0.46f, 0.008f}, hex("#fff3c4"), &card);
+  GameObject& name = label3d(e, "checkName", "", {0, 0.08f, -0.002f}, {0, 0, 0}, 0.12f, palette::ink, &card);
+  GameObject& amount = label3d(e, "checkAmount", "", {0, -0.11f, -0.002f}, {0, 0, 0}, 0.14f, palette::go_dark, &card);
+
+  signing_desk(e, area, customer, name, amount, {"Rosa Diaz", "Omar Haddad", "Mia Svensson", "Tom Okafor", "Ivy Laurent", "Teller"});
+
+  GameObject& canvas = screen_canvas(e);
+  wire_end_of_level(manager, canvas, {0, 2.6f, 0.2f});
+  GameObject& intro = start_control(canvas, manager_object, "Begin_SignigContracts", "START",
+                                    "Sign the customer's two contracts");
+  intro.name = "Screen1";
+  manager.Screen1 = intro;
+}
+
+}  // namespace scenes

@@ -1,0 +1,49 @@
+// The whole level list in a real browser: the page opened with ?autoplay
+// plays every level through its bot, the way `bankday --autoplay` does
+// natively (&speed=N: N fixed steps a frame), with no console errors, the
+// reward line of each level that pays in the console, and the run ending
+// after the last level: back at scene 1, or where a last level that stops
+// at its final state (it pays nothing and loads nothing) stopped.
+// Run: node tests/browser/autoplay.mjs build/web/site
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { launchBrowser, siteDir, withGame } from './harness.mjs';
+
+const root = siteDir();
+let browser;
+before(async () => {
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser.close();
+});
+
+test('?autoplay plays every level of the list, each that pays paying once, and ends after the last', async () => {
+  await withGame(browser, root, { query: '?autoplay&speed=8&seed=1' }, async (game) => {
+    const done = /^Autoplay: every level played \((\d+)\)$/;
+    const end = Date.now() + 600000;
+    let levels = 0;
+    while (!levels) {
+      const failed = game.lines().find((l) => l.startsWith('autoplay'));
+      assert.equal(failed, undefined, `the autoplay stopped: ${failed}`);
+      const line = game.lines().find((l) => done.test(l));
+      if (line) levels = Number(done.exec(line)[1]);
+      else if (Date.now() > end) assert.fail(`the autoplay did not finish; last lines: ${JSON.stringify(game.lines().slice(-8))}`);
+      else await game.page.waitForTimeout(250);
+    }
+    assert.ok(levels >= 3, `${levels} levels played`);
+    // Levels that stop at their final state pay nothing; autoplay names each.
+    const stops = game.lines().map((l) => /^Autoplay: scene (\d+) '.*' stops at its last state/.exec(l)).filter(Boolean);
+    const paid = levels - stops.length;
+    for (let i = 1; i <= paid; i++) {
+      const saved = `Saved money : ${30 * i} and At Day : ${i + 1}`;
+      assert.equal(game.lines().filter((l) => l === saved).length, 1, saved);
+    }
+    assert.equal(game.lines().filter((l) => l.startsWith('Saved money')).length, paid);
+    const lastStops = stops.some((m) => Number(m[1]) === levels);
+    const scene = await game.driver({ op: 'scene' });
+    assert.equal(scene.index, lastStops ? levels : 1, lastStops ? 'where the last level stopped' : 'back at the first level');
+    assert.deepEqual(game.errors, []);
+  });
+});

@@ -1,0 +1,134 @@
+// Contract signing, played through the pointer on its real scene.
+#include <gtest/gtest.h>
+
+#include "components/cashier_controller.h"
+#include "components/drive_thru_drawer.h"
+#include "levels/teller/sign_contract.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio.h"
+#include "scenes/sign_contract_scene.h"
+#include "support/level_fixture.h"
+
+namespace {
+
+class SignContract : public testing_support::LevelTest {
+ protected:
+  void SetUp() override {
+    level = load_level<SignContract_GameManager>(scenes::kSignContractScene);
+    ASSERT_NE(level, nullptr);
+  }
+  void press_start() { tap(screen(*game.find("Begin_SignigContracts"))); }
+  // One stroke along the open signing area's line, from u0 to u1 (0: left end, 1: right end).
+  void sign(float u0 = 0.0f, float u1 = 1.0f) {
+    const engine::Transform& guide = *level->drawer->transform().find_child("GuideLine");
+    drag(line(screen(guide.transform_point({u0 - 0.5f, 0, 0})), screen(guide.transform_point({u1 - 0.5f, 0, 0})), 30));
+    frames(1);  // the level sees the desk's verdict on its next frame
+  }
+  std::string state(const engine::Ref<engine::GameObject>& o) { return o->get<engine::Animator>()->current_state(); }
+  Tollbrook::DriveThruDrawer& desk() { return *Tollbrook::DriveThruDrawer::Instance; }
+
+  SignContract_GameManager* level = nullptr;
+};
+
+TEST_F(SignContract, StartsOnTheIntroWithTheCustomerLookAndTheStationPointingAtTheArea) {
+  EXPECT_TRUE(level->Screen1->active_self());
+  EXPECT_FALSE(level->Contract1->active_self());
+  EXPECT_FALSE(level->Contract2->active_self());
+  EXPECT_FALSE(level->drawer->active_self());
+  EXPECT_FALSE(level->NextLevel->active_self());
+  EXPECT_EQ(Tollbrook::CashierController::Instance->check, level->drawer);
+  EXPECT_EQ(level->moneyUI->text, "0");
+  EXPECT_EQ(level->dayUI->text, "DAY 1");
+  EXPECT_NE(level->Npc->look(), engine::Look{}) << "the customer was given a look of their own";
+}
+
+TEST_F(SignContract, TheCustomerLooksDifferentFromRunToRun) {
+  const engine::Look first = level->Npc->look();
+  bool differs = false;
+  for (uint64_t seed = 2; seed < 6 && !differs; ++seed) {
+    engine::EngineConfig config;
+    config.seed = seed;
+    engine::Engine other(std::move(config));
+    bankday::setup_game(other);
+    other.load_scene_now(scenes::kSignContractScene);
+    other.step(kDt);
+    differs = other.find_first<SignContract_GameManager>()->Npc->look() != first;
+  }
+  EXPECT_TRUE(differs);
+}
+
+TEST_F(SignContract, TheStartShowsTheFirstContractAfter3_4sAndItsSigningAreaASecondLater) {
+  press_start();
+  EXPECT_TRUE(level->StartATM);
+  EXPECT_TRUE(level->Init);
+  EXPECT_FALSE(level->Screen1->active_self());
+  frames(200);  // 3.4 s after the start, less the tap's frames
+  EXPECT_FALSE(level->Contract1->active_self());
+  frames(6);
+  EXPECT_TRUE(level->Contract1->active_self());
+  EXPECT_FALSE(level->drawer->active_self());
+  frames(61);
+  EXPECT_TRUE(level->drawer->active_self());
+  EXPECT_TRUE(level->checkingSignature);
+}
+
+TEST_F(SignContract, PressingStartTwiceChangesNothing) {
+  press_start();
+  level->Begin_SignigContracts();
+  game.find("SignContract_GameManager")->call("Begin_SignigContracts");
+  frames(60 * 5);
+  EXPECT_TRUE(level->Contract1->active_self());
+  EXPECT_FALSE(level->Contract2->active_self()) << "one opening sequence, not two";
+  EXPECT_EQ(level->contractIndex, 0);
+  EXPECT_EQ(game.running_sequences(), 0u);
+}
+
+TEST_F(SignContract, TwoSignaturesFillTheBarAndPayOnce) {
+  press_start();
+  frames(60 * 5);
+  ASSERT_TRUE(level->drawer->active_self());
+
+  sign(0.0f, 0.6f);  // short of the line's end: rejected, the contract stays
+  EXPECT_EQ(level->contractIndex, 0);
+  EXPECT_TRUE(level->drawer->active_self());
+
+  sign();
+  EXPECT_EQ(level->contractIndex, 1);
+  EXPECT_FALSE(level->drawer->active_self());
+  EXPECT_FALSE(desk().verifiedCheck) << "taken once: cleared in the same frame";
+  EXPECT_EQ(state(level->Contract1), "Out");
+  EXPECT_EQ(state(level->Progress), "Half");
+  EXPECT_EQ(game.audio().headless()->cues(),
+            (std::vector<engine::Cue>{engine::Cue::Drop, engine::Cue::Wrong, engine::Cue::Correct,
+                                      engine::Cue::Stamp}))
+      << "the contract sliding in, the rejected stroke, the signature, the contract stamped away";
+  EXPECT_EQ(count_lines(engine::LogLevel::Info, "Done Drawing !"), 1);
+
+  // 3 s from the first signature to the second area, with fresh flags.
+  frames(170);
+  EXPECT_FALSE(level->drawer->active_self());
+  EXPECT_TRUE(level->Contract2->active_self());
+  frames(15);
+  ASSERT_TRUE(level->drawer->active_self());
+  EXPECT_EQ(level->drawer->get_in_children<Tollbrook::SampleSignController>()->checkedList, std::vector<bool>(5, false));
+
+  sign();
+  EXPECT_EQ(level->contractIndex, 2);
+  EXPECT_EQ(state(level->Contract2), "Out");
+  EXPECT_EQ(state(level->Progress), "Full");
+  EXPECT_EQ(count_lines(engine::LogLevel::Info, "Done Drawing !"), 2);
+  EXPECT_TRUE(level->conffetiFX->active_self());
+  frames(118);
+  EXPECT_FALSE(level->NextLevel->active_self()) << "the panel waits 2 s after the confetti";
+  frames(4);
+  EXPECT_TRUE(level->NextLevel->active_self());
+  EXPECT_EQ(game.store().get_int("money"), 30);
+  EXPECT_EQ(game.store().get_int("day"), 2);
+  frames(60 * 4);
+  EXPECT_FALSE(level->drawer->active_self()) << "the extra sequence after the second contract shows nothing";
+  EXPECT_EQ(level->moneyUI->text, "30");
+  EXPECT_EQ(count_lines(engine::LogLevel::Info, "Saved money : 30 and At Day : 2"), 1);
+  EXPECT_EQ(count_lines(engine::LogLevel::Info, "Correct Signature!"), 2);
+}
+
+}  // namespace
