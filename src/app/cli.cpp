@@ -264,7 +264,9 @@ int run_cli(int argc, char** argv, WindowRunner window) {
       e.step(dt);
       return true;
     });
-    if (status >= 0) return bot ? finish_autoplay(*bot) : status;
+    // A screenshot of the bots' play ends on its frame, the run unfinished:
+    // the picture's status is the answer then.
+    if (status >= 0) return bot && o.screenshot.empty() ? finish_autoplay(*bot) : status;
     std::fprintf(stderr, "bankday: could not open a window; playing headless\n");
     if (!o.screenshot.empty()) return 1;
     if (unattended) o.autoplay = bot_plays_start;

@@ -7,6 +7,7 @@
 #include "scenes/bank_robbery_scene.h"
 #include "scenes/boot_scene.h"
 #include "scenes/money_collector_scene.h"
+#include "scenes/money_counter_scene.h"
 #include "scenes/money_sorting_scene.h"
 #include "scenes/showcase.h"
 #include "scenes/sign_contract_scene.h"
@@ -21,6 +22,7 @@ const std::vector<SceneEntry>& build_list_table() {
       {scenes::kAtmScene, scenes::build_atm_scene, play_atm},
       {scenes::kSignContractScene, scenes::build_sign_contract_scene, play_sign_contract},
       {scenes::kMoneyCollectorScene, scenes::build_money_collector_scene, play_money_collector},
+      {scenes::kMoneyCounterScene, scenes::build_money_counter_scene, play_money_counter},
       {scenes::kBankAccountScene, scenes::build_bank_account_scene, play_bank_account},
       {scenes::kBankLockScene, scenes::build_bank_lock_scene, play_bank_lock},
       {scenes::kBankRobberyScene, scenes::build_bank_robbery_scene, play_bank_robbery},

@@ -11,6 +11,7 @@
 #include "frame/game_layers.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite.h"
+#include "scenes/feedback.h"
 #include "scenes/kit.h"
 
 namespace scenes {
@@ -330,6 +331,7 @@ void build_bank_robbery_scene(engine::Engine& e) {
   primitive(e, "Front", Mesh::Box, {0, (kCounterTop - 0.1f) * 0.5f, kButtonZ - 0.55f}, {6.2f, kCounterTop - 0.1f, 0.1f},
             palette::wood_dark, &counter);
   for (int i = 0; i < 3; ++i) manager.SOS_Buttons.emplace_back(alarm_button(e, i, manager));
+  manager.feedback = move_feedback(e);
 
   manager.maskedTheif = robber(e, manager).get<engine::Animator>();
   const struct {

@@ -301,6 +301,12 @@ void build(engine::Engine& e, int types) {
   finger.set_active(false);
   hint_logic.tableFinger = finger;
 
+  for (int i = 0; i < 12; ++i) {
+    GameObject& streak = e.create("Streak", &hint);
+    streak.add<engine::MeshRenderer>(Mesh::Cylinder, engine::Material::lit(kKinds[0].color)).cast_shadows = false;
+    streak.set_active(false);
+    hint_logic.streaks.push_back(streak);
+  }
   for (int i = 0; i < types; ++i) {
     GameObject& target = *e.find(std::string("TargetPlate") + kKinds[i].name);
     const glm::vec3 at = target.transform().position();

@@ -188,6 +188,7 @@ void build_money_sorting_scene(engine::Engine& e) {
   frame_play_area(view, {-3.45f, kTableTop, -1.6f}, {3.45f, MoneySorting_GameManager::kHeldHeight, 2.6f});
 
   // Notes dropped off the table land on the floor, where they can be picked up again.
+  constexpr float kFloorHalf = 20.0f;  // a plane of scale 4 spans 40 units
   primitive(e, "Floor", Mesh::Plane, {0, 0, 0}, {4, 1, 4}, palette::floor).add<engine::BoxCollider>(glm::vec3(10, 0.2f, 10), glm::vec3(0, -0.1f, 0));
 
   primitive(e, "Rug", Mesh::Plane, {0, 0.005f, 0.4f}, {1.3f, 1, 0.85f}, hex("#c9d6e3"));
@@ -206,6 +207,9 @@ void build_money_sorting_scene(engine::Engine& e) {
   manager.Basket = basket(e).get<engine::Animator>();
   for (const NoteColour& c : kColours) manager.Papers.push_back(note_template(c));
   manager.hitLayers = engine::LayerMask::of({game_layers::Banknote});
+  // A note carried towards the horizon stops short of the floor's edge.
+  const float reach = kFloorHalf - kNoteSize.x;
+  manager.carryArea = CarryArea{{-reach, -reach}, {reach, reach}};
 
   // Nine places for notes, three rows of three behind the trays.
   GameObject& grid = e.create("Grid");

@@ -144,9 +144,11 @@ void build_sms_hack_scene(engine::Engine& e) {
   connect.connectedColor = kConnected;
 
   // Over everything on the phone: the ghost finger and, at the end, the unlocked screen.
-  GameObject& finger = ui_image(screen, "HintFinger", {0.0f, 0.0f}, {0, 0}, {96, 96}, glm::vec4(1, 1, 1, 0.55f), 48);
+  // Gold, so it reads apart from the white dots and the green line.
+  GameObject& finger = ui_image(screen, "HintFinger", {0.0f, 0.0f}, {0, 0}, {104, 104},
+                                glm::vec4(glm::vec3(palette::gold), 0.45f), 52);
   finger.get<engine::Image>()->raycast_target = false;
-  GameObject& tip = ui_image(finger, "Tip", {0.5f, 0.5f}, {0, 0}, {44, 44}, glm::vec4(1, 1, 1, 0.8f), 22);
+  GameObject& tip = ui_image(finger, "Tip", {0.5f, 0.5f}, {0, 0}, {46, 46}, glm::vec4(glm::vec3(palette::gold), 0.9f), 23);
   tip.get<engine::Image>()->raycast_target = false;
   finger.set_active(false);
 

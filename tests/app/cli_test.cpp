@@ -149,3 +149,24 @@ TEST(Cli, HeadlessAutoplayPlaysEveryLevelAndSavesTheReward) {
 }
 
 }  // namespace
+
+namespace {
+
+// A screenshot of the bots' play is taken on its frame and the run ends there
+// with the picture's status, not as an unfinished autoplay.
+TEST(Cli, AScreenshotOfTheBotsPlayExitsZeroWithThePicture) {
+  const std::string dir = temp_store();
+  const std::string png = dir + "/shot.png";
+  const Ran ran = run(std::string(BANKDAY_BINARY) + " --store " + dir + " --autoplay --screenshot " + png +
+                      " --scene 1 --frames 30 --size 320x180");
+  EXPECT_EQ(ran.status, 0) << ran.output;
+  FILE* f = std::fopen(png.c_str(), "rb");
+  ASSERT_NE(f, nullptr) << "no picture written";
+  unsigned char magic[4] = {};
+  EXPECT_EQ(std::fread(magic, 1, 4, f), 4u);
+  std::fclose(f);
+  EXPECT_EQ(magic[1], 'P');
+  EXPECT_EQ(magic[2], 'N');
+}
+
+}  // namespace

@@ -3,12 +3,14 @@
 // dark, taps complete them, and the police end the level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "frame/reward.h"
 #include "levels/security/bank_robbery.h"
 #include "levels/security/robbery_hint.h"
+#include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
@@ -62,6 +64,12 @@ class BankRobbery : public testing_support::LevelTest {
     const int before = manager->completedButtons;
     tap_button(*lit());
     return manager->completedButtons == before + 1;
+  }
+
+  // How often a cue has sounded.
+  int cues(engine::Cue cue) {
+    const auto played = game.audio().headless()->cues();
+    return static_cast<int>(std::count(played.begin(), played.end(), cue));
   }
 
   RobberyLevel_Manager* manager = nullptr;
@@ -175,10 +183,13 @@ TEST_F(BankRobbery, ALitButtonGoesDarkWhenTheRadarReturns) {
     EXPECT_FALSE(dynamic(*b).activated);
     EXPECT_EQ(look(*b), manager->idleButton);
   }
-  // A tap on it now only plays the press.
+  // A tap on it now only plays the press, and says it was wrong.
   tap_button(shown);
   EXPECT_EQ(manager->completedButtons, 0);
   EXPECT_FALSE(dynamic(shown).completed);
+  EXPECT_EQ(manager->feedback->wrongs(), 1);
+  EXPECT_EQ(manager->feedback->corrects(), 0);
+  EXPECT_EQ(cues(engine::Cue::Wrong), 1);
   EXPECT_EQ(dynamic(shown).HandClick->get<engine::Animator>()->current_state(), "Buzz");
   EXPECT_EQ(dynamic(shown).Buzzer->current_state(), "Buzz");
 }
@@ -196,6 +207,9 @@ TEST_F(BankRobbery, TappingTheLitButtonSendsTheAlarmAndAlarmsTheRobber) {
   for (const auto& b : manager->SOS_Buttons) EXPECT_NE(b.get(), &shown);
   EXPECT_EQ(manager->theifStates, TheifStates::Attention);
   EXPECT_EQ(dynamic(shown).HandClick->get<engine::Animator>()->current_state(), "Buzz");
+  EXPECT_EQ(manager->feedback->corrects(), 1);
+  EXPECT_EQ(manager->feedback->wrongs(), 0);
+  EXPECT_EQ(cues(engine::Cue::Correct), 1);
   EXPECT_TRUE(game.find("Alert")->active_in_hierarchy()) << "the '!' over his head";
 
   // He watches the buttons for 6 s, then his next turn is short.
@@ -285,10 +299,13 @@ TEST_F(BankRobbery, TheThirdAlarmBringsThePoliceTheCaptureAndTheRewardOnce) {
               manager->maskedTheif->current_state() == "LeftToFocus" || manager->maskedTheif->current_state() == "Focus");
   EXPECT_EQ(manager->gameState, GameState::Win);
   EXPECT_EQ(manager->theifStates, TheifStates::Catpured);
+  const int mini_games = count_lines(engine::LogLevel::Info, "Begin Mini Game !!");
   frames(1);
   EXPECT_TRUE(manager->policeSiren->active_self());
   EXPECT_TRUE(manager->policeCharacter->active_self());
   EXPECT_FALSE(manager->radar()->active_self()) << "the radar goes with the capture";
+  frames(2);
+  EXPECT_EQ(count_lines(engine::LogLevel::Info, "Begin Mini Game !!"), mini_games) << "switching it off is no turn away";
   EXPECT_TRUE(manager->thiefWeapon->active_self());
 
   ASSERT_TRUE(frames_until([&] { return manager->maskedTheif->current_state() == "Capture"; }, 1.2));
@@ -310,6 +327,7 @@ TEST_F(BankRobbery, TheThirdAlarmBringsThePoliceTheCaptureAndTheRewardOnce) {
   EXPECT_EQ(game.store().get_int("day"), 2);
   EXPECT_EQ(count_lines(engine::LogLevel::Info, "Saved money : 30 and At Day : 2"), 1);
   EXPECT_EQ(manager->moneyUI->text, "30");
+  EXPECT_EQ(cues(engine::Cue::Alarm), 1) << "the siren sounds once, though the police are shown again every frame";
   EXPECT_EQ(text_of("bannerText"), RobberyHint::kWon);
 
   // The panel's control moves on to the next scene.

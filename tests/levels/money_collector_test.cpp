@@ -6,11 +6,13 @@
 #include <string>
 
 #include "app/bots/bots.h"
+#include "platform/audio/audio.h"
 #include "levels/cash/collector_hint.h"
 #include "levels/cash/money_collector.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "scenes/money_collector_scene.h"
+#include "support/bot_runner.h"
 #include "support/collector_hand.h"
 #include "support/level_fixture.h"
 
@@ -50,6 +52,11 @@ class Collector : public testing_support::LevelTest {
   }
   std::string share(const std::string& type) {
     return object("CollectorUI_OnClick:" + type).transform().find_child("textLabel")->game_object().get<engine::Text>()->text;
+  }
+
+  bool heard(engine::Cue cue) {
+    const auto cues = game.audio().headless()->cues();
+    return std::find(cues.begin(), cues.end(), cue) != cues.end();
   }
 
   MoneyCollector_GameManager* manager = nullptr;
@@ -132,6 +139,7 @@ TEST_F(Collector, TheLoadIsFullExactlyAtItsCapacityAndTakesNothingMoreUntilPoure
   ASSERT_TRUE(manager->isFull);
   EXPECT_EQ(manager->Coins.size(), 20u);
   EXPECT_EQ(collected("Silver"), 20);
+  EXPECT_TRUE(heard(engine::Cue::Pick) && heard(engine::Cue::Correct)) << "coins drawn in, a full load";
   EXPECT_FALSE(object("StartPlateSilver").get<engine::BoxCollider>()->enabled());
   EXPECT_FALSE(object("StartPlateSilver").get<engine::MeshCollider>()->enabled());
   EXPECT_TRUE(object("TargetPlateSilver").get<engine::BoxCollider>()->enabled());
@@ -205,6 +213,7 @@ TEST_F(Collector, OnlyAFullLoadOverItsOwnPlateStartsThePour) {
   glide_to(plate_position("TargetPlateGold"));
   frames(30);
   EXPECT_EQ(manager->hoveredPlate, "Gold");
+  EXPECT_TRUE(heard(engine::Cue::Wrong)) << "the wrong plate buzzes";
   EXPECT_EQ(manager->rounds, Rounds::Idle);
   EXPECT_TRUE(manager->isFull);
   EXPECT_FALSE(manager->hoveredPlate_GO);
@@ -228,6 +237,7 @@ TEST_F(Collector, APouredLoadFallsIntoTheCountingZoneComesToRestAndCountsOnce) {
   EXPECT_EQ(manager->index, 0);
   run_until(taken + 1.03);
   EXPECT_EQ(manager->index, 1);
+  EXPECT_TRUE(heard(engine::Cue::Drop));
   EXPECT_FALSE(manager->blocker->active_self());
   EXPECT_TRUE(manager->Coins.empty());
   run_until(taken + 2.97);
@@ -419,9 +429,12 @@ TEST_F(Collector, TheHintShowsTheButtonThenTheHeapThenThePlate) {
   EXPECT_TRUE(hint->showing_path());
   EXPECT_TRUE(object("HintFinger").active_in_hierarchy());
   glide_to(plate_position("StartPlateDiamond") - glm::vec3(0, 0, 0.75f));
+  EXPECT_GT(hint->flying(), 0) << "the coins drawn in are seen flying up";
   frames(2);
   ASSERT_FALSE(manager->isFull);
   EXPECT_FALSE(hint->showing_path()) << "the first coin is in";
+  frames(15);
+  EXPECT_EQ(hint->flying(), 0) << "each flight is short";
   fill("Diamond");
   frames(1);
   EXPECT_TRUE(hint->showing_path()) << "now the way to the plate";
@@ -481,20 +494,7 @@ TEST(CollectorAutoplay, TheBotPlaysBothVariantsToTheirPanels) {
     engine::Engine game;
     bankday::setup_game(game);
     game.load_scene_now(scene);
-    // The level's own bot, run as autoplay runs it: resumed once its wait holds.
-    bankday::BotContext context(game, 90.0);
-    bankday::BotTask bot = bankday::play_money_collector(context);
-    auto h = bot.handle();
-    for (int frame = 0; frame < 60 * 300 && !h.done(); ++frame) {
-      auto& p = h.promise();
-      if (!p.ready || p.ready()) {
-        p.ready = nullptr;
-        h.resume();
-      }
-      ASSERT_LT(game.time(), p.deadline + 1.0) << scene << " stuck waiting for " << p.step;
-      game.step(1.0f / 60.0f);
-    }
-    EXPECT_TRUE(h.done()) << scene;
+    EXPECT_EQ(testing_support::run_bot(game, bankday::play_money_collector, 60 * 300), "") << scene;
     EXPECT_EQ(count_saved(log), 1) << scene;
   }
 }

@@ -313,6 +313,33 @@ TEST_F(MoneySortingFeedback, ANoteLetGoOnTheTableOrTheFloorThudsOnceWhereItLands
   EXPECT_EQ(feedback().thuds(), 2) << "held, not landed";
 }
 
+// Upright, the floor runs up to the horizon: a note carried up there waits at
+// the floor's edge, and let go it lands on the floor instead of falling forever.
+TEST_F(MoneySorting, ANoteCarriedTowardsTheHorizonStaysOverTheFloor) {
+  game.set_screen_size({390, 844});
+  start_play();
+  engine::GameObject& note = *notes()[0];
+  // The highest screen row whose ray still meets the held-height plane.
+  const engine::Camera& camera = *engine::Camera::main(game);
+  float y = 0.0f;
+  for (; y < 844.0f; y += 1.0f) {
+    const engine::Ray ray = camera.screen_point_to_ray({195.0f, y});
+    if (ray.direction.y < -1e-4f) break;
+  }
+  const engine::Ray far = camera.screen_point_to_ray({195.0f, y + 1.0f});
+  const float along = (MoneySorting_GameManager::kHeldHeight - far.origin.y) / far.direction.y;
+  ASSERT_GT(far.at(along).z, 20.5f) << "the plane is met beyond the floor's far edge there";
+
+  drag(line(screen(note.transform().position()), {195.0f, y + 1.0f}, 12));
+  const glm::vec3 let_go = note.transform().position();
+  EXPECT_LE(let_go.z, 20.0f) << "held over the floor";
+  EXPECT_GT(let_go.z, 10.0f) << "as far as the floor goes";
+  frames(180);
+  EXPECT_GT(note.transform().position().y, -0.05f) << "it landed on the floor";
+  EXPECT_LT(note.transform().position().y, 0.5f);
+  EXPECT_EQ(manager->index, 1);
+}
+
 TEST_F(MoneySortingFeedback, TheCounterShowsTheDropsLeft) {
   EXPECT_EQ(text_of("DropsLeft"), "NOTES LEFT: 9");
   engine::GameObject& note = *notes()[0];

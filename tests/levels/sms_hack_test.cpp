@@ -9,6 +9,7 @@
 #include "app/game_setup.h"
 #include "levels/security/pattern_view.h"
 #include "levels/security/sms_hack.h"
+#include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/ui/rect_transform.h"
 #include "scenes/sms_hack_scene.h"
@@ -244,6 +245,9 @@ TEST_F(SmsHack, UnlockingShowsThePhoneUnlockedAndTheLevelStopsThere) {
   frames(1);
   EXPECT_TRUE(manager->unlocked);
   EXPECT_TRUE(game.find("Unlocked")->active_in_hierarchy());
+  const auto played = game.audio().headless()->cues();
+  EXPECT_EQ(std::count(played.begin(), played.end(), engine::Cue::Key), static_cast<long>(kept().size())) << "a click a dot";
+  EXPECT_EQ(std::count(played.begin(), played.end(), engine::Cue::Fanfare), 1);
   EXPECT_EQ(text_of("lockLabel"), PatternView::kUnlocked);
   const int index = game.active_scene_index();
   const long long loads = game.scenes_loaded();

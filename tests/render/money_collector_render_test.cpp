@@ -2,16 +2,14 @@
 // their own colours, the ghost finger on the first button, the vacuum tinted
 // with the chosen type and its plate glowing while it is full, and the panel
 // at the end.
-#include <cstdlib>
-
 #include "app/game_setup.h"
 #include "levels/cash/money_collector.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/sdl/png.h"
 #include "render/gl_context.h"
+#include "render/kept_picture.h"
 #include "scenes/money_collector_scene.h"
 #include "support/collector_hand.h"
 #include "support/log_capture.h"
@@ -34,15 +32,7 @@ class MoneyCollectorPicture : public RenderTest, public ::testing::WithParamInte
     game.load_scene_now(scenes::kMoneyCollectorScene);
     hand.frames(90);  // the heaps settle
   }
-  engine::gl::Pixels picture(const std::string& name) {
-    engine::gl::Pixels p = draw(game);
-    // BANKDAY_TEST_PICTURES=DIR keeps the pictures for a person to look at.
-    if (const char* dir = std::getenv("BANKDAY_TEST_PICTURES")) {
-      const bool upright = GetParam().y > GetParam().x;
-      engine::write_png(std::string(dir) + "/" + name + (upright ? "-upright" : "") + ".png", p);
-    }
-    return p;
-  }
+  engine::gl::Pixels picture(const std::string& name) { return render_test::keep_picture(draw(game), name); }
   glm::ivec2 screen_of(const glm::vec3& world) {
     const glm::vec3 s = engine::Camera::main(game)->world_to_screen(world);
     return {static_cast<int>(s.x), static_cast<int>(s.y)};

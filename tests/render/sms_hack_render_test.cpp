@@ -57,7 +57,7 @@ TEST_P(SmsHackPicture, KeptDotsShowWithTheGhostFingerTheLineTurnsGreenAndThePhon
   }
   EXPECT_EQ(removed_seen, 9 - static_cast<int>(run.size()));
   const glm::vec3 finger = colour(start, centre(*game.find("HintFinger")));
-  EXPECT_GT(brightness(finger), 0.6f) << "the ghost finger is drawn";
+  EXPECT_GT(finger.r, finger.b + 0.3f) << "the gold ghost finger is drawn over the white dot";
 
   // Three dots connected, the finger still down: green dots and a green line.
   const glm::vec2 a = centre(*run[0]), b = centre(*run[1]), c = centre(*run[2]);

@@ -8,6 +8,7 @@ namespace bankday {
 BotTask play_boot(BotContext& ctx);
 BotTask play_money_sorting(BotContext& ctx);
 BotTask play_money_collector(BotContext& ctx);
+BotTask play_money_counter(BotContext& ctx);
 BotTask play_atm(BotContext& ctx);
 BotTask play_sign_contract(BotContext& ctx);
 // Points along the visible signing area's line, left to right: one stroke across it.

@@ -1,8 +1,10 @@
 #include "levels/cash/collector_hint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/glm.hpp>
 
+#include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 
 namespace {
@@ -31,6 +33,13 @@ void CollectorHint::update() {
   const float pulse = 0.5f + 0.5f * std::sin(time_ / period * 6.2831853f * 2.0f);
 
   if (!level->Coins.empty()) first_coin_in_ = true;
+  engine::Audio& audio = engine().audio();
+  if (level->Coins.size() > coins_heard_) audio.play(engine::Cue::Pick, 0.6f);
+  coins_heard_ = level->Coins.size();
+  if (level->isFull && !full_heard_) audio.play(engine::Cue::Correct);
+  full_heard_ = level->isFull;
+  if (level->index > loads_heard_) audio.play(engine::Cue::Drop);
+  loads_heard_ = level->index;
   const bool playing = level->movable() && !level->nextLevel;
   const bool none = level->division == MoneyCollector_GameManager::Division::None;
   showing_button_ = playing && none;
@@ -56,9 +65,12 @@ void CollectorHint::update() {
     }
   }
 
+  if (vacuum) pull(vacuum->position() + glm::vec3(0.0f, -0.6f, 0.0f), engine().delta_time());
+
   // The plates: where the full load goes glows; another type's plate under a
   // full vacuum glows red; every plate repeats its button's share.
   const glm::vec3 nozzle = vacuum ? vacuum->position() : glm::vec3(0.0f);
+  bool any_wrong = false;
   for (PlateSign& sign : plates) {
     engine::GameObject* plate = sign.plate.get();
     engine::GameObject* glow = sign.glow.get();
@@ -70,6 +82,7 @@ void CollectorHint::update() {
     const bool goal = level->isFull && level->targetPlate_GO.get() == plate;
     const bool under = vacuum && glm::distance(flat(nozzle), flat(plate->transform().position())) < kPlateReach;
     const bool wrong = level->isFull && !goal && under;
+    any_wrong = any_wrong || wrong;
     glow->set_active(goal || wrong);
     if (!(goal || wrong)) continue;
     if (auto* r = glow->get<engine::MeshRenderer>(); r && r->material) {
@@ -77,4 +90,42 @@ void CollectorHint::update() {
                                    : glm::vec4(1.0f, 0.95f, 0.5f, 0.45f + 0.4f * pulse));
     }
   }
+  if (any_wrong && !wrong_heard_) audio.play(engine::Cue::Wrong);
+  wrong_heard_ = any_wrong;
+}
+
+void CollectorHint::pull(const glm::vec3& mouth, float dt) {
+  std::vector<std::pair<engine::Handle, glm::vec3>> now;
+  for (CollectedItem* item : engine().find_all<CollectedItem>()) {
+    const engine::GameObject& coin = item->game_object();
+    if (!item->isCollected) {
+      now.emplace_back(coin.handle(), coin.transform().position());
+      continue;
+    }
+    auto was = std::find_if(loose_.begin(), loose_.end(), [&](const auto& l) { return l.first == coin.handle(); });
+    if (was == loose_.end()) continue;
+    // A free coin shape from the pool takes the coin's look and flies.
+    for (const auto& ref : streaks) {
+      engine::GameObject* ghost = ref.get();
+      if (!ghost || ghost->active_self()) continue;
+      auto* look = ghost->get<engine::MeshRenderer>();
+      const auto* own = coin.get<engine::MeshRenderer>();
+      if (look && own) look->material = own->material;
+      ghost->set_active(true);
+      flights_.push_back({ref, was->second, 0.0f});
+      break;
+    }
+  }
+  loose_ = std::move(now);
+
+  for (Flight& f : flights_) {
+    f.t += dt / pull_seconds;
+    engine::GameObject* ghost = f.ghost.get();
+    if (!ghost) continue;
+    const float u = glm::clamp(f.t, 0.0f, 1.0f);
+    ghost->transform().set_position(glm::mix(f.from, mouth, u * u));
+    ghost->transform().local_scale = glm::vec3(0.3f, 0.02f, 0.3f) * (1.0f - 0.6f * u);
+    if (f.t >= 1.0f) ghost->set_active(false);
+  }
+  std::erase_if(flights_, [](const Flight& f) { return f.t >= 1.0f || !f.ghost; });
 }

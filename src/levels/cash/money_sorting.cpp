@@ -75,7 +75,7 @@ void MoneySorting_GameManager::level_update() {
     hitObj = pick_under_pointer(engine(), hitLayers);
     if (hitObj && feedback) feedback->picked(*hitObj);
   }
-  if (pointer.held() && hitObj) carry_under_pointer(engine(), *hitObj, kHeldHeight);
+  if (pointer.held() && hitObj) carry_under_pointer(engine(), *hitObj, kHeldHeight, carryArea);
   if (pointer.released() && hitObj) {
     if (auto* body = hitObj->get<engine::Rigidbody>()) body->is_kinematic = false;
     if (feedback) feedback->thud_on_landing(*hitObj);

@@ -4,9 +4,11 @@
 // were notes the level pays out.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "components/carry.h"
 #include "components/move_feedback.h"
 #include "frame/rewarding_level.h"
 #include "platform/anim/animator.h"
@@ -51,6 +53,8 @@ class MoneySorting_GameManager : public RewardingLevel {
   std::vector<engine::Prefab> Papers;
   std::vector<engine::Ref<engine::Transform>> gridPositions;
   engine::LayerMask hitLayers;
+  // The ground a held note stays over, so a note let go anywhere lands somewhere.
+  std::optional<CarryArea> carryArea;
   engine::Ref<engine::GameObject> hitObj;
   int index = 0;
   engine::Ref<MoveFeedback> feedback;  // picks and landings

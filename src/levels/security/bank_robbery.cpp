@@ -134,7 +134,17 @@ void RobberyLevel_Manager::handle_tap() {
 void RobberyLevel_Manager::press(engine::GameObject& button) {
   DynamicButton* dynamic = button.get<DynamicButton>();
   if (!dynamic) return;
+  const bool was_lit = dynamic->activated;
   dynamic->OnClickButton(completedButton);
+  if (MoveFeedback* shown = feedback.get()) {
+    if (!was_lit) {
+      // The button's sign shakes: it is not lit (the caps share their look).
+      engine::Transform* sign = button.transform().find_child("Plate");
+      if (!dynamic->completed) shown->wrong(sign ? sign->game_object() : button);
+    } else {
+      shown->correct(button.transform().position() + glm::vec3(0, 0.5f, 0), "SENT!");
+    }
+  }
   if (!dynamic->completed) return;
   ++completedButtons;
   std::erase_if(SOS_Buttons, [&](const engine::Ref<engine::GameObject>& b) { return b.get() == &button; });

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "components/move_feedback.h"
 #include "frame/rewarding_level.h"
 #include "platform/anim/animator.h"
 #include "platform/render/material.h"
@@ -83,6 +84,7 @@ class RobberyLevel_Manager : public RewardingLevel {
   std::shared_ptr<engine::Material> completedButton;
   std::shared_ptr<engine::Material> activeButton;
   std::shared_ptr<engine::Material> idleButton;
+  engine::Ref<MoveFeedback> feedback;  // a sent alarm, a press on a dark button
 
   RobberyLevel_Manager();
   void InitGame();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/glm.hpp>
 
+#include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -76,6 +77,11 @@ void PatternView::show_finger(const SmsHack_LevelManager& level) {
 void PatternView::update() {
   const SmsHack_LevelManager* level = manager.get();
   if (!level) return;
+  // A click for each dot connected, a fanfare when the phone unlocks.
+  if (level->Connections.size() > heard_connections_) engine().audio().play(engine::Cue::Key);
+  heard_connections_ = level->Connections.size();
+  if (level->unlocked && !heard_unlock_) engine().audio().play(engine::Cue::Fanfare);
+  heard_unlock_ = level->unlocked;
   std::vector<glm::vec2> points;
   for (const auto& dot : level->Connections) {
     if (const engine::GameObject* o = dot.get()) points.push_back(centre_of(*o));

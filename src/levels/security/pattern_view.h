@@ -1,7 +1,8 @@
 // What the phone pattern shows besides its dots: the line drawn through the
 // connected dots in the order they were reached (and on to the finger while
 // it is down), a ghost finger sliding over the first two kept dots until the
-// first one is connected, and the "unlocked" screen at the end.
+// first one is connected, and the "unlocked" screen at the end; a click for
+// every dot connected and a fanfare when the phone unlocks.
 //
 // The line is a row of small round beads from a pool the scene lays under
 // the dots; beads this frame does not need are hidden.
@@ -35,4 +36,6 @@ class PatternView : public engine::Component {
 
   std::vector<engine::Ref<engine::GameObject>> beads_;
   float time_ = 0.0f;
+  size_t heard_connections_ = 0;
+  bool heard_unlock_ = false;
 };

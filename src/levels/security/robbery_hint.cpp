@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 
 DynamicButton* RobberyHint::lit_button(const RobberyLevel_Manager& level) {
@@ -36,6 +37,11 @@ void RobberyHint::update() {
 
   if (won) {
     say(kWon, safeColor);
+    // The siren sounds once, as the police come.
+    if (!siren_heard_ && level->policeSiren && level->policeSiren->active_self()) {
+      siren_heard_ = true;
+      engine().audio().play(engine::Cue::Alarm);
+    }
   } else if (level->theifStates == RobberyLevel_Manager::TheifStates::Attention) {
     say(kAlarmed, watchingColor);
   } else if (level->onRadar) {

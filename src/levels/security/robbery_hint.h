@@ -1,7 +1,8 @@
 // What the bank robbery tells a player at a glance: a banner saying whether
 // the robber is watching the alarm buttons or looking away, a marker with
 // "TAP!" over the button that is lit, a ghost finger pressing it until the
-// first alarm is sent, and a "!" over the robber while he is alarmed.
+// first alarm is sent, a "!" over the robber while he is alarmed, and the
+// siren's sound when the police come.
 #pragma once
 
 #include <string>
@@ -39,4 +40,5 @@ class RobberyHint : public engine::Component {
   void say(const char* line, glm::vec4 color);
 
   float time_ = 0.0f;
+  bool siren_heard_ = false;
 };

@@ -1,0 +1,77 @@
+#include <string>
+
+#include "app/bots/bots.h"
+#include "app/screen_point.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace bankday {
+namespace {
+
+// The lamp beside the machine's button is green while it takes a press.
+bool lamp_green(BotContext& ctx) {
+  const engine::GameObject* lamp = ctx.find_visible("ReadyLamp");
+  const auto* r = lamp ? lamp->get<engine::MeshRenderer>() : nullptr;
+  if (!r || !r->material) return false;
+  const glm::vec4 c = r->material->color();
+  return c.g > 0.6f && c.r < 0.4f;
+}
+
+std::optional<glm::vec2> where(BotContext& ctx, const std::string& name) {
+  const engine::GameObject* o = ctx.find_visible(name);
+  return o ? ctx.screen_of(*o) : std::nullopt;
+}
+
+}  // namespace
+
+BotTask play_money_counter(BotContext& ctx) {
+  std::optional<glm::vec2> start;
+  co_await ctx.until([&] { return (start = where(ctx, "BeginATM")).has_value(); }, "the START control to be on the screen");
+  co_await ctx.press(*start);
+  co_await ctx.release(*start);
+
+  for (int round = 1; round <= 3; ++round) {
+    co_await ctx.until([&ctx] { return lamp_green(ctx); }, "the machine's lamp to turn green, round " + std::to_string(round));
+    std::optional<glm::vec2> button;
+    co_await ctx.until([&] { return (button = where(ctx, "Button")).has_value(); }, "the machine's button to be on the screen");
+    const size_t bundles_before = ctx.visible_matching("Money_Collectable").size();
+    co_await ctx.press(*button);
+    co_await ctx.release(*button);
+
+    // Read the stamp on the bundle that comes out.
+    std::string stamp;
+    co_await ctx.until(
+        [&] {
+          auto bundles = ctx.visible_matching("Money_Collectable");
+          if (bundles.size() <= bundles_before) return false;
+          engine::Transform* sticker = bundles.back()->transform().find_child("sticker");
+          stamp = sticker ? shown_text(sticker->game_object()).value_or("") : "";
+          return !stamp.empty();
+        },
+        "the round's bundle to come out with its stamp");
+
+    // Tap the basket whose number is the stamp's.
+    std::optional<glm::vec2> basket;
+    co_await ctx.until(
+        [&] {
+          for (engine::GameObject* label : ctx.visible_matching("roundValue*")) {
+            if (shown_text(*label).value_or("") != stamp) continue;
+            engine::Transform* holder = label->transform().parent();
+            if (holder && (basket = ctx.screen_of(holder->game_object()))) return true;
+          }
+          return false;
+        },
+        "a basket numbered " + stamp);
+    co_await ctx.press(*basket);
+    co_await ctx.release(*basket);
+  }
+
+  co_await ctx.visible("Get_EndLevel_Reward_Then_Transport");
+  co_await ctx.seconds(1.2, "the money to count up");
+  std::optional<glm::vec2> next;
+  co_await ctx.until([&] { return (next = where(ctx, "Get_EndLevel_Reward_Then_Transport")).has_value(); },
+                     "the NEXT control to be on the screen");
+  co_await ctx.press(*next);
+  co_await ctx.release(*next);
+}
+
+}  // namespace bankday
