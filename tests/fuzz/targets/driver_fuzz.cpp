@@ -29,9 +29,11 @@ struct Game {
   std::unique_ptr<bankday::Driver> driver = std::make_unique<bankday::Driver>(engine);
 };
 
+// Never destroyed: at exit the game would outlive the class-wide registries
+// its components leave on destruction.
 Game& game() {
-  static Game g;
-  return g;
+  static Game* g = new Game;
+  return *g;
 }
 
 }  // namespace
