@@ -18,6 +18,7 @@
 #include "app/autoplay.h"
 #include "app/driver.h"
 #include "app/game_setup.h"
+#include "app/recording.h"
 #include "platform/base/log.h"
 #include "platform/core/engine.h"
 #include "platform/web/browser.h"
@@ -63,7 +64,7 @@ uint64_t choose_seed() {
 }
 
 struct WebGame {
-  explicit WebGame(uint64_t seed) : engine([seed] {
+  explicit WebGame(uint64_t seed) : seed(seed), engine([seed] {
       engine::EngineConfig config;
       config.seed = seed;
       config.store = std::make_unique<engine::web::WebStore>("bankday:");
@@ -71,8 +72,12 @@ struct WebGame {
       config.settings = std::make_unique<engine::web::WebStore>("bankday-settings:");
       return config;
     }()) {}
+  uint64_t seed;
   engine::Engine engine;
   bankday::Driver driver{engine};
+  // Every run is recorded from its first frame: window.bankday.recording()
+  // gives the text a native `bankday --replay` plays back.
+  std::unique_ptr<bankday::Recorder> recorder;
   // ?autoplay: the bots play the level list through once, as `bankday
   // --autoplay` does natively, at the fixed frame step; then the page plays on
   // by hand. &speed=N runs N steps per animation frame.
@@ -91,6 +96,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bankday_driver(const char* line) {
   return reply.c_str();
 }
 
+// window.bankday.recording(): the recording of this run so far.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bankday_recording() {
+  static std::string text;
+  text = g_game && g_game->recorder ? g_game->recorder->text() : std::string();
+  return text.c_str();
+}
+
+// window.bankday.sceneHash(): the store and scene hash a replay ends with.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bankday_scene_hash() {
+  static std::string text;
+  text = g_game ? bankday::run_summary(g_game->engine) : std::string();
+  return text.c_str();
+}
+
 int main() {
   // The console is the web version's stderr; stderr itself would show every
   // line as an error.
@@ -104,7 +123,9 @@ int main() {
   static WebGame game(seed);
   g_game = &game;
   bankday::setup_game(game.engine);
+  game.recorder = std::make_unique<bankday::Recorder>(game.engine, game.seed);
   game.engine.load_scene_now(0);
+  game.recorder->set_start_scene(game.engine.active_scene_name());
   if (flag_in_address("autoplay")) {
     game.autoplay = std::make_unique<bankday::Autoplay>(game.engine);
     const uint64_t speed = number_from_address("speed", "playing at speed 1").value_or(1);
@@ -113,7 +134,7 @@ int main() {
   engine::web::run_browser(game.engine, [](float dt) {
     WebGame& g = *g_game;
     if (!g.autoplay) {
-      g.engine.step(dt);
+      g.recorder->step(dt);
       return;
     }
     for (int i = 0; i < g.autoplay_speed && g.autoplay; ++i) {
@@ -122,7 +143,7 @@ int main() {
         g.autoplay.reset();
         break;
       }
-      g.engine.step(kAutoplayStep);
+      g.recorder->step(kAutoplayStep);
     }
   });
   return 0;

@@ -10,6 +10,7 @@
 #include "app/driver.h"
 #include "app/game_setup.h"
 #include "app/level_table.h"
+#include "app/recording.h"
 #include "app/store_setup.h"
 #include "platform/base/log.h"
 #include "platform/core/engine.h"
@@ -57,6 +58,8 @@ std::string usage() {
          "  --autoplay         a bot plays every level once, then the game exits\n"
          "  --screenshot FILE  render a frame (--frames, default 1) of the scene into a PNG and exit\n"
          "  --size WxH         window or screenshot size in pixels (default 1280x720)\n"
+         "  --record FILE      write a recording of the run (seed, screen, pointer, frame times) into FILE\n"
+         "  --replay FILE      play a recording back, then print the store and the scene's hash\n"
          "  --help             this text\n";
 }
 
@@ -121,6 +124,13 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         error = "--screenshot needs a file name";
         return std::nullopt;
       }
+    } else if (a == "--record" || a == "--replay") {
+      std::string& file = a == "--record" ? o.record : o.replay;
+      if (!value(file)) return std::nullopt;
+      if (file.empty()) {
+        error = a + " needs a file name";
+        return std::nullopt;
+      }
     } else if (a == "--size") {
       if (!value(v)) return std::nullopt;
       int w = 0, h = 0;
@@ -138,6 +148,15 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
   }
   if (o.driver && o.autoplay) {
     error = "--driver and --autoplay cannot be used together";
+    return std::nullopt;
+  }
+  if (o.driver && !o.record.empty()) {
+    error = "--driver and --record cannot be used together";
+    return std::nullopt;
+  }
+  if (!o.replay.empty() && (o.driver || o.autoplay || o.seed || !o.scene.empty() || o.frames >= 0 ||
+                            !o.record.empty() || !o.screenshot.empty() || o.size_given)) {
+    error = "--replay plays the recording's own seed, scene, size and frames: it takes only --headless and --store";
     return std::nullopt;
   }
   return o;
@@ -171,13 +190,19 @@ int finish_autoplay(const Autoplay& bot) {
   return 1;
 }
 
-int run_headless(engine::Engine& e, const Options& o) {
+// One frame of the game, noted in the recording when there is one.
+void step_game(engine::Engine& e, Recorder* recorder, float dt) {
+  if (recorder) recorder->step(dt);
+  else e.step(dt);
+}
+
+int run_headless(engine::Engine& e, const Options& o, Recorder* recorder) {
   std::unique_ptr<Autoplay> bot = o.autoplay ? std::make_unique<Autoplay>(e) : nullptr;
   const bool paced = !bot && o.frames < 0;  // a plain headless game runs in real time until stopped
   auto next = std::chrono::steady_clock::now();
   for (long long f = 0; o.frames < 0 || f < o.frames; ++f) {
     if (bot && !bot->tick()) break;
-    e.step(o.dt);
+    step_game(e, recorder, o.dt);
     if (paced) {
       next += std::chrono::microseconds(static_cast<long long>(o.dt * 1e6));
       std::this_thread::sleep_until(next);
@@ -191,6 +216,72 @@ int run_headless(engine::Engine& e, const Options& o) {
     return finish_autoplay(*bot);
   }
   return 0;
+}
+
+// Writes the recording; a file that cannot be written fails the run.
+int finish_recording(engine::Engine& e, const Options& o, const Recorder& recorder, int status) {
+  FILE* f = std::fopen(o.record.c_str(), "wb");
+  const std::string text = recorder.text();
+  bool written = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (f && std::fclose(f) != 0) written = false;
+  if (!written) {
+    std::fprintf(stderr, "bankday: could not write the recording %s\n", o.record.c_str());
+    return 1;
+  }
+  std::fputs(run_summary(e).c_str(), stdout);
+  return status;
+}
+
+int run_replay(const Options& o, const WindowRunner& window) {
+  std::string text, error;
+  if (FILE* f = std::fopen(o.replay.c_str(), "rb")) {
+    char buffer[65536];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, got);
+    std::fclose(f);
+  } else {
+    std::fprintf(stderr, "bankday: cannot read the recording %s\n", o.replay.c_str());
+    return 2;
+  }
+  std::optional<Recording> recording = parse_recording(text, error);
+  if (!recording) {
+    std::fprintf(stderr, "bankday: %s: %s\n", o.replay.c_str(), error.c_str());
+    return 2;
+  }
+  if (recording->build != build_version()) {
+    engine::Log::warning("The recording was made by build " + recording->build + ", this is " +
+                         std::string(build_version()) + "; it may play differently");
+  }
+  engine::EngineConfig config;
+  config.seed = recording->seed;
+  config.screen_size = recording->screen;
+  // The recording brings the stores it started from; the player's stay untouched
+  // unless --store names where to keep the replay's.
+  config.store = o.store_dir ? make_store(o.store_dir) : std::make_unique<engine::MemoryStore>();
+  config.settings = o.store_dir ? make_settings_store(o.store_dir) : std::make_unique<engine::MemoryStore>();
+  engine::Engine e(std::move(config));
+  setup_game(e);
+  Replay replay(std::move(*recording));
+  if (!replay.start(e)) {
+    std::fprintf(stderr, "bankday: %s: the start scene '%s' is not a scene\n", o.replay.c_str(),
+                 replay.recording().scene.c_str());
+    return 2;
+  }
+  const bool has_display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  int status = -1;
+  if (window && !o.headless && has_display) {
+    WindowRequest request;
+    request.size = replay.recording().screen;
+    request.input = false;
+    status = window(e, request, [&](float) { return replay.step(e); });
+    if (status < 0) std::fprintf(stderr, "bankday: could not open a window; replaying headless\n");
+  }
+  if (status < 0) {
+    while (replay.step(e)) {
+    }
+    status = 0;
+  }
+  std::fputs(run_summary(e).c_str(), stdout);
+  return status;
 }
 
 }  // namespace
@@ -208,6 +299,7 @@ int run_cli(int argc, char** argv, WindowRunner window) {
     std::fputs(usage().c_str(), stdout);
     return 0;
   }
+  if (!o.replay.empty()) return run_replay(o, window);
 
   const bool want_window = !o.headless && !o.driver;
   const bool has_display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
@@ -226,8 +318,10 @@ int run_cli(int argc, char** argv, WindowRunner window) {
   config.settings = make_settings_store(o.store_dir);
   if (use_window && !o.size_given && o.screenshot.empty()) config.screen_size = {1280, 720};
   if (!o.screenshot.empty() || o.size_given) config.screen_size = o.size;
+  const uint64_t seed = config.seed;
   engine::Engine e(std::move(config));
   setup_game(e);
+  std::unique_ptr<Recorder> recorder = o.record.empty() ? nullptr : std::make_unique<Recorder>(e, seed);
   if (!load_start_scene(e, o.scene)) {
     std::fprintf(stderr, "bankday: --scene '%s' is not a scene; the scenes are: %s\n%s", o.scene.c_str(),
                  scene_names().c_str(), usage().c_str());
@@ -236,6 +330,7 @@ int run_cli(int argc, char** argv, WindowRunner window) {
   // Without a window the game plays itself headless rather than doing
   // nothing, where a bot can play the start scene; any other scene simply
   // runs headless until stopped.
+  if (recorder) recorder->set_start_scene(e.active_scene_name());
   const SceneEntry* start = scene_entry(e.active_scene_name());
   const bool bot_plays_start = start && start->bot;
   const bool unattended = !o.autoplay && o.frames < 0;
@@ -261,17 +356,21 @@ int run_cli(int argc, char** argv, WindowRunner window) {
     std::unique_ptr<Autoplay> bot = o.autoplay ? std::make_unique<Autoplay>(e) : nullptr;
     const int status = window(e, request, [&](float dt) {
       if (bot && !bot->tick()) return false;
-      e.step(dt);
+      step_game(e, recorder.get(), dt);
       return true;
     });
     // A screenshot of the bots' play ends on its frame, the run unfinished:
     // the picture's status is the answer then.
-    if (status >= 0) return bot && o.screenshot.empty() ? finish_autoplay(*bot) : status;
+    if (status >= 0) {
+      const int result = bot && o.screenshot.empty() ? finish_autoplay(*bot) : status;
+      return recorder ? finish_recording(e, o, *recorder, result) : result;
+    }
     std::fprintf(stderr, "bankday: could not open a window; playing headless\n");
     if (!o.screenshot.empty()) return 1;
     if (unattended) o.autoplay = bot_plays_start;
   }
-  return run_headless(e, o);
+  const int status = run_headless(e, o, recorder.get());
+  return recorder ? finish_recording(e, o, *recorder, status) : status;
 }
 
 }  // namespace bankday

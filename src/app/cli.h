@@ -26,6 +26,8 @@ struct Options {
   std::string screenshot;
   glm::ivec2 size{1280, 720};
   bool size_given = false;
+  std::string record;  // write a recording of the run into this file
+  std::string replay;  // play this recording back
   bool help = false;
 };
 
@@ -44,6 +46,7 @@ struct WindowRequest {
   long long screenshot_frame = 1;
   float fixed_dt = 0.0f;  // 0: real frame time
   long long max_frames = -1;
+  bool input = true;  // false: the window's mouse and touch do not reach the game (a replay)
 };
 using WindowRunner =
     std::function<int(engine::Engine&, const WindowRequest&, const std::function<bool(float dt)>& tick)>;

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     options.screenshot_frame = r.screenshot_frame;
     options.fixed_dt = r.fixed_dt;
     options.max_frames = r.max_frames;
+    options.input = r.input;
     return engine::run_window(e, options, tick);
   };
   return bankday::run_cli(argc, argv, window);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "frame/reward.h"
 #include "frame/static_data_manager.h"
@@ -89,7 +90,13 @@ void RewardingLevel::LerpThis(int from, int to) {
     value = static_cast<long long>(std::clamp(static_cast<double>(v), static_cast<double>(std::numeric_limits<int>::min()),
                                               static_cast<double>(std::numeric_limits<int>::max())));
   }
-  if (engine::Text* money = moneyUI.get()) money->text = std::to_string(value);
+  engine::Text* money = moneyUI.get();
+  if (!money) return;
+  std::string shown = std::to_string(value);
+  if (shown == money->text) return;
+  money->text = std::move(shown);
+  // Each new amount ticks; the last one rings a coin.
+  engine().audio().play(value == to ? engine::Cue::Coin : engine::Cue::Tick);
 }
 
 void RewardingLevel::CountUpMoney() {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "components/dismissable.h"
+#include "components/sound_controls.h"
 #include "frame/game_layers.h"
 #include "frame/resolution.h"
 #include "frame/reward.h"
@@ -110,14 +111,28 @@ engine::Text& ui_text(engine::GameObject& parent, std::string name, std::string 
   return o.add<engine::Text>(std::move(text), font_size, color);
 }
 
+namespace {
+
+// A rounded button with its caption, calling `operation` on `target`, then
+// playing the tap: after the operation, so the mute control's tap is heard
+// only when it turns sound on.
+engine::GameObject& rounded_button(engine::GameObject& parent, engine::GameObject* target, const std::string& operation,
+                                   std::string caption, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                                   glm::vec4 color, float font_size) {
+  engine::GameObject& o = ui_image(parent, operation, anchor, position, size, color, size.y * 0.5f);
+  o.add<CueSound>();
+  o.add<engine::Button>().bind_click(target ? *target : o, operation).bind_click(o, "PlayCue");
+  engine::Text& label = ui_text(o, "Label", std::move(caption), {0.5f, 0.5f}, {0, 0}, size, font_size, text_on(color));
+  label.bold = true;
+  return o;
+}
+
+}  // namespace
+
 engine::GameObject& ui_button(engine::GameObject& parent, engine::GameObject& target, const std::string& operation,
                               std::string caption, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                               glm::vec4 color) {
-  engine::GameObject& o = ui_image(parent, operation, anchor, position, size, color, size.y * 0.5f);
-  o.add<engine::Button>().bind_click(target, operation);
-  engine::Text& label = ui_text(o, "Label", std::move(caption), {0.5f, 0.5f}, {0, 0}, size, type::heading, text_on(color));
-  label.bold = true;
-  return o;
+  return rounded_button(parent, &target, operation, std::move(caption), anchor, position, size, color, type::heading);
 }
 
 namespace {
@@ -155,7 +170,17 @@ Hud hud(engine::GameObject& canvas) {
   engine::GameObject& day_pill = ui_image(canvas, "DayPill", {1, 0}, {-200, 70}, {300, 96}, palette::pill, 48);
   h.day = &ui_text(day_pill, "dayUI", "DAY 1", {0.5f, 0.5f}, {0, 0}, {280, 80}, type::heading, palette::gold);
   h.day->bold = true;
+  sound_toggle(canvas);
   return h;
+}
+
+engine::GameObject& sound_toggle(engine::GameObject& canvas) {
+  // The button calls its own SoundToggle; as wide as the day pill above it,
+  // so it is as easy to hit.
+  engine::GameObject& o = rounded_button(canvas, nullptr, "ToggleSound", SoundToggle::kOnCaption, {1, 0}, {-200, 170},
+                                         {300, 80}, palette::pill, type::label);
+  o.add<SoundToggle>().caption = o.get_in_children<engine::Text>();
+  return o;
 }
 
 engine::GameObject& start_control(engine::GameObject& canvas, engine::GameObject& manager, const std::string& operation,
@@ -169,13 +194,34 @@ engine::GameObject& start_control(engine::GameObject& canvas, engine::GameObject
   return card;
 }
 
-engine::GameObject& next_level_panel(engine::GameObject& canvas, engine::GameObject& manager) {
-  engine::GameObject& panel = canvas.engine().create("NextLevel", &canvas);
+namespace {
+// The dimmed screen and the card every end panel stands on, with its title.
+engine::GameObject& end_card(engine::GameObject& canvas, std::string name, std::string title, engine::GameObject** panel_out) {
+  engine::GameObject& panel = canvas.engine().create(std::move(name), &canvas);
   panel.layer = game_layers::UI;
   panel.add<engine::RectTransform>().stretch();
   panel.add<engine::Image>(palette::dim);
   engine::GameObject& card = ui_image(panel, "Card", {0.5f, 0.5f}, {0, 0}, {900, 620}, palette::paper, 56);
-  ui_text(card, "Title", "LEVEL COMPLETE!", {0.5f, 0.0f}, {0, 110}, {860, 110}, type::title, palette::ink).bold = true;
+  ui_text(card, "Title", std::move(title), {0.5f, 0.0f}, {0, 110}, {860, 110}, type::title, palette::ink).bold = true;
+  *panel_out = &panel;
+  return card;
+}
+}  // namespace
+
+engine::GameObject& continue_panel(engine::GameObject& canvas, engine::GameObject& manager, const std::string& operation,
+                                   std::string title, std::string line) {
+  engine::GameObject* panel = nullptr;
+  engine::GameObject& card = end_card(canvas, "ContinuePanel", std::move(title), &panel);
+  ui_text(card, "Line", std::move(line), {0.5f, 0.5f}, {0, -10}, {840, 90}, type::body, palette::ink);
+  ui_button(card, manager, operation, "NEXT", {0.5f, 1.0f}, {0, -110}, {560, 130});
+  panel->set_active(false);
+  return *panel;
+}
+
+engine::GameObject& next_level_panel(engine::GameObject& canvas, engine::GameObject& manager) {
+  engine::GameObject* panel_ptr = nullptr;
+  engine::GameObject& card = end_card(canvas, "NextLevel", "LEVEL COMPLETE!", &panel_ptr);
+  engine::GameObject& panel = *panel_ptr;
   ui_image(card, "Coin", {0.5f, 0.5f}, {-130, -10}, {110, 110}, palette::gold, 55);
   ui_text(card, "Dollar", "$", {0.5f, 0.5f}, {-130, -10}, {110, 110}, type::heading, palette::ink).bold = true;
   ui_text(card, "Reward", "+" + std::to_string(kLevelReward), {0.5f, 0.5f}, {60, -10}, {260, 110}, type::title, palette::go_text).bold = true;

@@ -1,6 +1,9 @@
 // The scene kit: the game's palette and type scale, primitive-building
 // helpers, and the pieces every level scene shares (screen canvas, heads-up
-// money and day, start control, next-level panel, confetti).
+// money, day and mute control, start control, next-level panel, confetti).
+// Kit buttons play the tap cue, the confetti its fanfare; scenes and levels
+// play any other cue through engine.audio() (platform/audio/audio.h), e.g.
+// engine().audio().play(engine::Cue::Correct).
 #pragma once
 
 #include <functional>
@@ -83,7 +86,8 @@ engine::GameObject& ui_image(engine::GameObject& parent, std::string name, glm::
                              glm::vec2 size, glm::vec4 color, float corner_radius = 0.0f);
 engine::Text& ui_text(engine::GameObject& parent, std::string name, std::string text, glm::vec2 anchor,
                       glm::vec2 position, glm::vec2 size, float font_size, glm::vec4 color = palette::paper);
-// A rounded button named after the operation it calls on target.
+// A rounded button named after the operation it calls on target; a tap on it
+// also plays the tap cue.
 engine::GameObject& ui_button(engine::GameObject& parent, engine::GameObject& target, const std::string& operation,
                               std::string caption, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                               glm::vec4 color = palette::go);
@@ -96,8 +100,12 @@ struct Hud {
   engine::Text* money = nullptr;
   engine::Text* day = nullptr;
 };
-// Money (top left) and day (top right).
+// Money (top left), day (top right) and, under the day, the mute control.
 Hud hud(engine::GameObject& canvas);
+
+// The mute control ("ToggleSound"): a small "SOUND ON" / "SOUND OFF" button
+// in the top right corner.
+engine::GameObject& sound_toggle(engine::GameObject& canvas);
 
 // The start control: a big button at the bottom and a hint above it. The
 // button is named after the operation; pressing it also hides the hint card.
@@ -108,7 +116,13 @@ engine::GameObject& start_control(engine::GameObject& canvas, engine::GameObject
 // Get_EndLevel_Reward_Then_Transport on the manager.
 engine::GameObject& next_level_panel(engine::GameObject& canvas, engine::GameObject& manager);
 
-// The confetti effect ("conffetiFX"), inactive; it bursts when activated.
+// A panel like it for a level that pays nothing ("continue_panel"): a title,
+// a line, and one control that calls `operation` on the manager.
+engine::GameObject& continue_panel(engine::GameObject& canvas, engine::GameObject& manager, const std::string& operation,
+                                   std::string title, std::string line);
+
+// The confetti effect ("conffetiFX"), inactive; it bursts with the fanfare
+// when activated.
 engine::GameObject& confetti(engine::Engine& e, glm::vec3 position);
 
 // Everything above wired into a rewarding level manager's public fields.

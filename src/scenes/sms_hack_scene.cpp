@@ -165,6 +165,11 @@ void build_sms_hack_scene(engine::Engine& e) {
   view.finger = finger;
   view.unlockedScreen = unlocked;
   view.lockLabel = &lock;
+
+  // The heads-up money and day and the end of the level, on a canvas of the
+  // kit's own layout over the phone's.
+  GameObject& hud_canvas = screen_canvas(e, "HudCanvas", 1);
+  wire_end_of_level(manager, hud_canvas, {0, 3.0f, -4.0f});
 }
 
 }  // namespace scenes

@@ -13,12 +13,13 @@ if(BANKDAY_NODE AND BANKDAY_EMXX AND EXISTS "${BANKDAY_CHROMIUM}" AND EXISTS "${
   endif()
   add_test(NAME browser_build COMMAND "${CMAKE_SOURCE_DIR}/scripts/build" ${web_preset} WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
   set_tests_properties(browser_build PROPERTIES FIXTURES_SETUP web_build TIMEOUT 1200)
-  foreach(name smoke store sound serve autoplay)
+  foreach(name smoke store sound serve autoplay replay)
     add_test(NAME browser_${name}
       COMMAND "${BANKDAY_NODE}" "tests/browser/${name}.mjs" "build/${web_preset}/site"
       WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
     # Generous: a two-core machine renders the software GPU slowly.
-    set_tests_properties(browser_${name} PROPERTIES FIXTURES_REQUIRED web_build TIMEOUT 900)
+    set_tests_properties(browser_${name} PROPERTIES FIXTURES_REQUIRED web_build TIMEOUT 900
+      ENVIRONMENT "BANKDAY_BINARY=$<TARGET_FILE:bankday>")
   endforeach()
   # The download's budget: the gzipped files a phone fetches stay under 400 KB.
   add_test(NAME web_size_budget

@@ -1,7 +1,8 @@
 // Sound in a real browser: the cues are synthesised and handed to the page at
 // start, Web Audio starts on the first touch (browsers allow it only then),
-// and the settings (mute) live under their own localStorage keys, which a
-// launch's wipe of progress leaves alone.
+// controls are heard, and the mute control silences the game; mute lives
+// under its own localStorage keys, which a launch's wipe of progress leaves
+// alone, so a reload remembers it.
 // Run: node tests/browser/sound.mjs build/web/site
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -9,6 +10,7 @@ import { after, before, test } from 'node:test';
 import { launchBrowser, setHidden, siteDir, storage, waitForFirstFrame, withGame as playGame } from './harness.mjs';
 
 const root = siteDir();
+const BOOT_LINE = 'Going to Random level, Index: 1';
 const CUES = ['tap', 'key', 'pick', 'drop', 'correct', 'wrong', 'coin', 'tick', 'stamp', 'fanfare', 'alarm'];
 
 let browser;
@@ -54,6 +56,48 @@ test('settings live under their own keys: a launch wipes progress, not mute', as
     await setHidden(game.page, true);
     assert.deepEqual(await storage(game.page), { 'bankday-settings:muted': '1' });
     await setHidden(game.page, false);
+    assert.deepEqual(game.errors, []);
+  });
+});
+
+test('a tap on a control is heard; the mute control silences the game and a reload remembers it', async () => {
+  await withGame({ scale: 1 }, async (game) => {
+    await waitForFirstFrame(game.page);
+    await game.waitForLine(BOOT_LINE);
+    const find = async (name) => (await game.driver({ op: 'find', name })).objects[0];
+    const caption = async () => (await game.driver({ op: 'find', name: 'Label' })).objects
+      .find((o) => o.path.includes('ToggleSound')).text;
+    const tapOn = async (object) => {
+      const point = game.toPage(object.screen);
+      await game.page.touchscreen.tap(point.x, point.y);
+      await game.page.waitForTimeout(200);
+    };
+    const played = () => game.page.evaluate(() => [...Module.bankdayAudio.played]);
+
+    // Any first touch starts the sound; then a control's tap is heard.
+    await game.page.touchscreen.tap(5, 200);
+    await game.page.waitForFunction(() => Module.bankdayAudio.state() === 'running', null, { timeout: 5000 });
+    const toggle = await find('ToggleSound');
+    assert.ok(toggle, 'the heads-up display has a mute control');
+    assert.equal(await caption(), 'SOUND ON');
+    await tapOn(toggle);
+    assert.equal(await caption(), 'SOUND OFF');
+    assert.equal((await storage(game.page))['bankday-settings:muted'], '1', 'kept at once');
+    await tapOn(toggle);
+    assert.equal(await caption(), 'SOUND ON');
+    assert.deepEqual(await played(), ['tap'], 'only the tap that turned sound on was heard');
+
+    await tapOn(toggle);
+    await game.page.reload();
+    await waitForFirstFrame(game.page);
+    await game.page.waitForFunction(() => JSON.parse(window.bankday.driver('{"op":"scene"}')).index === 1, null, { timeout: 8000 });
+    assert.equal(await caption(), 'SOUND OFF', 'still muted after a reload');
+    await game.page.touchscreen.tap(5, 200);
+    await game.page.waitForFunction(() => Module.bankdayAudio.state() === 'running', null, { timeout: 5000 });
+    await tapOn(await find('ToggleSound'));
+    assert.equal(await caption(), 'SOUND ON');
+    await tapOn((await game.driver({ op: 'find', name: 'InitGame' })).objects.find((o) => o.components.includes('Button')));
+    assert.deepEqual(await played(), ['tap', 'tap'], 'the unmuting tap and the start control');
     assert.deepEqual(game.errors, []);
   });
 });

@@ -1,6 +1,8 @@
 // The ATM withdrawal, played through the pointer on its real scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "components/cashier_controller.h"
 #include "components/drive_thru_drawer.h"
 #include "components/press_cap.h"
@@ -262,8 +264,12 @@ TEST_F(Atm, TheWholeRunFromStartToTheReward) {
   frames(10);
   EXPECT_EQ(count_lines(engine::LogLevel::Info, "Count is reached!"), after_third + 10);
 
+  const size_t heard_before = game.audio().headless()->cues().size();
   press("Enter_keyCap");
-  EXPECT_EQ(game.audio().headless()->cues().back(), engine::Cue::Coin) << "the cash comes out";
+  const std::vector<engine::Cue> heard = game.audio().headless()->cues();
+  const std::vector<engine::Cue> on_enter(heard.begin() + static_cast<long>(heard_before), heard.end());
+  EXPECT_NE(std::find(on_enter.begin(), on_enter.end(), engine::Cue::Coin), on_enter.end()) << "the cash comes out";
+  EXPECT_NE(std::find(on_enter.begin(), on_enter.end(), engine::Cue::Fanfare), on_enter.end()) << "with the confetti";
   EXPECT_TRUE(atm->MoneyWithdrawVFX->active_self());
   EXPECT_TRUE(atm->MoneyWithdrawVFX->get<engine::ParticleSystem>()->is_playing());
   EXPECT_TRUE(atm->conffetiFX->active_self());

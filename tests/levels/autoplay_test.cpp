@@ -49,7 +49,7 @@ TEST_F(Autoplay, PlaysEveryLevelInOrderAndEndsAfterTheLastWithEveryReward) {
   EXPECT_EQ(count_lines(engine::LogLevel::Info, "Autoplay: every level played (" + std::to_string(levels) + ")"), 1);
 }
 
-TEST_F(Autoplay, ALevelThatStopsBeforeTheLastCountsAsPlayedAndTheRunGoesOn) {
+TEST_F(Autoplay, ThePatternLevelPaysAndMovesOnLikeTheOthers) {
   auto def = [](std::string_view name) {
     const bankday::SceneEntry* entry = bankday::scene_entry(name);
     return engine::SceneDef{std::string(name), entry->build};
@@ -60,10 +60,8 @@ TEST_F(Autoplay, ALevelThatStopsBeforeTheLastCountsAsPlayedAndTheRunGoesOn) {
   for (int frame = 0; bot.tick() && frame < 60 * 600; ++frame) game.step(kDt);
   ASSERT_TRUE(bot.succeeded()) << bot.failure();
   EXPECT_EQ(bot.levels_played(), 2);
-  EXPECT_EQ(count_lines(engine::LogLevel::Info,
-                        "Autoplay: scene 1 'SmsHack' stops at its last state; going on to scene 2"),
-            1);
-  EXPECT_EQ(game.store().get_int("money"), kLevelReward);
+  EXPECT_EQ(count_lines(engine::LogLevel::Info, "Saved money : 30 and At Day : 2"), 1) << "the pattern paid first";
+  EXPECT_EQ(game.store().get_int("money"), 2 * kLevelReward);
   EXPECT_EQ(game.active_scene_index(), 1) << "the sorting level's panel wrapped the list";
 }
 

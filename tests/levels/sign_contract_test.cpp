@@ -99,9 +99,9 @@ TEST_F(SignContract, TwoSignaturesFillTheBarAndPayOnce) {
   EXPECT_EQ(state(level->Contract1), "Out");
   EXPECT_EQ(state(level->Progress), "Half");
   EXPECT_EQ(game.audio().headless()->cues(),
-            (std::vector<engine::Cue>{engine::Cue::Drop, engine::Cue::Wrong, engine::Cue::Correct,
+            (std::vector<engine::Cue>{engine::Cue::Tap, engine::Cue::Drop, engine::Cue::Wrong, engine::Cue::Correct,
                                       engine::Cue::Stamp}))
-      << "the contract sliding in, the rejected stroke, the signature, the contract stamped away";
+      << "the start control's tap, the contract sliding in, the rejected stroke, the signature, the contract stamped away";
   EXPECT_EQ(count_lines(engine::LogLevel::Info, "Done Drawing !"), 1);
 
   // 3 s from the first signature to the second area, with fresh flags.

@@ -8,6 +8,7 @@
 
 #include "app/game_setup.h"
 #include "levels/security/pattern_view.h"
+#include "frame/reward.h"
 #include "levels/security/sms_hack.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
@@ -237,10 +238,10 @@ TEST_F(SmsHack, TheLineRunsThroughTheConnectedDotsAndOnToTheFinger) {
   EXPECT_GT(beads_shown(), 0);
 }
 
-TEST_F(SmsHack, UnlockingShowsThePhoneUnlockedAndTheLevelStopsThere) {
+TEST_F(SmsHack, UnlockingShowsThePhoneUnlockedThenEndsLikeAPayingLevel) {
   EXPECT_EQ(text_of("lockLabel"), PatternView::kLocked);
   EXPECT_FALSE(game.find("Unlocked")->active_in_hierarchy());
-  EXPECT_EQ(game.find("moneyUI"), nullptr) << "no heads-up display: the level pays nothing";
+  EXPECT_EQ(text_of("moneyUI"), "0");
   slide(kept());
   frames(1);
   EXPECT_TRUE(manager->unlocked);
@@ -249,14 +250,19 @@ TEST_F(SmsHack, UnlockingShowsThePhoneUnlockedAndTheLevelStopsThere) {
   EXPECT_EQ(std::count(played.begin(), played.end(), engine::Cue::Key), static_cast<long>(kept().size())) << "a click a dot";
   EXPECT_EQ(std::count(played.begin(), played.end(), engine::Cue::Fanfare), 1);
   EXPECT_EQ(text_of("lockLabel"), PatternView::kUnlocked);
+  EXPECT_TRUE(manager->level_finished());
+  EXPECT_TRUE(game.find("conffetiFX")->active_self());
+  frames(95);
+  EXPECT_TRUE(game.find("NextLevel")->active_self());
+  EXPECT_EQ(game.store().get_int("money"), kLevelReward);
+  EXPECT_EQ(game.store().get_int("day"), 2);
+  frames(60 * 5);
+  EXPECT_EQ(game.store().get_int("money"), kLevelReward) << "the reward is stored once";
+  EXPECT_EQ(text_of("moneyUI"), std::to_string(kLevelReward));
   const int index = game.active_scene_index();
-  const long long loads = game.scenes_loaded();
-  frames(60 * 10);
-  EXPECT_EQ(game.active_scene_index(), index);
-  EXPECT_EQ(game.scenes_loaded(), loads);
-  EXPECT_FALSE(game.store().has_key("money"));
-  EXPECT_FALSE(game.store().has_key("day") && game.store().get_int("day") != 1) << "nor moves the day on";
-  EXPECT_TRUE(log.warnings().empty());
+  ASSERT_TRUE(game.find("SmsHack_LevelManager")->call("Get_EndLevel_Reward_Then_Transport"));
+  frames(1);
+  EXPECT_EQ(game.active_scene_index(), index + 1 == game.scene_count() ? 1 : index + 1) << "the list goes on";
 }
 
 }  // namespace

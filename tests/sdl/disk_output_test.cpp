@@ -1,8 +1,11 @@
 // The real output: the SDL device on SDL's disk audio driver writes what the
 // game plays to a raw file, and sox finds in it each cue's onset (at the time
 // it was played, apart from a small latency), loudness (the cue's peak times
-// its volume) and pitch; mute leaves silence; cues played together mix.
+// its volume) and pitch; mute leaves silence; cues played together mix. And
+// the game itself, in its window, is heard while its levels are played, and
+// silent when the player muted it at an earlier launch.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +21,7 @@
 #include "platform/audio/synth.h"
 #include "platform/core/engine.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/store/file_store.h"
 
 using engine::Cue;
 using Clock = std::chrono::steady_clock;
@@ -43,8 +47,10 @@ class Recording {
   std::string input() const {
     return "sox -t raw -r " + std::to_string(rate_) + " -e signed -b 16 -c 1 '" + file_.string() + "'";
   }
-  double seconds() const {
-    return static_cast<double>(std::filesystem::file_size(file_)) / 2.0 / rate_;
+  double seconds() const {  // 0 when there is no file
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(file_, ec);
+    return ec ? 0.0 : static_cast<double>(bytes) / 2.0 / rate_;
   }
   // The first sound at or after `from` seconds (sox's silence effect trims
   // what stays under -40 dB), or nothing.
@@ -77,6 +83,11 @@ class Recording {
   int rate_;
 };
 
+std::filesystem::path make_temp_dir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "bankday-disk-audio-XXXXXX").string();
+  return ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+}
+
 struct Planned {
   std::vector<Cue> cues;  // played together
   float volume;
@@ -87,9 +98,8 @@ struct Planned {
 
 TEST(DiskOutput, SoxFindsEveryCueWhereItWasPlayedAtItsLoudness) {
   ASSERT_EQ(std::system("command -v sox >/dev/null 2>&1"), 0) << "this test needs sox (scripts/setup installs it)";
-  std::string pattern = (std::filesystem::temp_directory_path() / "bankday-disk-audio-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path dir = pattern;
+  const std::filesystem::path dir = make_temp_dir();
+  ASSERT_FALSE(dir.empty());
   const std::filesystem::path file = dir / "out.raw";
   ::setenv("SDL_AUDIODRIVER", "disk", 1);
   ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
@@ -120,11 +130,7 @@ TEST(DiskOutput, SoxFindsEveryCueWhereItWasPlayedAtItsLoudness) {
   // clock (what the driver has written so far): on a loaded machine the
   // driver's thread may run slower than the wall clock.
   const Recording recording(file, rate);
-  auto written = [&] {
-    std::error_code ec;
-    const auto bytes = std::filesystem::file_size(file, ec);
-    return ec ? 0.0 : static_cast<double>(bytes) / 2.0 / rate;
-  };
+  auto written = [&] { return recording.seconds(); };
   const Clock::time_point start = Clock::now();
   const Clock::time_point give_up = start + std::chrono::seconds(90);
   std::vector<double> played_at;
@@ -203,6 +209,45 @@ TEST(DiskOutput, SoxFindsEveryCueWhereItWasPlayedAtItsLoudness) {
   const Recording::Stat tail = recording.stat(onsets.back() + 0.4, 10.0);
   EXPECT_LT(tail.max_amplitude, 0.002) << "a cue played while muted was heard";
   EXPECT_FALSE(recording.onset_after(onsets.back() + 0.4).has_value());
+
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+TEST(DiskOutput, TheGameInItsWindowIsHeardAndAMuteFromAnEarlierLaunchSilencesIt) {
+  ASSERT_EQ(std::system("command -v sox >/dev/null 2>&1"), 0) << "this test needs sox (scripts/setup installs it)";
+  const std::filesystem::path dir = make_temp_dir();
+  ASSERT_FALSE(dir.empty());
+  // The window on SDL's offscreen video driver (no display needed), its
+  // sound on the disk driver; the bot plays the first level for ten seconds
+  // of game time (its start control, its moves). A small window keeps the
+  // software renderer quick.
+  auto play = [&](const std::string& name) {
+    const std::filesystem::path file = dir / (name + ".raw");
+    const std::string command = "DISPLAY=:0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
+                                file.string() + "' " + BANKDAY_BINARY + " --autoplay --scene 1 --frames 600 --size 256x144 --store '" +
+                                dir.string() + "' > '" + (dir / (name + ".log")).string() + "' 2>&1";
+    // The run stops before every level is played, which autoplay reports.
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << name << ": see " << (dir / (name + ".log"));
+    return Recording(file, engine::SdlAudioDevice::kWantedRate);
+  };
+
+  const Recording heard = play("heard");
+  ASSERT_GT(heard.seconds(), 0.5);
+  const std::optional<double> first = heard.onset_after(0.0);
+  ASSERT_TRUE(first.has_value()) << "the game played no sound";
+  const Recording::Stat all = heard.stat(0.0, heard.seconds());
+  EXPECT_GT(all.max_amplitude, 0.3);
+  EXPECT_LE(all.max_amplitude, 1.0);
+  EXPECT_GT(all.rms, 0.005);
+
+  engine::FileStore settings(dir, engine::FileStore::kSettingsFileName);
+  settings.set_int(engine::Audio::kMutedKey, 1);
+  ASSERT_TRUE(settings.save());
+  const Recording muted = play("muted");
+  ASSERT_GT(muted.seconds(), 0.5) << "the device still ran";
+  EXPECT_FALSE(muted.onset_after(0.0).has_value()) << "muted at an earlier launch, yet heard";
 
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);

@@ -5,8 +5,8 @@
 namespace bankday {
 
 // Slide one finger over the dots that stayed, in the order they are listed
-// (neighbours on the grid), then watch the phone unlock. The level stops
-// there: it loads no other scene.
+// (neighbours on the grid), watch the phone unlock, and move on from the
+// next-level panel.
 BotTask play_sms_hack(BotContext& ctx) {
   // The ghost finger shows once the run is drawn and the other dots are gone.
   co_await ctx.visible("HintFinger");
@@ -22,7 +22,9 @@ BotTask play_sms_hack(BotContext& ctx) {
   }
   co_await ctx.release(dots.back());
   co_await ctx.visible("Unlocked");
-  ctx.level_stops_here();
+  co_await ctx.visible("Get_EndLevel_Reward_Then_Transport");
+  co_await ctx.seconds(1.2, "the money to count up");
+  co_await ctx.tap_when_visible("Get_EndLevel_Reward_Then_Transport", "the NEXT control to be on the screen");
 }
 
 }  // namespace bankday

@@ -18,7 +18,7 @@ constexpr float kSlideSampleStep = 6.0f;
 
 // ------------------------------------------------------------------ SmsHack_LevelManager
 
-void SmsHack_LevelManager::start() {
+void SmsHack_LevelManager::level_start() {
   const int dots = static_cast<int>(Pattern.size());
   // The run length first, then a first index where the whole run of L + 1
   // dots fits, so the pattern can always be unlocked.
@@ -43,8 +43,9 @@ void SmsHack_LevelManager::ConnectPatterns(engine::GameObject& pattern) {
   Connections.emplace_back(pattern);
 }
 
-void SmsHack_LevelManager::update() {
+void SmsHack_LevelManager::level_update() {
   if (static_cast<int>(Connections.size()) - 1 >= requiredCount && !unlocked) unlocked = true;
+  if (unlocked) FinishLevel();
 }
 
 // ------------------------------------------------------------------ PatternButton

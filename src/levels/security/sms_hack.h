@@ -2,19 +2,21 @@
 // the level starts only a random run of 5 to 7 consecutive dots stays; the
 // player slides a finger over them, each dot connects once and takes the
 // connected colour, and with the whole run connected the phone is unlocked.
-// The level pays no reward and loads no other scene: it stops there.
+// Unlocked, it ends like the paying levels (confetti, the next-level panel,
+// the reward), so the list goes on past it and wraps to the first level.
 #pragma once
 
 #include <glm/vec4.hpp>
 #include <vector>
 
+#include "frame/rewarding_level.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_input.h"
 
-class SmsHack_LevelManager : public engine::Component {
+class SmsHack_LevelManager : public RewardingLevel {
  public:
   // Run lengths are drawn from kShortestRun up to but not including kLongestRun + 1.
   static constexpr int kShortestRun = 4;
@@ -30,8 +32,8 @@ class SmsHack_LevelManager : public engine::Component {
   void ConnectPatterns(engine::GameObject& pattern);
 
  protected:
-  void start() override;
-  void update() override;
+  void level_start() override;
+  void level_update() override;
 
  private:
   void OnStartPatternsMiniGame();

@@ -110,6 +110,7 @@ class Engine {
   const std::vector<SceneDef>& build_list() const { return build_list_; }
   const std::vector<SceneDef>& extra_scenes() const { return extras_; }
   bool scene_load_pending() const { return pending_load_ != nullptr; }
+  const SceneDef* pending_scene() const { return pending_load_; }
   // Counts completed loads; lets waiting code notice a reload of the same index.
   long long scenes_loaded() const { return scenes_loaded_; }
 

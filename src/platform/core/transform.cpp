@@ -5,13 +5,21 @@
 #include <glm/gtx/euler_angles.hpp>
 
 #include "platform/core/game_object.h"
+#include "platform/core/same_math.h"
 
 namespace engine {
 
+namespace {
+// glm::angleAxis, with the sine and cosine every build agrees on.
+glm::quat turn(float radians, const glm::vec3& axis) {
+  const float half = radians * 0.5f;
+  return glm::quat(same_cos(half), axis * same_sin(half));
+}
+}  // namespace
+
 glm::quat euler_degrees(const glm::vec3& d) {
   const glm::vec3 r = glm::radians(d);
-  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  return turn(r.y, glm::vec3(0, 1, 0)) * turn(r.x, glm::vec3(1, 0, 0)) * turn(r.z, glm::vec3(0, 0, 1));
 }
 
 Transform* Transform::find_child(std::string_view name) const {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <vector>
 
@@ -21,7 +22,10 @@ class Pointer {
   };
 
   // Backend / injection side.
-  void push(Phase phase, glm::vec2 position) { queue_.push_back({phase, position}); }
+  void push(Phase phase, glm::vec2 position) {
+    queue_.push_back({phase, position});
+    if (observer_) observer_(phase, position);
+  }
   void push_down(glm::vec2 p) { push(Phase::Down, p); }
   void push_move(glm::vec2 p) { push(Phase::Move, p); }
   void push_up(glm::vec2 p) { push(Phase::Up, p); }
@@ -39,10 +43,13 @@ class Pointer {
   // (the first entry is last frame's position while held). Strokes use it.
   const std::vector<glm::vec2>& path() const { return path_; }
   bool has_pending() const { return !queue_.empty(); }
+  // Sees every pushed event as it comes (a recording of the run); empty: none.
+  void set_observer(std::function<void(Phase, glm::vec2)> observer) { observer_ = std::move(observer); }
   void reset();
 
  private:
   std::deque<RawEvent> queue_;
+  std::function<void(Phase, glm::vec2)> observer_;
   std::vector<glm::vec2> path_;
   glm::vec2 position_{0.0f};
   glm::vec2 previous_position_{0.0f};

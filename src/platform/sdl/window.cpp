@@ -122,7 +122,13 @@ int run_window(Engine& engine, const WindowOptions& options, const std::function
     if (!screenshot) SDL_GL_GetDrawableSize(window, &drawable.x, &drawable.y);
     engine.set_screen_size(drawable);
     router.set_scale(screenshot ? glm::vec2(1.0f) : window_to_screen(window, engine));
-    while (running && SDL_PollEvent(&event)) running = handle(event, window, router, minimised, clock);
+    while (running && SDL_PollEvent(&event)) {
+      const bool pointer_event = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
+                                 event.type == SDL_MOUSEMOTION || event.type == SDL_FINGERDOWN ||
+                                 event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP;
+      if (!options.input && pointer_event) continue;
+      running = handle(event, window, router, minimised, clock);
+    }
     if (!running) break;
 
     const float dt = options.fixed_dt > 0.0f ? options.fixed_dt

@@ -18,6 +18,7 @@ struct WindowOptions {
   long long screenshot_frame = 1;
   float fixed_dt = 0.0f;            // 0: real frame time, clamped (a stall must not fling objects)
   long long max_frames = -1;        // stop after so many frames (-1: until closed)
+  bool input = true;                // false: mouse and touch are not passed on (a replay plays)
 };
 
 // Opens the window and GL context; every frame polls events into engine.pointer() (mouse and the

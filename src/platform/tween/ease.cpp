@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/same_math.h"
+
 namespace engine {
 
 float ease(Ease curve, float t) {
@@ -13,9 +15,9 @@ float ease(Ease curve, float t) {
     case Ease::Linear:
       return t;
     case Ease::OutExpo:
-      return 1.0f - std::pow(2.0f, -10.0f * t);
+      return 1.0f - same_pow(2.0f, -10.0f * t);
     case Ease::InOutSine:
-      return 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * t);
+      return 0.5f - 0.5f * same_cos(std::numbers::pi_v<float> * t);
     case Ease::OutQuad:
       return 1.0f - (1.0f - t) * (1.0f - t);
     case Ease::InOutQuad: {

@@ -1,0 +1,102 @@
+// Recordings of a run: what a run needs to repeat itself (seed, screen, the
+// store it started from, every pointer event on its frame, the frame times)
+// as text, one event a line. Recorder writes one while the game plays;
+// Replay feeds one back into an engine frame by frame. The same game, seed
+// and events give the same scene, which scene_hash() sums up.
+#pragma once
+
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/store/store.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace bankday {
+
+// The game's version, written into recordings.
+std::string_view build_version();
+
+struct Recording {
+  static constexpr int kFormat = 1;
+
+  enum class Kind { Down, Move, Up, Dt, Screen, Load };
+  struct Event {
+    long long frame = 0;  // the engine's frame count when it happened: applied before the next step
+    Kind kind = Kind::Move;
+    glm::vec2 value{0.0f};  // x, y; the frame time in x; width, height
+    std::string scene;      // Load: the scene's name
+    bool operator==(const Event&) const = default;
+  };
+
+  std::string build;
+  uint64_t seed = 1;
+  glm::ivec2 screen{0};
+  std::string scene;  // the scene the run started in
+  std::map<std::string, engine::Store::StoredValue> store, settings;
+  std::vector<Event> events;
+  long long end_frame = 0;
+  bool operator==(const Recording&) const = default;
+};
+
+std::string format_recording(const Recording& recording);
+// Nothing, with `error` naming the line ("line 3: ..."), for a malformed text.
+std::optional<Recording> parse_recording(std::string_view text, std::string& error);
+
+// Records the engine's run from its first frame: made on the engine its seed
+// made, before the start scene loads (it keeps the stores as they were), then
+// told the scene; every pointer event as it is pushed, and before_step() once
+// a frame before engine.step().
+class Recorder {
+ public:
+  Recorder(engine::Engine& engine, uint64_t seed);
+  void set_start_scene(std::string scene) { recording_.scene = std::move(scene); }
+  ~Recorder();
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+
+  void before_step(float dt);
+  void step(float dt);  // before_step, then the engine's step
+  // The recording so far, ending at the current frame.
+  std::string text() const;
+
+ private:
+  engine::Engine& engine_;
+  Recording recording_;
+  float last_dt_ = 0.0f;
+  glm::ivec2 last_screen_;
+};
+
+// Plays a recording into an engine set up with its seed (see start_replay).
+class Replay {
+ public:
+  explicit Replay(Recording recording) : recording_(std::move(recording)) {}
+  // Loads the start scene and the stores; false when the scene is unknown.
+  bool start(engine::Engine& engine);
+  // Pushes this frame's events and sets its screen; its frame time, or
+  // nothing once the recording is over.
+  std::optional<float> next(engine::Engine& engine);
+  bool step(engine::Engine& engine);  // next, then the engine's step; false once over
+  const Recording& recording() const { return recording_; }
+
+ private:
+  Recording recording_;
+  size_t next_event_ = 0;
+  float dt_ = 1.0f / 60.0f;
+  glm::ivec2 screen_{0};
+};
+
+// FNV-1a over every live object's name, active state and world pose (the
+// floats' bits), in scene order.
+uint64_t scene_hash(const engine::Engine& engine);
+// What a run ends with: "store KEY VALUE" lines, then "scene hash HEX".
+std::string run_summary(engine::Engine& engine);
+
+}  // namespace bankday

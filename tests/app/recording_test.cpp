@@ -1,0 +1,171 @@
+// Recordings: the text format round trip, malformed files named by line, and
+// a recorded autoplay run that replays to the same log, store and scene.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/game_setup.h"
+#include "app/recording.h"
+#include "platform/core/engine.h"
+
+namespace {
+
+using bankday::Recording;
+using Kind = Recording::Kind;
+
+struct Ran {
+  std::string out, err;
+  int status = -1;
+};
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs the game with these arguments; stdout and stderr apart.
+Ran run_game(const std::string& dir, const std::string& args) {
+  Ran r;
+  const std::string out = dir + "/out", err = dir + "/err";
+  const std::string command = std::string(BANKDAY_BINARY) + " " + args + " >" + out + " 2>" + err;
+  r.status = WEXITSTATUS(std::system(command.c_str()));
+  r.out = slurp(out);
+  r.err = slurp(err);
+  return r;
+}
+
+std::string temp_dir() {
+  char dir[] = "/tmp/bankday-recording-XXXXXX";
+  return mkdtemp(dir) ? dir : "/tmp";
+}
+
+// The log without the bots' own lines (a replay has no bot to say them).
+std::string game_log(const std::string& err) {
+  std::istringstream in(err);
+  std::string line, out;
+  while (std::getline(in, line)) {
+    if (line.find("Autoplay:") == std::string::npos) out += line + "\n";
+  }
+  return out;
+}
+
+Recording sample() {
+  Recording r;
+  r.build = "0.1.0";
+  r.seed = 18446744073709551ull;
+  r.screen = {844, 390};
+  r.scene = "MoneySorting";
+  r.store = {{"money", 210}, {"name with space", std::string("a b%c\nd")}, {"neg", -5}};
+  r.settings = {{"muted", 1}};
+  r.events = {{0, Kind::Dt, {1.0f / 60.0f, 0.0f}, {}},
+              {3, Kind::Down, {0.1f, 389.999f}, {}},
+              {3, Kind::Move, {-12.5f, 1e-7f}, {}},
+              {4, Kind::Up, {843.0f, 0.0f}, {}},
+              {4, Kind::Screen, {390.0f, 844.0f}, {}},
+              {9, Kind::Dt, {0.0331234f, 0.0f}, {}},
+              {10, Kind::Load, {}, "SmsHack"}};
+  r.end_frame = 12;
+  return r;
+}
+
+TEST(Recording, FormatRoundTripsEveryKindOfLine) {
+  const Recording r = sample();
+  const std::string text = bankday::format_recording(r);
+  std::string error;
+  const auto back = bankday::parse_recording(text, error);
+  ASSERT_TRUE(back) << error << "\n" << text;
+  EXPECT_EQ(*back, r) << text;
+  EXPECT_EQ(bankday::format_recording(*back), text);
+  // One event a line: the header's six lines, five stored values, the events, the end.
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5 + 4 + 7 + 1);
+}
+
+TEST(Recording, MalformedFilesNameTheirLine) {
+  const std::string good = bankday::format_recording(sample());
+  struct Case {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"", "line 0: an empty file is not a recording"},
+      {"hello\n", "line 1: not a recording"},
+      {"bankday-recording 9\n", "line 1: recording format 9 is not 1"},
+      {"bankday-recording 1\nseed -3\n", "line 2: seed takes a non-negative integer"},
+      {"bankday-recording 1\nseed 1\nsize 10 390\n", "line 3: size takes"},
+      {"bankday-recording 1\nseed 1\nsize 844 390\ndown 5 1 2\ndown 4 1 2\n", "line 5: down needs a frame number"},
+      {"bankday-recording 1\nseed 1\nsize 844 390\ndown 5 1\n", "line 4: down takes a frame and x, y"},
+      {"bankday-recording 1\nseed 1\nsize 844 390\nmove 5 nan 2\n", "line 4: move takes"},
+      {"bankday-recording 1\nseed 1\nsize 844 390\ndt 5 0\n", "line 4: dt takes"},
+      {"bankday-recording 1\nseed 1\nsize 844 390\njump 5\n", "line 4: unknown line 'jump'"},
+      {"bankday-recording 1\nseed 1\nsize 844 390\nstore k text %4\n", "line 4: a malformed %XX escape"},
+      {"bankday-recording 1\nseed 1\nsize 844 390\nstore k int 1x\n", "line 4: '1x' is not an int"},
+      {"bankday-recording 1\nseed 1\nsize 844 390\nend 3\ndown 3 1 1\n", "line 5: nothing may follow"},
+      {good.substr(0, good.rfind("end")), "stops before its \"end\" line"},
+      {"bankday-recording 1\nsize 844 390\nend 3\n", "the header lacks its seed or size"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(bankday::parse_recording(c.text, error)) << c.text;
+    EXPECT_NE(error.find(c.error), std::string::npos) << "'" << error << "' lacks '" << c.error << "' for:\n" << c.text;
+  }
+}
+
+// The recorder notes pointer pushes on the frame they reach, frame times only
+// when they change, and a screen that turns.
+TEST(Recording, RecorderWritesWhatTheFramesGot) {
+  engine::Engine e;
+  bankday::setup_game(e);
+  bankday::Recorder recorder(e, 1);
+  e.load_scene_now(0);
+  recorder.set_start_scene(e.active_scene_name());
+  for (int i = 0; i < 3; ++i) recorder.step(1.0f / 60.0f);
+  e.pointer().push_down({10, 20});
+  e.pointer().push_up({10, 20});
+  e.set_screen_size({390, 844});
+  recorder.step(0.02f);
+  std::string error;
+  const auto r = bankday::parse_recording(recorder.text(), error);
+  ASSERT_TRUE(r) << error;
+  EXPECT_EQ(r->scene, "Boot");
+  EXPECT_EQ(r->end_frame, 4);
+  const std::vector<Recording::Event> expected = {{0, Kind::Dt, {1.0f / 60.0f, 0.0f}, {}},
+                                                  {3, Kind::Down, {10, 20}, {}},
+                                                  {3, Kind::Up, {10, 20}, {}},
+                                                  {3, Kind::Dt, {0.02f, 0.0f}, {}},
+                                                  {3, Kind::Screen, {390, 844}, {}}};
+  EXPECT_EQ(r->events, expected);
+}
+
+TEST(Recording, ARecordedAutoplayReplaysToTheSameLogStoreAndScene) {
+  const std::string dir = temp_dir();
+  const std::string file = dir + "/run.rec";
+  const Ran recorded =
+      run_game(dir, "--headless --autoplay --seed 4242 --size 844x390 --store " + dir + "/store --record " + file);
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  ASSERT_NE(recorded.out.find("scene hash "), std::string::npos) << recorded.out;
+  ASSERT_NE(recorded.out.find("store money "), std::string::npos) << recorded.out;
+
+  const Ran replayed = run_game(dir, "--replay " + file + " --headless");
+  ASSERT_EQ(replayed.status, 0) << replayed.err;
+  EXPECT_EQ(replayed.out, recorded.out);
+  EXPECT_EQ(game_log(replayed.err), game_log(recorded.err));
+  EXPECT_GT(std::count(replayed.err.begin(), replayed.err.end(), '\n'), 50);
+}
+
+TEST(Recording, AMalformedRecordingIsOneLineAndStatusTwo) {
+  const std::string dir = temp_dir();
+  std::ofstream(dir + "/bad.rec") << "bankday-recording 1\nseed 1\nsize 844 390\ndown x 1 2\nend 4\n";
+  const Ran bad = run_game(dir, "--replay " + dir + "/bad.rec --headless");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err, "bankday: " + dir + "/bad.rec: line 4: down needs a frame number, not before the previous line's\n");
+  const Ran missing = run_game(dir, "--replay " + dir + "/none.rec");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "bankday: cannot read the recording " + dir + "/none.rec\n");
+  const Ran mixed = run_game(dir, "--replay " + dir + "/bad.rec --seed 3");
+  EXPECT_EQ(mixed.status, 2);
+}
+
+}  // namespace

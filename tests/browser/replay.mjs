@@ -1,0 +1,114 @@
+// A run played in the browser replays natively to the same end: a phone-sized
+// page with a random seed plays a level by touch (CDP touch events), its
+// recording (window.bankday.recording()) goes to the native `bankday --replay`,
+// which must end with the store and scene hash the page had (the same C++
+// scene_hash on both sides) and say the game's log lines the page said. The
+// ?debug overlay's "save recording" link downloads the same recording.
+// Run: node tests/browser/replay.mjs build/web/site   (BANKDAY_BINARY: the native game)
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { launchBrowser, siteDir, waitForFirstFrame, withGame } from './harness.mjs';
+
+const root = siteDir();
+const binary = process.env.BANKDAY_BINARY || 'build/ci/bankday';
+const START_CONTROLS = ['StartGame', 'BeginATM', 'Begin_SignigContracts', 'InitGame', 'GamePlay', 'Begin_Unlocking', 'NewRound'];
+
+let browser;
+before(async () => {
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser.close();
+});
+
+// A small seeded generator, so that a failing run can be told again from its seed.
+function generator(seed) {
+  let s = seed >>> 0;
+  return () => {
+    s = (s * 1664525 + 1013904223) >>> 0;
+    return s / 4294967296;
+  };
+}
+
+async function visible(game, names) {
+  const found = [];
+  for (const name of names) {
+    for (const o of (await game.driver({ op: 'find', name })).objects) if (o.visible && o.screen) found.push(o);
+  }
+  return found;
+}
+
+async function tap(game, object) {
+  const p = game.toPage(object.screen);
+  await game.touch('touchStart', [{ x: p.x, y: p.y, id: 1 }]);
+  await game.nextFrame();
+  await game.touch('touchEnd', []);
+  await game.nextFrame();
+}
+
+test('a level played by touch in the browser replays natively with the same store, log and scene hash', async () => {
+  const seed = Math.floor(Math.random() * 1e9);
+  const random = generator(seed);
+  await withGame(browser, root, { query: `?seed=${seed}&debug` }, async (game) => {
+    await waitForFirstFrame(game.page);
+    // The boot scene's start, then the level's own start control, by touch.
+    for (let round = 0; round < 2; ++round) {
+      const [control] = await visible(game, START_CONTROLS);
+      if (control) await tap(game, control);
+      for (let i = 0; i < 20; ++i) await game.nextFrame();
+    }
+    // Then drags from things on the screen to random places.
+    const objects = (await game.driver({ op: 'find', match: '*' })).objects.filter((o) => o.visible && o.screen);
+    const size = { width: 844 * game.scale, height: 390 * game.scale };
+    for (let i = 0; i < 6 && objects.length; ++i) {
+      const from = objects[Math.floor(random() * objects.length)].screen;
+      await game.drag(from, [random() * size.width, random() * size.height], 6);
+      await game.nextFrame();
+    }
+    for (let i = 0; i < 10; ++i) await game.nextFrame();
+
+    // Taken in one turn of the page: no frame runs between the two.
+    const { recording, summary, hash } = await game.page.evaluate(() => ({
+      recording: window.bankday.recording(),
+      summary: window.bankday.summary(),
+      hash: window.bankday.sceneHash(),
+    }));
+    assert.match(recording, /^bankday-recording 1\n/);
+    assert.match(recording, /\ndown \d+ /, 'the touches are in the recording');
+    assert.match(summary, /scene hash [0-9a-f]{16}\n$/);
+    assert.equal(hash, /scene hash ([0-9a-f]+)/.exec(summary)[1]);
+
+    const dir = mkdtempSync(join(tmpdir(), 'bankday-replay-'));
+    const file = join(dir, 'browser.rec');
+    writeFileSync(file, recording);
+    const replay = spawnSync(binary, ['--replay', file, '--headless'], { encoding: 'utf8' });
+    assert.equal(replay.status, 0, `the native replay of seed ${seed} failed: ${replay.stderr}`);
+    const { stdout, stderr } = replay;
+    assert.equal(stdout, summary, `seed ${seed}: the native replay ends where the page did (recording in ${file})`);
+
+    // Every line the game logged natively, the page logged in the same order.
+    const native = stderr.split('\n').filter(Boolean).map((l) => l.replace(/^\[(info|warning)\] /, ''));
+    assert.ok(native.length >= 2, `the replay logged: ${stderr}`);
+    const page = game.lines();
+    let at = 0;
+    for (const line of native) {
+      const found = page.indexOf(line, at);
+      assert.ok(found >= 0, `seed ${seed}: the page never logged "${line}" (after line ${at})`);
+      at = found + 1;
+    }
+
+    // The overlay's link saves the recording.
+    assert.equal(await game.page.isVisible('#debug'), true, '?debug shows the overlay');
+    const [download] = await Promise.all([game.page.waitForEvent('download'), game.page.click('#save-recording')]);
+    const saved = readFileSync(await download.path(), 'utf8');
+    const head = (text) => text.split('\n').slice(0, 5).join('\n');
+    assert.equal(head(saved), head(recording), 'the saved file is this run\'s recording');
+    assert.match(saved, /\nend \d+\n$/);
+    assert.deepEqual(game.errors, []);
+  });
+});
