@@ -5,7 +5,9 @@
 #include "scenes/bank_account_scene.h"
 #include "scenes/bank_lock_scene.h"
 #include "scenes/bank_robbery_scene.h"
+#include "scenes/bank_verify_scene.h"
 #include "scenes/boot_scene.h"
+#include "scenes/drive_thru_scene.h"
 #include "scenes/money_collector_scene.h"
 #include "scenes/money_counter_scene.h"
 #include "scenes/money_sorting_scene.h"
@@ -21,6 +23,8 @@ const std::vector<SceneEntry>& build_list_table() {
       {scenes::kMoneySortingScene, scenes::build_money_sorting_scene, play_money_sorting},
       {scenes::kAtmScene, scenes::build_atm_scene, play_atm},
       {scenes::kSignContractScene, scenes::build_sign_contract_scene, play_sign_contract},
+      {scenes::kDriveThruScene, scenes::build_drive_thru_scene, play_drive_thru},
+      {scenes::kBankVerifyScene, scenes::build_bank_verify_scene, play_bank_verify},
       {scenes::kMoneyCollectorScene, scenes::build_money_collector_scene, play_money_collector},
       {scenes::kMoneyCounterScene, scenes::build_money_counter_scene, play_money_counter},
       {scenes::kBankAccountScene, scenes::build_bank_account_scene, play_bank_account},

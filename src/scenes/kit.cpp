@@ -194,13 +194,34 @@ engine::GameObject& start_control(engine::GameObject& canvas, engine::GameObject
   return card;
 }
 
-engine::GameObject& next_level_panel(engine::GameObject& canvas, engine::GameObject& manager) {
-  engine::GameObject& panel = canvas.engine().create("NextLevel", &canvas);
+namespace {
+// The dimmed screen and the card every end panel stands on, with its title.
+engine::GameObject& end_card(engine::GameObject& canvas, std::string name, std::string title, engine::GameObject** panel_out) {
+  engine::GameObject& panel = canvas.engine().create(std::move(name), &canvas);
   panel.layer = game_layers::UI;
   panel.add<engine::RectTransform>().stretch();
   panel.add<engine::Image>(palette::dim);
   engine::GameObject& card = ui_image(panel, "Card", {0.5f, 0.5f}, {0, 0}, {900, 620}, palette::paper, 56);
-  ui_text(card, "Title", "LEVEL COMPLETE!", {0.5f, 0.0f}, {0, 110}, {860, 110}, type::title, palette::ink).bold = true;
+  ui_text(card, "Title", std::move(title), {0.5f, 0.0f}, {0, 110}, {860, 110}, type::title, palette::ink).bold = true;
+  *panel_out = &panel;
+  return card;
+}
+}  // namespace
+
+engine::GameObject& continue_panel(engine::GameObject& canvas, engine::GameObject& manager, const std::string& operation,
+                                   std::string title, std::string line) {
+  engine::GameObject* panel = nullptr;
+  engine::GameObject& card = end_card(canvas, "ContinuePanel", std::move(title), &panel);
+  ui_text(card, "Line", std::move(line), {0.5f, 0.5f}, {0, -10}, {840, 90}, type::body, palette::ink);
+  ui_button(card, manager, operation, "NEXT", {0.5f, 1.0f}, {0, -110}, {560, 130});
+  panel->set_active(false);
+  return *panel;
+}
+
+engine::GameObject& next_level_panel(engine::GameObject& canvas, engine::GameObject& manager) {
+  engine::GameObject* panel_ptr = nullptr;
+  engine::GameObject& card = end_card(canvas, "NextLevel", "LEVEL COMPLETE!", &panel_ptr);
+  engine::GameObject& panel = *panel_ptr;
   ui_image(card, "Coin", {0.5f, 0.5f}, {-130, -10}, {110, 110}, palette::gold, 55);
   ui_text(card, "Dollar", "$", {0.5f, 0.5f}, {-130, -10}, {110, 110}, type::heading, palette::ink).bold = true;
   ui_text(card, "Reward", "+" + std::to_string(kLevelReward), {0.5f, 0.5f}, {60, -10}, {260, 110}, type::title, palette::go_text).bold = true;

@@ -116,6 +116,11 @@ engine::GameObject& start_control(engine::GameObject& canvas, engine::GameObject
 // Get_EndLevel_Reward_Then_Transport on the manager.
 engine::GameObject& next_level_panel(engine::GameObject& canvas, engine::GameObject& manager);
 
+// A panel like it for a level that pays nothing ("continue_panel"): a title,
+// a line, and one control that calls `operation` on the manager.
+engine::GameObject& continue_panel(engine::GameObject& canvas, engine::GameObject& manager, const std::string& operation,
+                                   std::string title, std::string line);
+
 // The confetti effect ("conffetiFX"), inactive; it bursts with the fanfare
 // when activated.
 engine::GameObject& confetti(engine::Engine& e, glm::vec3 position);

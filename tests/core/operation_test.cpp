@@ -64,3 +64,50 @@ TEST(Operations, UnknownNameWritesOneWarningAndChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a tween's completion hands over about the object it moved.
+class Mover : public engine::Component {
+ public:
+  engine::GameObject* moved = nullptr;
+  std::string word;
+  int calls = 0;
+  Mover() {
+    bind_with_arg("Arrived", [this](const engine::Value& v) {
+      ++calls;
+      moved = engine::value_as_object(v);
+      word = engine::value_as_string(v);
+    });
+  }
+};
+
+TEST(Operations, AnArgumentCarriesAnObjectAloneOrWithAWord) {
+  testing_support::LogCapture log;
+  engine::Engine e;
+  Mover& mover = e.create("Manager").add<Mover>();
+  engine::GameObject& car = e.create("Car");
+
+  EXPECT_TRUE(mover.game_object().call("Arrived", engine::Ref<engine::Object>(&car)));
+  EXPECT_EQ(mover.moved, &car);
+  EXPECT_EQ(mover.word, "");
+  EXPECT_TRUE(mover.game_object().call("Arrived", engine::ObjectRecord{engine::Ref<engine::Object>(&car), "male_idle_breath"}));
+  EXPECT_EQ(mover.moved, &car);
+  EXPECT_EQ(mover.word, "male_idle_breath");
+
+  // A component is an Object too, but not a game object: no object comes back.
+  EXPECT_TRUE(mover.game_object().call("Arrived", engine::Ref<engine::Object>(&mover)));
+  EXPECT_EQ(mover.moved, nullptr);
+  EXPECT_TRUE(mover.game_object().call("Arrived", 7));
+  EXPECT_EQ(mover.moved, nullptr);
+
+  // Kept past the object's end, the argument names nothing.
+  const engine::Value kept = engine::ObjectRecord{engine::Ref<engine::Object>(&car), "idle"};
+  e.destroy(car);
+  e.step(1.0f / 60.0f);
+  EXPECT_EQ(engine::value_as_object(kept), nullptr);
+  EXPECT_EQ(engine::value_as_string(kept), "idle");
+  EXPECT_EQ(mover.calls, 4);
+}
+
+}  // namespace

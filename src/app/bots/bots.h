@@ -13,6 +13,8 @@ BotTask play_atm(BotContext& ctx);
 BotTask play_sign_contract(BotContext& ctx);
 // Points along the visible signing area's line, left to right: one stroke across it.
 std::vector<glm::vec2> signature_stroke(BotContext& ctx, int steps);
+BotTask play_drive_thru(BotContext& ctx);
+BotTask play_bank_verify(BotContext& ctx);
 BotTask play_bank_account(BotContext& ctx);
 BotTask play_bank_lock(BotContext& ctx);
 BotTask play_bank_robbery(BotContext& ctx);

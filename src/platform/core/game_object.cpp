@@ -69,4 +69,11 @@ std::string GameObject::path() const {
   return p;
 }
 
+GameObject* value_as_object(const Value& v) {
+  Object* o = nullptr;
+  if (auto* ref = std::get_if<Ref<Object>>(&v)) o = ref->get();
+  if (auto* record = std::get_if<ObjectRecord>(&v)) o = record->object.get();
+  return dynamic_cast<GameObject*>(o);
+}
+
 }  // namespace engine

@@ -1,13 +1,27 @@
 // The one argument a scene control, animation event or tween completion may
-// pass to an operation bound by name: nothing, an int, a float, a bool or text.
+// pass to an operation bound by name: nothing, an int, a float, a bool, text,
+// an object, or an object with a word about it (a tween's "who moved and what
+// to play now").
 #pragma once
 
 #include <string>
 #include <variant>
 
+#include "platform/core/ref.h"
+
 namespace engine {
 
-using Value = std::variant<std::monostate, int, float, bool, std::string>;
+class GameObject;
+
+// Objects are held as Ref<Object> (complete here); value_as_object gives the
+// game object back.
+struct ObjectRecord {
+  Ref<Object> object;
+  std::string text;
+  friend bool operator==(const ObjectRecord&, const ObjectRecord&) = default;
+};
+
+using Value = std::variant<std::monostate, int, float, bool, std::string, Ref<Object>, ObjectRecord>;
 
 inline int value_as_int(const Value& v, int fallback = 0) {
   if (auto* i = std::get_if<int>(&v)) return *i;
@@ -27,7 +41,12 @@ inline std::string value_as_string(const Value& v) {
   if (auto* i = std::get_if<int>(&v)) return std::to_string(*i);
   if (auto* f = std::get_if<float>(&v)) return std::to_string(*f);
   if (auto* b = std::get_if<bool>(&v)) return *b ? "true" : "false";
+  if (auto* r = std::get_if<ObjectRecord>(&v)) return r->text;
   return {};
 }
+
+// The object an argument names (directly or in a record); null for anything
+// else or for an object that no longer lives.
+GameObject* value_as_object(const Value& v);
 
 }  // namespace engine

@@ -1,0 +1,76 @@
+#include <algorithm>
+#include <map>
+#include <optional>
+
+#include "app/bot.h"
+#include "app/bots/bots.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace bankday {
+namespace {
+
+// "$42" -> 42; nothing for anything else.
+std::optional<int> dollars(const std::string& text) {
+  if (text.size() < 2 || text[0] != '$') return std::nullopt;
+  int v = 0;
+  for (size_t i = 1; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    v = v * 10 + (text[i] - '0');
+  }
+  return v;
+}
+
+// The notes on the counter, by the value printed on them.
+std::map<int, engine::GameObject*> notes_on_counter(BotContext& ctx) {
+  std::map<int, engine::GameObject*> notes;
+  for (int i = 0; i < 12; ++i) {
+    engine::GameObject* note = ctx.find_visible("selectableCashControllers[" + std::to_string(i) + "]");
+    if (!note) continue;
+    engine::GameObject* label = ctx.find_visible_under(*note, "Label");
+    const auto* text = label ? label->get<engine::TextMesh>() : nullptr;
+    if (auto v = text ? dollars(text->text) : std::nullopt) notes[*v] = note;
+  }
+  return notes;
+}
+
+}  // namespace
+
+// Signs each check along its line, then pays the amount on the register with
+// the fewest notes; after the third car, the next-level panel.
+BotTask play_drive_thru(BotContext& ctx) {
+  co_await ctx.tap_when_visible("NewRound", "the START control to be on the screen");
+  for (int round = 1; round <= 3; ++round) {
+    const std::string which = "car " + std::to_string(round);
+    std::vector<glm::vec2> stroke;
+    co_await ctx.until([&] { return !(stroke = signature_stroke(ctx, 30)).empty(); }, which + "'s check to reach the cashier");
+    co_await ctx.press(stroke.front());
+    for (size_t i = 1; i < stroke.size(); ++i) co_await ctx.move(stroke[i]);
+    co_await ctx.release(stroke.back());
+    co_await ctx.until([&] { return !ctx.is_visible("check"); }, which + "'s check to be signed");
+
+    std::optional<int> due;
+    co_await ctx.until([&] { return (due = dollars(ctx.text_of("registerText"))).has_value() && *due > 0; },
+                       which + "'s amount on the register");
+    auto notes = notes_on_counter(ctx);
+    int left = *due;
+    for (auto it = notes.rbegin(); it != notes.rend(); ++it) {
+      while (it->first <= left) {
+        auto at = ctx.screen_of(*it->second);
+        if (!at) break;
+        co_await ctx.press(*at);
+        co_await ctx.release(*at);
+        left -= it->first;
+      }
+    }
+    if (left != 0) co_await ctx.until([] { return false; }, which + ": notes that make up $" + std::to_string(*due));
+    co_await ctx.until([&] { return ctx.text_of("registerText") == "$0"; }, which + "'s bill to be paid");
+    if (round < 3) {
+      co_await ctx.until([&] { return ctx.text_of("registerText") != "$0"; }, "the next car to arrive");
+    }
+  }
+  co_await ctx.visible("Get_EndLevel_Reward_Then_Transport");
+  co_await ctx.seconds(1.2, "the money to count up");
+  co_await ctx.tap_when_visible("Get_EndLevel_Reward_Then_Transport", "the NEXT control to be on the screen");
+}
+
+}  // namespace bankday

@@ -1,0 +1,181 @@
+#include "levels/teller/drive_thru.h"
+
+#include <algorithm>
+
+#include "components/cashier_controller.h"
+#include "frame/static_data_manager.h"
+#include "platform/anim/animator.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/tween/tween.h"
+
+namespace Tollbrook {
+
+engine::Ref<DriveThruMgr> DriveThruMgr::Instance;
+
+namespace {
+
+std::string dollars(int amount) { return "$" + std::to_string(amount); }
+
+glm::vec3 where(const engine::Ref<engine::GameObject>& marker) {
+  const engine::GameObject* m = marker.get();
+  return m ? m->transform().position() : glm::vec3(0.0f);
+}
+
+}  // namespace
+
+DriveThruMgr::DriveThruMgr() : RewardingLevel(EndSequence::common(1.5), CountUpAt::Last) {
+  bind("NewRound", [this] { NewRound(); });
+  bind("CarStopped", [this] { CarStopped(); });
+  bind("PassCar", [this] { PassCar(); });
+  bind("Check", [this] { Check(); });
+  bind_with_arg("CashStopped", [this](const engine::Value& v) { CashStopped(engine::value_as_object(v)); });
+  bind("Restart_Level", [this] { Restart_Level(); });
+}
+
+void DriveThruMgr::awake() {
+  RewardingLevel::awake();
+  Instance = this;
+}
+
+void DriveThruMgr::level_start() {
+  if (engine::DrawingCanvas* canvas = drawable.get()) {
+    connections_.push_back(canvas->pen_down.subscribe(
+        [this](engine::Object* s, const engine::PenEventArgs& e) { DrawableMousePressed(s, e); }));
+    connections_.push_back(canvas->pen_up.subscribe(
+        [this](engine::Object* s, const engine::PenEventArgs& e) { DrawableMouseReleased(s, e); }));
+  }
+  for (const auto& note : selectableCashControllers) {
+    if (SelectableCashController* n = note.get()) {
+      connections_.push_back(n->CashClicked.subscribe(
+          [this](engine::Object* s, const CashClickedEventArgs& e) { DriveThruMgr_CashClicked(s, e); }));
+    }
+  }
+  // The tube back at the driver sends the car on.
+  if (CashierController* station = CashierController::Instance.get()) {
+    connections_.push_back(station->TubeReachedCustomer.subscribe([this](engine::Object*, const engine::EventArgs&) { PassCar(); }));
+  }
+}
+
+void DriveThruMgr::NewRound() {
+  if (engine::CharacterLook* driver = Npc.get()) driver->randomize();
+  ++roundIndex;
+  currentAmount = engine().random().range(1, 100);
+  clientBillAmount = currentAmount;
+  if (auto* t = registerText.get()) t->text = dollars(currentAmount);
+  if (auto* t = checkAmount.get()) t->text = dollars(currentAmount);
+  // The last name of the list is never drawn; a list of one name or none
+  // leaves the name as it is rather than reading outside the list.
+  if (nameList.size() >= 2) {
+    const int pick = engine().random().range(0, static_cast<int>(nameList.size()) - 1);
+    if (auto* t = checkName.get()) t->text = nameList[static_cast<size_t>(pick)];
+  }
+  engine::GameObject* the_car = car.get();
+  if (the_car) the_car->transform().set_position(where(carStartPosition));
+  if (engine::DrawingCanvas* canvas = drawable.get()) canvas->clear();
+  curvePoints.clear();
+  curvePoints.push_back(where(carStartPosition));
+  curvePoints.push_back(where(carStopPosition));
+  if (engine::GameObject* tray = billParent.get()) {
+    for (engine::Transform* child : tray->transform().children()) engine().destroy(child->game_object());
+  }
+  if (the_car) {
+    engine().service<engine::Tween>().move_along(*the_car, curvePoints, 2.5f, 0.1f).on_complete(game_object(), "CarStopped");
+  }
+  isSelectingCash = false;
+}
+
+void DriveThruMgr::set_trigger_on_cashier(const char* trigger) {
+  engine::GameObject* station = cashier.get();
+  if (auto* animator = station ? station->get<engine::Animator>() : nullptr) animator->set_trigger(trigger);
+}
+
+void DriveThruMgr::CarStopped() {
+  if (engine::Animator* driver = customerAnimator.get()) driver->set_trigger("Idle");
+  set_trigger_on_cashier("ToCashier");
+}
+
+void DriveThruMgr::DrawableMousePressed(engine::Object*, const engine::PenEventArgs&) { mousePressed = true; }
+
+void DriveThruMgr::DrawableMouseReleased(engine::Object*, const engine::PenEventArgs&) {
+  mousePressed = false;
+  Check();
+}
+
+void DriveThruMgr::Check() {
+  SampleSignController* tracker = currentSignController.get();
+  const bool signed_ = !tracker || std::all_of(tracker->checkedList.begin(), tracker->checkedList.end(), [](bool b) { return b; });
+  if (signed_) {
+    set_trigger_on_cashier("HideCheck");
+    if (CashierController* station = CashierController::Instance.get()) {
+      if (engine::GameObject* shown = station->check.get()) shown->set_active(false);
+    }
+    isSelectingCash = true;
+  } else {
+    std::fill(tracker->checkedList.begin(), tracker->checkedList.end(), false);
+    if (engine::DrawingCanvas* canvas = drawable.get()) canvas->clear();
+  }
+}
+
+void DriveThruMgr::DriveThruMgr_CashClicked(engine::Object* sender, const CashClickedEventArgs& e) {
+  if (!isSelectingCash) return;
+  const auto found = std::find(cashUnits.begin(), cashUnits.end(), e.amount);
+  const size_t index = static_cast<size_t>(found - cashUnits.begin());
+  if (found == cashUnits.end() || index >= cash.size() || !cash[index]) {
+    if (unknown_taps_++ == 0) engine::Log::warning("DriveThruMgr: no banknote of value " + std::to_string(e.amount));
+    return;
+  }
+  auto* note = dynamic_cast<SelectableCashController*>(sender);
+  if (!note) return;
+  const engine::Transform& from = note->game_object().transform();
+  engine::GameObject& copy = engine().spawn(cash[index], from.position(), from.rotation());
+  copy.transform().local_scale = {0.08801389f, 0.006359976f, 0.17651355f};
+  if (engine::GameObject* tray = billParent.get()) copy.transform().set_parent(&tray->transform(), true);
+  curvePoints.clear();
+  curvePoints.push_back(copy.transform().position());
+  curvePoints.push_back(where(billParent));
+  engine().service<engine::Tween>()
+      .move_along(copy, curvePoints, 1.0f, 0.1f)
+      .on_complete(game_object(), "CashStopped", engine::Ref<engine::Object>(&copy));
+  if (auto* spin = copy.get<engine::Animator>()) spin->set_trigger("Rotate");
+  ++launched_;
+}
+
+void DriveThruMgr::CashStopped(engine::GameObject* landed) {
+  const SelectableCashController* note = landed ? landed->get<SelectableCashController>() : nullptr;
+  if (!note) return;
+  currentAmount -= note->value;
+  show_due();
+  if (currentAmount > 0) return;
+  if (currentAmount < 0) {
+    engine::GameObject* panel = uiContent.get();
+    if (auto* animator = panel ? panel->get<engine::Animator>() : nullptr) animator->set_trigger("Show");
+    if (engine::GameObject* message = failed.get()) message->set_active(true);
+    if (panel) panel->set_active(true);
+    return;
+  }
+  set_trigger_on_cashier("ToCustomer");
+  if (roundIndex > 2) {
+    engine::Log::info("Level Completed!");
+    FinishLevel();
+  }
+}
+
+void DriveThruMgr::show_due() {
+  if (auto* t = registerText.get()) t->text = dollars(currentAmount);
+}
+
+void DriveThruMgr::PassCar() {
+  if (roundIndex > 2) return;
+  engine::GameObject* the_car = car.get();
+  if (!the_car) return;
+  curvePoints.clear();
+  curvePoints.push_back(the_car->transform().position());
+  curvePoints.push_back(where(carStopPosition));
+  curvePoints.push_back(where(carEndPosition));
+  engine().service<engine::Tween>().move_along(*the_car, curvePoints, 2.5f, 0.1f).on_complete(game_object(), "NewRound");
+}
+
+void DriveThruMgr::Restart_Level() { StaticDataManager::Restart_Level(engine()); }
+
+}  // namespace Tollbrook

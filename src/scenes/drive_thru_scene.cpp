@@ -1,0 +1,251 @@
+#include "scenes/drive_thru_scene.h"
+
+#include <array>
+#include <memory>
+
+#include "components/cashier_controller.h"
+#include "components/selectable_cash_controller.h"
+#include "frame/game_layers.h"
+#include "levels/teller/drive_thru.h"
+#include "levels/teller/drive_thru_hint.h"
+#include "platform/anim/animator.h"
+#include "platform/look/character_look.h"
+#include "platform/physics/collider.h"
+#include "platform/ui/graphic.h"
+#include "scenes/kit.h"
+#include "scenes/signing_area.h"
+
+namespace scenes {
+
+using namespace kit;
+using engine::GameObject;
+using engine::Mesh;
+
+namespace {
+
+constexpr float kTop = 1.0f;  // the counter's top
+constexpr std::array<int, 6> kNotes{1, 5, 10, 20, 50, 100};
+const glm::vec3 kTray{2.25f, kTop + 0.03f, -0.95f};
+// The flying copy's scale (set by the level) times this is its size.
+const glm::vec3 kFlyingScale{0.08801389f, 0.006359976f, 0.17651355f};
+const glm::vec3 kNoteSize{0.46f, 0.02f, 0.25f};
+
+glm::vec4 note_colour(int value) {
+  switch (value) {
+    case 1: return hex("#9bc59d");
+    case 5: return hex("#8fb8de");
+    case 10: return hex("#e6c56e");
+    case 20: return hex("#6fc08a");
+    case 50: return hex("#e59866");
+    default: return hex("#b48ed8");
+  }
+}
+
+// A banknote's face: a coloured sheet with its value printed on it.
+void note_face(engine::Engine& e, GameObject& root, int value, glm::vec3 size) {
+  primitive(e, "Paper", Mesh::Box, {0, 0, 0}, size, note_colour(value), &root);
+  GameObject& label = label3d(e, "Label", "$" + std::to_string(value), {0, size.y * 0.5f + 0.002f, 0}, {90, 0, 0},
+                              size.z * 0.55f, label_shade(note_colour(value)), &root);
+  label.get<engine::TextMesh>()->bold = true;
+}
+
+// The flying copy of a note: the same face at the level's flying scale, that spins on "Rotate".
+engine::Prefab flying_note(int value) {
+  return engine::Prefab{"Cash" + std::to_string(value), [value](GameObject& root) {
+    engine::Engine& e = root.engine();
+    note_face(e, root, value, kNoteSize / kFlyingScale);
+    root.add<Tollbrook::SelectableCashController>().value = value;
+    auto& animator = root.add<engine::Animator>();
+    auto still = std::make_shared<engine::AnimationClip>("Idle", 0.1f);
+    auto spin = std::make_shared<engine::AnimationClip>("Rotate", 0.5f, true);
+    spin->euler("Paper", {{0.0f, {0, 0, 0}}, {0.25f, {0, 180, 0}}, {0.5f, {0, 360, 0}}})
+        .euler("Label", {{0.0f, {90, 0, 0}}, {0.25f, {90, 180, 0}}, {0.5f, {90, 360, 0}}});
+    animator.add_state("Idle", still);
+    animator.add_state("Rotate", spin);
+    animator.add_transition({.from = "", .to = "Rotate", .trigger = "Rotate"});
+  }};
+}
+
+std::shared_ptr<engine::AnimationClip> still(const char* name) { return std::make_shared<engine::AnimationClip>(name, 0.1f); }
+
+GameObject& marker(engine::Engine& e, std::string name, glm::vec3 at) {
+  GameObject& m = e.create(std::move(name));
+  m.transform().local_position = at;
+  return m;
+}
+
+}  // namespace
+
+void build_drive_thru_scene(engine::Engine& e) {
+  GameObject& view = camera(e, {0.0f, 2.55f, -3.2f}, {22.0f, 0.0f, 0.0f}, 50);
+  frame_play_area(view, {-2.7f, 0.9f, -1.5f}, {2.7f, 2.6f, 3.6f});
+
+  // Outside: grass, the road along the bank, a kerb.
+  primitive(e, "Grass", Mesh::Plane, {0, -0.01f, 8}, {4, 1, 1.2f}, hex("#8fc46a"));
+  primitive(e, "Road", Mesh::Box, {0, 0.0f, 3.3f}, {40, 0.02f, 2.6f}, hex("#4a4f57"));
+  for (int i = -8; i <= 8; ++i) {
+    primitive(e, "Stripe", Mesh::Box, {2.5f * static_cast<float>(i), 0.015f, 3.3f}, {1.1f, 0.01f, 0.1f}, hex("#f2f2f2"));
+  }
+  // Inside: the floor, the wall with the window, the counter under it.
+  primitive(e, "Floor", Mesh::Plane, {0, 0, -2}, {1, 1, 0.4f}, palette::floor);
+  primitive(e, "WallL", Mesh::Box, {-4.3f, 2.5f, 0.7f}, {5.4f, 5, 0.2f}, palette::wall);
+  primitive(e, "WallR", Mesh::Box, {4.3f, 2.5f, 0.7f}, {5.4f, 5, 0.2f}, palette::wall);
+  primitive(e, "WallTop", Mesh::Box, {0, 4.0f, 0.7f}, {3.2f, 2.0f, 0.2f}, palette::wall);
+  primitive(e, "WallLow", Mesh::Box, {0, 0.55f, 0.7f}, {3.2f, 1.1f, 0.2f}, palette::wall);
+  primitive(e, "Sill", Mesh::Box, {0, 1.12f, 0.65f}, {3.3f, 0.06f, 0.3f}, palette::wood_dark);
+  primitive(e, "Counter", Mesh::Box, {0, kTop * 0.5f, -0.75f}, {6.0f, kTop, 1.2f}, palette::wood);
+  primitive(e, "CounterTop", Mesh::Box, {0, kTop + 0.01f, -0.75f}, {6.2f, 0.04f, 1.3f}, palette::wood_dark);
+
+  GameObject& manager_object = e.create("DriveThruMgr");
+  auto& manager = manager_object.add<Tollbrook::DriveThruMgr>();
+  manager.carStartPosition = marker(e, "carStartPosition", {-14.0f, 0.0f, 3.3f});
+  manager.carStopPosition = marker(e, "carStopPosition", {0.3f, 0.0f, 3.3f});
+  manager.carEndPosition = marker(e, "carEndPosition", {15.0f, 0.0f, 3.3f});
+
+  // The car, its driver at the window side.
+  GameObject& car = e.create("car");
+  car.transform().local_position = {-14.0f, 0.0f, 3.3f};
+  primitive(e, "Body", Mesh::Box, {0, 0.6f, 0}, {3.6f, 0.8f, 1.7f}, hex("#d64541"), &car);
+  primitive(e, "Cabin", Mesh::Box, {-0.2f, 1.25f, 0}, {2.0f, 0.6f, 1.6f}, hex("#b83a36"), &car);
+  primitive(e, "Glass", Mesh::Box, {-0.2f, 1.27f, -0.81f}, {1.7f, 0.45f, 0.02f}, hex("#a9d4f2"), &car);
+  for (float x : {-1.2f, 1.2f}) {
+    for (float z : {-0.85f, 0.85f}) {
+      GameObject& wheel = primitive(e, "Wheel", Mesh::Cylinder, {x, 0.35f, z}, {0.7f, 0.1f, 0.7f}, hex("#1d1f22"), &car);
+      wheel.transform().set_local_euler({90, 0, 0});
+    }
+  }
+  engine::CharacterOptions who;
+  who.name = "Npc";
+  who.position = {-0.2f, 0.15f, -0.25f};
+  who.yaw = 180;
+  who.random_look = false;
+  GameObject& driver = engine::make_character(e, &car, who);
+  driver.transform().local_scale = glm::vec3(0.75f);
+  {
+    auto& animator = driver.add<engine::Animator>();
+    auto wave = std::make_shared<engine::AnimationClip>("Drive", 1.0f, true);
+    wave->euler("Model/ShoulderL", {{0.0f, {-60, 0, 0}}});
+    wave->euler("Model/ShoulderR", {{0.0f, {-60, 0, 0}}});
+    auto idle = std::make_shared<engine::AnimationClip>("Idle", 1.2f, true);
+    idle->euler("Model/ShoulderR", {{0.0f, {0, 0, 0}}, {0.3f, {0, 0, 150}}, {0.6f, {0, 0, 120}}, {0.9f, {0, 0, 150}}, {1.2f, {0, 0, 0}}})
+        .euler("Model/ShoulderL", {{0.0f, {0, 0, 0}}});
+    animator.add_state("Drive", wave);
+    animator.add_state("Idle", idle);
+    animator.add_transition({.from = "", .to = "Idle", .trigger = "Idle"});
+    manager.customerAnimator = &animator;
+  }
+  manager.car = car;
+  manager.Npc = driver.get<engine::CharacterLook>();
+
+  // The check: name, amount, the signing area with its check points.
+  GameObject& check = e.create("check");
+  check.transform().local_position = {-0.25f, 1.75f, -1.05f};
+  check.transform().set_local_euler({22, 0, 0});
+  primitive(e, "Sheet", Mesh::Box, {0, 0, 0.006f}, {2.2f, 0.95f, 0.01f}, hex("#f8f2dc"), &check);
+  primitive(e, "Band", Mesh::Box, {0, 0.38f, 0.0f}, {2.2f, 0.18f, 0.004f}, hex("#cfe3d3"), &check);
+  label3d(e, "Bank", "TOLLBROOK BANK  DRIVE-THRU", {0, 0.38f, -0.004f}, {0, 0, 0}, 0.08f, hex("#2d6a3e"), &check);
+  label3d(e, "PayTo", "PAY TO", {-0.85f, 0.16f, -0.004f}, {0, 0, 0}, 0.065f, palette::ink, &check);
+  GameObject& name = label3d(e, "checkName", "", {-0.2f, 0.16f, -0.004f}, {0, 0, 0}, 0.12f, palette::ink, &check);
+  GameObject& amount = label3d(e, "checkAmount", "", {0.8f, 0.16f, -0.006f}, {0, 0, 0}, 0.14f, palette::go_text, &check);
+  SigningAreaOptions options;
+  options.position = {0.15f, -0.2f, -0.008f};
+  options.size = {1.7f, 0.46f};
+  SigningArea area = signing_area(e, options, &check);
+  check.set_active(false);
+  manager.checkName = name.get<engine::TextMesh>();
+  manager.checkAmount = amount.get<engine::TextMesh>();
+  manager.drawable = area.canvas;
+  manager.currentSignController = area.tracker;
+  manager.nameList = {"Alex Morgan", "Sam Rivera", "Jo Patel", "Kim Novak", "Lee Chen", "Teller"};
+
+  // The tube: a capsule that rides from the car's window to the counter and back.
+  GameObject& tube = e.create("CashierController");
+  tube.transform().local_position = {1.6f, 0, 0};
+  primitive(e, "Pipe", Mesh::Box, {0, 2.35f, 1.1f}, {0.3f, 0.3f, 2.6f}, hex("#b9d7ea"), &tube);
+  primitive(e, "Mouth", Mesh::Cylinder, {0, 1.15f, -0.55f}, {0.4f, 0.05f, 0.4f}, palette::metal, &tube);
+  const glm::vec3 at_car{0, 1.3f, 2.35f}, overhead_car{0, 2.35f, 2.35f}, overhead_desk{0, 2.35f, -0.55f}, at_desk{0, 1.3f, -0.55f};
+  primitive(e, "Capsule", Mesh::Capsule, at_car, {0.22f, 0.2f, 0.22f}, hex("#ffb347"), &tube);
+  auto& station = tube.add<Tollbrook::CashierController>();
+  station.check = check;
+  {
+    auto& animator = tube.add<engine::Animator>();
+    auto to_cashier = std::make_shared<engine::AnimationClip>("ToCashier", 1.4f);
+    to_cashier->position("Capsule", {{0.0f, at_car}, {0.35f, overhead_car}, {1.05f, overhead_desk}, {1.4f, at_desk}})
+        .event(1.4f, "OnTubeReachedToCashier");
+    auto hide = std::make_shared<engine::AnimationClip>("HideCheck", 0.4f);
+    hide->position("Capsule", {{0.0f, at_desk}, {0.4f, at_desk}}).event(0.4f, "CheckStopped");
+    auto to_customer = std::make_shared<engine::AnimationClip>("ToCustomer", 1.4f);
+    to_customer->position("Capsule", {{0.0f, at_desk}, {0.35f, overhead_desk}, {1.05f, overhead_car}, {1.4f, at_car}})
+        .event(1.4f, "OnTubeReachedToCustomer");
+    animator.add_state("Idle", still("Idle"));
+    animator.add_state("ToCashier", to_cashier);
+    animator.add_state("HideCheck", hide);
+    animator.add_state("ToCustomer", to_customer);
+    for (const char* s : {"ToCashier", "HideCheck", "ToCustomer"}) animator.add_transition({.from = "", .to = s, .trigger = s});
+  }
+  manager.cashier = tube;
+
+  // The register display: what is still due.
+  GameObject& till = primitive(e, "Register", Mesh::Box, {-2.2f, kTop + 0.35f, -0.85f}, {1.0f, 0.6f, 0.3f}, hex("#2b333f"));
+  till.transform().set_local_euler({22, 0, 0});
+  GameObject& due_label = label3d(e, "DueLabel", "DUE", {0, 0.32f, -0.52f}, {0, 0, 0}, 0.1f, hex("#9fc6ee"), &till);
+  due_label.transform().local_scale = {1 / 1.0f, 1 / 0.6f, 1 / 0.3f};
+  GameObject& register_text = label3d(e, "registerText", "$0", {0, -0.05f, -0.52f}, {0, 0, 0}, 0.3f, palette::gold, &till);
+  register_text.transform().local_scale = {1 / 1.0f, 1 / 0.6f, 1 / 0.3f};
+  manager.registerText = register_text.get<engine::TextMesh>();
+
+  // The tray the paid notes land in.
+  GameObject& tray = primitive(e, "Tray", Mesh::Box, kTray - glm::vec3(0, 0.03f, 0), {0.8f, 0.04f, 0.5f}, palette::metal);
+  (void)tray;
+  manager.billParent = marker(e, "billParent", kTray);
+
+  // The notes to tap, along the front of the counter, and their flying copies.
+  for (size_t i = 0; i < kNotes.size(); ++i) {
+    const int value = kNotes[i];
+    GameObject& note = e.create("selectableCashControllers[" + std::to_string(i) + "]");
+    note.transform().local_position = {-1.6f + 0.62f * static_cast<float>(i), kTop + 0.03f, -1.55f};
+    note_face(e, note, value, kNoteSize);
+    note.add<engine::BoxCollider>(kNoteSize + glm::vec3(0.06f, 0.08f, 0.08f));
+    auto& controller = note.add<Tollbrook::SelectableCashController>();
+    controller.value = value;
+    manager.selectableCashControllers.push_back(controller);
+    manager.cashUnits.push_back(value);
+    manager.cash.push_back(flying_note(value));
+  }
+
+  GameObject& canvas = screen_canvas(e);
+  // The failure panel: paid too much; its control starts the level again.
+  GameObject& panel = canvas.engine().create("uiContent", &canvas);
+  panel.layer = game_layers::UI;
+  panel.add<engine::RectTransform>().stretch();
+  panel.add<engine::Image>(palette::dim);
+  {
+    auto& animator = panel.add<engine::Animator>();
+    animator.add_state("Hidden", still("Hidden"));
+    animator.add_state("Show", still("Show"));
+    animator.add_transition({.from = "", .to = "Show", .trigger = "Show"});
+  }
+  GameObject& card = ui_image(panel, "failed", {0.5f, 0.5f}, {0, 0}, {900, 560}, palette::paper, 56);
+  ui_text(card, "Title", "TOO MUCH!", {0.5f, 0.0f}, {0, 100}, {860, 110}, type::title, hex("#c0392b")).bold = true;
+  ui_text(card, "Line", "You paid more than the check", {0.5f, 0.5f}, {0, -20}, {840, 90}, type::body, palette::ink);
+  ui_button(card, manager_object, "Restart_Level", "TRY AGAIN", {0.5f, 1.0f}, {0, -100}, {560, 130}, hex("#c0392b"));
+  card.set_active(false);
+  panel.set_active(false);
+  manager.uiContent = panel;
+  manager.failed = card;
+
+  GameObject& hint_object = e.create("DriveThruHint");
+  auto& hint = hint_object.add<DriveThruHint>();
+  hint.manager = manager;
+  GameObject& finger = primitive(e, "CashHint", Mesh::Sphere, {0, 0, 0}, glm::vec3(0.14f), glm::vec4(1, 1, 1, 0.9f), &hint_object);
+  finger.get<engine::MeshRenderer>()->material = engine::Material::unlit(glm::vec4(1, 1, 1, 0.85f));
+  finger.get<engine::MeshRenderer>()->cast_shadows = false;
+  finger.set_active(false);
+  hint.finger = finger;
+  hint.due_colour = palette::gold;
+
+  wire_end_of_level(manager, canvas, {0, 2.6f, -0.8f});
+  start_control(canvas, manager_object, "NewRound", "START", "Sign each check, then pay it with notes");
+}
+
+}  // namespace scenes

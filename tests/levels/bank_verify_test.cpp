@@ -1,0 +1,177 @@
+// The customer verification, played through the pointer on its real scene.
+#include <gtest/gtest.h>
+
+#include "app/level_table.h"
+#include "levels/teller/bank_verify.h"
+#include "platform/anim/animator.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/sprite.h"
+#include "platform/ui/graphic.h"
+#include "scenes/bank_verify_scene.h"
+#include "support/level_fixture.h"
+
+namespace {
+
+using engine::LogLevel;
+using Tollbrook::BankVerify;
+using Tollbrook::Customer;
+
+class Verify : public testing_support::LevelTest {
+ protected:
+  void SetUp() override {
+    level = load_level<BankVerify>(scenes::kBankVerifyScene);
+    ASSERT_NE(level, nullptr);
+  }
+  engine::GameObject& object(const std::string& name) {
+    engine::GameObject* o = game.find(name);
+    EXPECT_NE(o, nullptr) << name;
+    return *o;
+  }
+  void press(const std::string& name) { tap(screen(object(name))); }
+  void press_green() { press("VerifyCorrectGreenButton"); }
+  void press_red() { press("VerifyInorrectRedButton"); }
+  void start() {
+    press("GamePlay");
+    frames(125);  // the walk-in and the 2 s before the papers
+  }
+  Customer& papers(int i) { return *level->Customers[static_cast<size_t>(i)]->get<Customer>(); }
+  void press_right(int i) {
+    if (papers(i).CustomerPassportName == papers(i).CustomerInvoiceName) press_green();
+    else press_red();
+  }
+  // From a right press to the next customer's papers on the desk.
+  void through_verdict() { frames(60 * 4 + 130); }
+  glm::vec4 icon(int i) const { return level->PersonIcons[static_cast<size_t>(i)]->get<engine::Image>()->color; }
+
+  BankVerify* level = nullptr;
+};
+
+TEST_F(Verify, ThreeCustomersAreServedInOrderAndTheLevelEndsWithNoReward) {
+  EXPECT_EQ(level->verify_state(), "uncheck");
+  start();
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(level->customer_no(), i);
+    EXPECT_EQ(text_of("PassportName"), papers(i).CustomerPassportName);
+    EXPECT_EQ(text_of("InvoiceName"), papers(i).CustomerInvoiceName);
+    EXPECT_EQ(text_of("InvoiceMoney"), papers(i).CustomerInvoiceMoney);
+    const bool same = papers(i).CustomerPassportName == papers(i).CustomerInvoiceName;
+    EXPECT_EQ(level->verify_state(), same ? "verified" : "unverified");
+    EXPECT_EQ(level->InvoiceBackground->get<engine::SpriteRenderer>()->sprite,
+              same ? BankVerify::kCorrectInvoice : BankVerify::kIncorrectInvoice);
+    EXPECT_EQ(icon(i), engine::rgba255(255, 250, 0, 255));
+    press_right(i);
+    frames(70);
+    EXPECT_TRUE((same ? level->InvoiceAccepted : level->InvoiceRejected)->active_self());
+    EXPECT_FALSE((same ? level->InvoiceRejected : level->InvoiceAccepted)->active_self());
+    through_verdict();
+    EXPECT_EQ(icon(i), engine::rgba255(37, 255, 0, 255));
+  }
+  EXPECT_EQ(count_lines(LogLevel::Info, "this is Stamp_testStampGoAnimation"), 3);
+  EXPECT_EQ(count_lines(LogLevel::Info, "game_finished"), 1);
+  EXPECT_EQ(level->verify_state(), "uncheck");
+  EXPECT_TRUE(level->VerifyCorrectGreenButton->active_self()) << "the buttons stay, inert";
+  EXPECT_FALSE(level->PassportBackground->active_self());
+  EXPECT_FALSE(game.store().has_key("money"));
+  EXPECT_TRUE(level->ContinuePanel->active_self());
+  EXPECT_EQ(text_of("Title"), "WELL DONE!");
+  for (const auto& line : log.lines(LogLevel::Info)) EXPECT_EQ(line.find("+30"), std::string::npos);
+
+  // Buttons after the end do nothing.
+  press_green();
+  press_red();
+  frames(300);
+  EXPECT_EQ(count_lines(LogLevel::Info, "this is Stamp_testStampGoAnimation"), 3);
+}
+
+TEST_F(Verify, WrongButtonsAndPressesBetweenCustomersDoNothing) {
+  press("GamePlay");
+  press_green();  // before any papers
+  press_red();
+  frames(125);
+  EXPECT_EQ(count_lines(LogLevel::Info, "this is Stamp_testStampGoAnimation"), 0);
+  ASSERT_EQ(level->verify_state(), "verified");
+  for (int k = 0; k < 3; ++k) press_red();
+  frames(120);
+  EXPECT_FALSE(level->InvoiceRejected->active_self());
+  EXPECT_FALSE(level->InvoiceAccepted->active_self());
+  EXPECT_EQ(level->wrong_presses(), 3) << "each wrong press is shown";
+  EXPECT_EQ(level->customer_no(), 0);
+  press_green();
+  frames(60 * 4 + 20);  // the desk has cleared, the next papers are not up yet
+  EXPECT_EQ(level->verify_state(), "uncheck");
+  press_green();
+  press_red();
+  frames(120);
+  EXPECT_EQ(count_lines(LogLevel::Info, "this is Stamp_testStampGoAnimation"), 1);
+  EXPECT_EQ(level->customer_no(), 1);
+}
+
+TEST_F(Verify, ASecondRightPressDuringTheVerdictIsIgnored) {
+  start();
+  press_green();
+  frames(20);
+  press_green();
+  frames(60);
+  press_green();
+  through_verdict();
+  EXPECT_EQ(count_lines(LogLevel::Info, "this is Stamp_testStampGoAnimation"), 1);
+  EXPECT_EQ(level->customer_no(), 1) << "the next customer, not the one after";
+  EXPECT_EQ(text_of("PassportName"), papers(1).CustomerPassportName);
+  EXPECT_NE(level->verify_state(), "uncheck") << "the second customer's papers can be answered";
+}
+
+TEST_F(Verify, NamesThatDifferOnlyInCaseAreUnverified) {
+  papers(0).CustomerPassportName = "Nora Quill";
+  papers(0).CustomerInvoiceName = "nora quill";
+  start();
+  EXPECT_EQ(level->verify_state(), "unverified");
+  press_green();
+  frames(120);
+  EXPECT_FALSE(level->InvoiceAccepted->active_self());
+  press_red();
+  frames(70);
+  EXPECT_TRUE(level->InvoiceRejected->active_self());
+}
+
+TEST_F(Verify, PlayFromTheLastCustomerServesOneAndFinishes) {
+  level->GamePlay(2);
+  frames(125);
+  EXPECT_EQ(level->customer_no(), 2);
+  press_right(2);
+  through_verdict();
+  EXPECT_EQ(count_lines(LogLevel::Info, "game_finished"), 1);
+  EXPECT_NEAR(level->Customers[0]->transform().position().z, 6.2f, 1e-4f) << "the first customer never came";
+}
+
+TEST_F(Verify, CustomersWalkOffToTheSideTheirPapersCallFor) {
+  start();
+  for (int i = 0; i < 2; ++i) {
+    press_right(i);
+    through_verdict();
+  }
+  EXPECT_NEAR(level->Customers[0]->transform().position().x, level->CustomerCorrectPosition->transform().position().x, 1e-3f);
+  EXPECT_NEAR(level->Customers[1]->transform().position().x, level->CustomerIncorrectPosition->transform().position().x, 1e-3f);
+  EXPECT_TRUE(level->Customers[0]->get<engine::Animator>()->is_in_state("male_idle_breath"));
+}
+
+TEST_F(Verify, TheContinuePanelLoadsTheNextLevel) {
+  start();
+  for (int i = 0; i < 3; ++i) {
+    press_right(i);
+    through_verdict();
+  }
+  press("Continue");
+  frames(2);
+  const int index = static_cast<int>([] {
+    const auto& list = bankday::build_list_table();
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (list[i].name == scenes::kBankVerifyScene) return i;
+    }
+    return size_t{0};
+  }());
+  const int next = index + 1 < static_cast<int>(bankday::build_list_table().size()) ? index + 1 : 1;
+  EXPECT_EQ(game.active_scene_index(), next);
+}
+
+}  // namespace
