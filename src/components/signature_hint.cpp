@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/same_math.h"
 
 namespace Tollbrook {
 namespace {
@@ -63,7 +64,7 @@ void SignatureHint::show_finger() {
   glm::vec3 at = glm::mix(from, to, travel);
   if (const auto* c = canvas.get()) at -= c->transform().forward() * 0.05f;  // just above the paper
   ghost->transform().set_position(at);
-  const float press = u < 0.15f ? 0.85f + 0.15f * std::cos(u / 0.15f * 3.14159f) : 1.0f;
+  const float press = u < 0.15f ? 0.85f + 0.15f * engine::same_cos(u / 0.15f * 3.14159f) : 1.0f;
   ghost->transform().local_scale = finger_scale_ * press;
 }
 

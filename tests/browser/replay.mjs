@@ -3,7 +3,9 @@
 // recording (window.bankday.recording()) goes to the native `bankday --replay`,
 // which must end with the store and scene hash the page had (the same C++
 // scene_hash on both sides) and say the game's log lines the page said. The
-// ?debug overlay's "save recording" link downloads the same recording.
+// ?debug overlay's "save recording" link downloads the same recording. And
+// the bots' run through the level list, stopped at a random moment, replays
+// natively to where the page was.
 // Run: node tests/browser/replay.mjs build/web/site   (BANKDAY_BINARY: the native game)
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -109,6 +111,32 @@ test('a level played by touch in the browser replays natively with the same stor
     const head = (text) => text.split('\n').slice(0, 5).join('\n');
     assert.equal(head(saved), head(recording), 'the saved file is this run\'s recording');
     assert.match(saved, /\nend \d+\n$/);
+    assert.deepEqual(game.errors, []);
+  });
+});
+
+// The page's store and scene at this moment against a native replay of its recording.
+async function replaysNatively(game, seed) {
+  const { recording, summary } = await game.page.evaluate(() => ({
+    recording: window.bankday.recording(),
+    summary: window.bankday.summary(),
+  }));
+  const file = join(mkdtempSync(join(tmpdir(), 'bankday-replay-')), 'browser.rec');
+  writeFileSync(file, recording);
+  const replay = spawnSync(binary, ['--replay', file, '--headless'], { encoding: 'utf8' });
+  assert.equal(replay.status, 0, `the native replay of seed ${seed} failed: ${replay.stderr}`);
+  assert.equal(replay.stdout, summary, `seed ${seed}: the native replay ends where the page did (recording in ${file})`);
+  return recording;
+}
+
+test('the bots\' run in the browser, stopped anywhere, replays natively to the same store and scene', async () => {
+  const seed = Math.floor(Math.random() * 1e9);
+  const seconds = 3 + Math.floor(Math.random() * 25);
+  await withGame(browser, root, { query: `?autoplay&speed=8&seed=${seed}` }, async (game) => {
+    await waitForFirstFrame(game.page);
+    await game.page.waitForTimeout(seconds * 1000);
+    const recording = await replaysNatively(game, `${seed} after ${seconds} s`);
+    assert.match(recording, /\nmove \d+ /, 'the bots moved the pointer');
     assert.deepEqual(game.errors, []);
   });
 });

@@ -6,6 +6,7 @@
 
 #include "levels/cash/money_collector.h"
 #include "platform/core/engine.h"
+#include "platform/core/same_math.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
@@ -19,7 +20,7 @@ void CoinScatter::on_trigger_enter(engine::Collider& other) {
   engine::Random& random = engine().random();
   const float angle = random.range(0.0f, 6.2831853f);
   const float speed = random.range(min_speed, max_speed);
-  body->add_force(glm::vec3(std::cos(angle), 0.0f, std::sin(angle)) * speed, engine::ForceMode::VelocityChange);
+  body->add_force(glm::vec3(engine::same_cos(angle), 0.0f, engine::same_sin(angle)) * speed, engine::ForceMode::VelocityChange);
 }
 
 void ChamberStir::update() {
