@@ -84,17 +84,20 @@ Until BotContext::release(glm::vec2 p) {
   return frames(1, "the release to land");
 }
 
-Until BotContext::tap_when_visible(std::string name, std::string step) {
+Until BotContext::tap_when_visible(std::string name, std::string step, double after) {
   enum class Phase { Looking, Pressed, Released };
   auto phase = std::make_shared<Phase>(Phase::Looking);
   auto at = std::make_shared<glm::vec2>();
+  auto seen_at = std::make_shared<double>(-1.0);
   return until(
-      [this, name = std::move(name), phase, at] {
+      [this, name = std::move(name), after, phase, at, seen_at] {
         switch (*phase) {
           case Phase::Looking: {
             engine::GameObject* o = find_visible(name);
             auto p = o ? screen_of(*o) : std::nullopt;
             if (!p) return false;
+            if (*seen_at < 0.0) *seen_at = engine_.time();
+            if (engine_.time() + 1e-6 < *seen_at + after) return false;
             *at = *p;
             engine_.pointer().push_down(*at);
             *phase = Phase::Pressed;
@@ -110,6 +113,11 @@ Until BotContext::tap_when_visible(std::string name, std::string step) {
         return true;
       },
       std::move(step));
+}
+
+Until BotContext::move_on_from_panel() {
+  // A little over the count-up's second, so the label is seen at its end.
+  return tap_when_visible("Get_EndLevel_Reward_Then_Transport", "the NEXT control after the money counts up", 1.2);
 }
 
 }  // namespace bankday

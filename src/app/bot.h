@@ -91,9 +91,13 @@ class BotContext {
   Until press(glm::vec2 p);
   Until move(glm::vec2 p);
   Until release(glm::vec2 p);
-  // Waits until the object is on the screen, then taps it: down one frame,
-  // up the next; resumes the frame after.
-  Until tap_when_visible(std::string name, std::string step);
+  // Waits until the object has been on the screen for `after` seconds of
+  // game time, then taps it: down one frame, up the next; resumes the frame
+  // after.
+  Until tap_when_visible(std::string name, std::string step, double after = 0.0);
+  // The end of every paying level: once the next-level panel shows, lets the
+  // money count up, then taps NEXT.
+  Until move_on_from_panel();
 
   // --- ending: for a level that stops at its final state and loads no other
   // scene, its bot says so once that state shows ---

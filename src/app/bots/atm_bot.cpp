@@ -87,11 +87,7 @@ BotTask play_atm(BotContext& ctx) {
   co_await ctx.press(*at);
   co_await ctx.release(*at);
 
-  co_await ctx.visible("Get_EndLevel_Reward_Then_Transport");
-  co_await ctx.seconds(1.2, "the money to count up");
-  co_await ctx.on_screen("Get_EndLevel_Reward_Then_Transport", at);
-  co_await ctx.press(*at);
-  co_await ctx.release(*at);
+  co_await ctx.move_on_from_panel();
 }
 
 }  // namespace bankday

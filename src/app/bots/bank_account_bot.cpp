@@ -33,9 +33,7 @@ BotTask play_bank_account(BotContext& ctx) {
     co_await ctx.frames(1);
   }
   co_await ctx.until([&ctx] { return ctx.is_visible("Screen4"); }, "the account page after ENTER");
-  co_await ctx.visible("Get_EndLevel_Reward_Then_Transport");
-  co_await ctx.seconds(1.2, "the money to count up");
-  co_await ctx.tap_when_visible("Get_EndLevel_Reward_Then_Transport", "the NEXT control to be on the screen");
+  co_await ctx.move_on_from_panel();
 }
 
 }  // namespace bankday

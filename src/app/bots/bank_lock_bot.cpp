@@ -58,9 +58,7 @@ BotTask play_bank_lock(BotContext& ctx) {
 
   co_await ctx.until([&ctx] { return ctx.text_of("doorText") == "Press"; }, "the door to read Press");
   co_await ctx.tap_when_visible("Door", "the vault door to be on the screen");
-  co_await ctx.visible("Get_EndLevel_Reward_Then_Transport");
-  co_await ctx.seconds(1.2, "the money to count up");
-  co_await ctx.tap_when_visible("Get_EndLevel_Reward_Then_Transport", "the NEXT control to be on the screen");
+  co_await ctx.move_on_from_panel();
 }
 
 }  // namespace bankday

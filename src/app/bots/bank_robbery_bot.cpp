@@ -48,9 +48,7 @@ BotTask play_bank_robbery(BotContext& ctx) {
     co_await ctx.until([&ctx] { return !ctx.is_visible("LitMarker"); }, "the alarm to be sent");
   }
 
-  co_await ctx.visible("Get_EndLevel_Reward_Then_Transport");
-  co_await ctx.seconds(1.2, "the money to count up");
-  co_await ctx.tap_when_visible("Get_EndLevel_Reward_Then_Transport", "the NEXT control to be on the screen");
+  co_await ctx.move_on_from_panel();
 }
 
 }  // namespace bankday

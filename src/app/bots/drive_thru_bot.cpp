@@ -68,9 +68,7 @@ BotTask play_drive_thru(BotContext& ctx) {
       co_await ctx.until([&] { return ctx.text_of("registerText") != "$0"; }, "the next car to arrive");
     }
   }
-  co_await ctx.visible("Get_EndLevel_Reward_Then_Transport");
-  co_await ctx.seconds(1.2, "the money to count up");
-  co_await ctx.tap_when_visible("Get_EndLevel_Reward_Then_Transport", "the NEXT control to be on the screen");
+  co_await ctx.move_on_from_panel();
 }
 
 }  // namespace bankday

@@ -115,17 +115,7 @@ BotTask play_money_collector(BotContext& ctx) {
     poured.insert(type);
   }
 
-  co_await ctx.visible("Get_EndLevel_Reward_Then_Transport");
-  co_await ctx.seconds(1.2, "the money to count up");
-  std::optional<glm::vec2> next;
-  co_await ctx.until(
-      [&] {
-        auto* control = ctx.find_visible("Get_EndLevel_Reward_Then_Transport");
-        return control && (next = ctx.screen_of(*control));
-      },
-      "the NEXT control to be on the screen");
-  co_await ctx.press(*next);
-  co_await ctx.release(*next);
+  co_await ctx.move_on_from_panel();
 }
 
 }  // namespace bankday

@@ -65,13 +65,7 @@ BotTask play_money_counter(BotContext& ctx) {
     co_await ctx.release(*basket);
   }
 
-  co_await ctx.visible("Get_EndLevel_Reward_Then_Transport");
-  co_await ctx.seconds(1.2, "the money to count up");
-  std::optional<glm::vec2> next;
-  co_await ctx.until([&] { return (next = where(ctx, "Get_EndLevel_Reward_Then_Transport")).has_value(); },
-                     "the NEXT control to be on the screen");
-  co_await ctx.press(*next);
-  co_await ctx.release(*next);
+  co_await ctx.move_on_from_panel();
 }
 
 }  // namespace bankday

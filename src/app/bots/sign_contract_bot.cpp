@@ -19,11 +19,7 @@ BotTask play_sign_contract(BotContext& ctx) {
     co_await ctx.until([&ctx] { return !ctx.is_visible("drawer"); }, "the signature on " + which + " to be taken");
   }
 
-  co_await ctx.visible("Get_EndLevel_Reward_Then_Transport");
-  co_await ctx.seconds(1.2, "the money to count up");
-  co_await ctx.on_screen("Get_EndLevel_Reward_Then_Transport", at);
-  co_await ctx.press(*at);
-  co_await ctx.release(*at);
+  co_await ctx.move_on_from_panel();
 }
 
 }  // namespace bankday
