@@ -4,7 +4,8 @@
 // localhost (median of several cold loads).
 // Run: node bench/web_size.mjs [build/web/site] [--runs N] [--size-only] [--check] [--budget KB]
 // --check exits 1 when a goal is missed: 400 KB gzipped (the budget ctest
-// holds the build to, with --size-only; --budget sets another), first frame in 1 s.
+// holds the build to, with --size-only; --budget sets another), of which the
+// service worker and manifest under 10 KB, first frame in 1 s.
 import { existsSync, readFileSync, readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
@@ -13,6 +14,7 @@ import { launchBrowser, openGame, siteDir, waitForFirstFrame } from '../tests/br
 
 let GOAL_GZIP_BYTES = 400 * 1024;
 const GOAL_FIRST_FRAME_MS = 1000;
+const GOAL_OFFLINE_APP_GZIP_BYTES = 10 * 1024;
 
 let given = null;
 let runs = 7;
@@ -43,21 +45,35 @@ const gzip = (data) => gzipSync(data, { level: 9 });
 const brotli = (data) => brotliCompressSync(data, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } });
 
 // Everything the page loads is in the site folder (fonts and sprites are
-// compiled into the wasm), so its files, less the compressed copies, are the download.
+// compiled into the wasm), so its files, less the compressed copies, are the
+// download; the icons are fetched only when a player installs the game.
+const isIcon = (f) => /^icon-\d+\.png$/.test(f);
 const files = readdirSync(root).filter((f) => statSync(join(root, f)).isFile() && !/\.(gz|br)$/.test(f)).sort();
 const total = { raw: 0, gzip: 0, brotli: 0 };
-console.log('file                  raw      gzip -9       brotli');
-for (const file of files) {
+let offlineApp = 0;  // gzipped bytes of the service worker and the manifest
+const row = (name, sizes) =>
+  `${name.padEnd(20)} ${kb(sizes.raw).padStart(10)} ${kb(sizes.gzip).padStart(12)} ${kb(sizes.brotli).padStart(12)}`;
+console.log(`${'file'.padEnd(20)} ${'raw'.padStart(10)} ${'gzip -9'.padStart(12)} ${'brotli'.padStart(12)}`);
+for (const file of [...files.filter((f) => !isIcon(f)), ...files.filter(isIcon)]) {
   const path = join(root, file);
   const sizes = { raw: statSync(path).size, gzip: packed(path, '.gz', gzip), brotli: packed(path, '.br', brotli) };
+  if (isIcon(file)) {
+    console.log(`${row(file, sizes)}   (when installing)`);
+    continue;
+  }
   for (const k in total) total[k] += sizes[k];
-  console.log(`${file.padEnd(16)} ${kb(sizes.raw).padStart(10)} ${kb(sizes.gzip).padStart(12)} ${kb(sizes.brotli).padStart(12)}`);
+  if (file === 'sw.js' || file === 'manifest.webmanifest') offlineApp += sizes.gzip;
+  console.log(row(file, sizes));
 }
-console.log(`${'total'.padEnd(16)} ${kb(total.raw).padStart(10)} ${kb(total.gzip).padStart(12)} ${kb(total.brotli).padStart(12)}` +
-  `   (goal under ${kb(GOAL_GZIP_BYTES)} gzipped)`);
-const result = { raw_bytes: total.raw, gzip_bytes: total.gzip, brotli_bytes: total.brotli };
+console.log(`${row('total', total)}   (goal under ${kb(GOAL_GZIP_BYTES)} gzipped; ` +
+  `service worker and manifest ${kb(offlineApp)}, goal under ${kb(GOAL_OFFLINE_APP_GZIP_BYTES)})`);
+const result = { raw_bytes: total.raw, gzip_bytes: total.gzip, brotli_bytes: total.brotli, offline_app_gzip_bytes: offlineApp };
 let missed = total.gzip > GOAL_GZIP_BYTES;
 if (missed) console.error(`web_size: the gzipped download is ${kb(total.gzip)}, over the ${kb(GOAL_GZIP_BYTES)} budget`);
+if (offlineApp > GOAL_OFFLINE_APP_GZIP_BYTES) {
+  missed = true;
+  console.error(`web_size: the service worker and manifest are ${kb(offlineApp)} gzipped, over ${kb(GOAL_OFFLINE_APP_GZIP_BYTES)}`);
+}
 
 if (!sizeOnly) {
   const browser = await launchBrowser();

@@ -18,10 +18,28 @@ target_compile_options(engine_web PRIVATE ${BANKDAY_WARNINGS})
 find_program(BANKDAY_GZIP gzip REQUIRED)
 find_program(BANKDAY_BROTLI brotli)  # optional: without it only .gz copies are written
 
+# The installable app's icons are rendered by the native game (its AppIcon
+# scene): scripts/build passes its path.
+set(BANKDAY_ICON_RENDERER "" CACHE FILEPATH "A native bankday that renders the web app's icons")
+if(NOT BANKDAY_ICON_RENDERER)
+  message(FATAL_ERROR "The web build needs BANKDAY_ICON_RENDERER, a native bankday for the icons: build with scripts/build web")
+endif()
+set(BANKDAY_ICONS)
+foreach(size 180 192 512)
+  set(icon "${BANKDAY_SITE_DIR}/icon-${size}.png")
+  add_custom_command(OUTPUT "${icon}"
+    COMMAND "${BANKDAY_ICON_RENDERER}" --scene AppIcon --screenshot "${icon}" --size ${size}x${size}
+    DEPENDS "${BANKDAY_ICON_RENDERER}"
+    COMMENT "Rendering the app icon ${size}x${size}")
+  list(APPEND BANKDAY_ICONS "${icon}")
+endforeach()
+
 # A program for the page: <dir>/<name>.js + .wasm, the page <html> written
-# next to it as <page_name> (with the wasm's size filled in), and a .gz (and
-# .br) copy of each of the three.
+# next to it as <page_name> (with the wasm's size and files' addresses filled
+# in), and a .gz (and .br) copy of each. OFFLINE_APP adds the installable
+# app: manifest, icons and service worker.
 function(bankday_web_program target name dir source html page_name)
+  cmake_parse_arguments(web "OFFLINE_APP" "" "" ${ARGN})
   add_executable(${target} ${source})
   target_link_libraries(${target} PRIVATE engine_web)
   target_compile_options(${target} PRIVATE ${BANKDAY_WARNINGS})
@@ -42,24 +60,38 @@ function(bankday_web_program target name dir source html page_name)
     -sGL_SUPPORT_SIMPLE_ENABLE_EXTENSIONS=0
     "-sEXPORTED_RUNTIME_METHODS=[ccall,cwrap]"
     "--js-library=${BANKDAY_WEB_LIBRARY}")
+  set(served_files ${page_name} ${name}.js ${name}.wasm)
+  set(offline_options)
+  set(offline_inputs)
+  set(offline_outputs)
+  if(web_OFFLINE_APP)
+    list(APPEND served_files manifest.webmanifest sw.js)
+    string(REPLACE ";" "," icons "${BANKDAY_ICONS}")  # one argument on the command line
+    set(offline_options "-DMANIFEST_IN=${CMAKE_CURRENT_SOURCE_DIR}/web/manifest.webmanifest"
+        "-DWORKER_IN=${CMAKE_CURRENT_SOURCE_DIR}/web/sw.js" "-DICONS=${icons}")
+    set(offline_outputs "${dir}/manifest.webmanifest" "${dir}/sw.js")
+    set(offline_inputs "${CMAKE_CURRENT_SOURCE_DIR}/web/manifest.webmanifest" "${CMAKE_CURRENT_SOURCE_DIR}/web/sw.js"
+        ${BANKDAY_ICONS})
+  endif()
   set(compressed)
-  foreach(served ${page_name} ${name}.js ${name}.wasm)
+  foreach(served ${served_files})
     list(APPEND compressed "${dir}/${served}.gz")
     if(BANKDAY_BROTLI)
       list(APPEND compressed "${dir}/${served}.br")
     endif()
   endforeach()
   add_custom_command(
-    OUTPUT "${dir}/${page_name}" ${compressed}
+    OUTPUT "${dir}/${page_name}" ${offline_outputs} ${compressed}
     COMMAND ${CMAKE_COMMAND} "-DPAGE_IN=${CMAKE_CURRENT_SOURCE_DIR}/${html}" "-DPAGE_OUT=${dir}/${page_name}"
             "-DJS=${dir}/${name}.js" "-DWASM=${dir}/${name}.wasm" "-DGZIP=${BANKDAY_GZIP}" "-DBROTLI=${BANKDAY_BROTLI}"
-            -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/web_site.cmake"
+            ${offline_options} -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/web_site.cmake"
     DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${html}" "${CMAKE_CURRENT_SOURCE_DIR}/cmake/web_site.cmake" ${target}
+            ${offline_inputs}
     COMMENT "Writing ${page_name} and the compressed copies in ${dir}")
   add_custom_target(${target}_page ALL DEPENDS "${dir}/${page_name}")
 endfunction()
 
-bankday_web_program(bankday_web bankday "${BANKDAY_SITE_DIR}" web/main.cpp web/index.html index.html)
+bankday_web_program(bankday_web bankday "${BANKDAY_SITE_DIR}" web/main.cpp web/index.html index.html OFFLINE_APP)
 target_link_libraries(bankday_web PRIVATE app)
 target_link_options(bankday_web PRIVATE
   -sMIN_WEBGL_VERSION=2

@@ -2,24 +2,102 @@
 # wasm's size filled in (the loading indicator counts against it), then a
 # gzip -9 copy and, where brotli is installed, a brotli copy of each file the
 # page downloads, for web/serve.mjs (or any server) to send pre-compressed.
-#   cmake -DPAGE_IN=.. -DPAGE_OUT=.. -DJS=.. -DWASM=.. -DGZIP=.. [-DBROTLI=..] -P web_site.cmake
+#   cmake -DPAGE_IN=.. -DPAGE_OUT=.. -DJS=.. -DWASM=.. -DGZIP=.. [-DBROTLI=..]
+#         [-DMANIFEST_IN=.. -DWORKER_IN=.. -DICONS=a.png,b.png] -P web_site.cmake
+# With MANIFEST_IN and WORKER_IN it also makes the installable, offline app:
+# every file is addressed with its content's hash (bankday.wasm?v=1f0c…), so
+# a browser or the service worker never mixes two builds; the manifest lists
+# the icons (already rendered into the folder); sw.js lists what it keeps
+# offline with each file's SHA-256, which it checks before keeping a file.
+get_filename_component(site "${PAGE_OUT}" DIRECTORY)
+
+# "name?v=<16 hex of the file's SHA-256>", and the whole hash in <var>_SHA256.
+function(versioned var file)
+  file(SHA256 "${file}" sha)
+  get_filename_component(name "${file}" NAME)
+  string(SUBSTRING "${sha}" 0 16 short)
+  set(${var} "${name}?v=${short}" PARENT_SCOPE)
+  set(${var}_SHA256 "${sha}" PARENT_SCOPE)
+endfunction()
+
+versioned(js_url "${JS}")
+versioned(wasm_url "${WASM}")
+set(replacements __BANKDAY_JS__ "${js_url}" __BANKDAY_WASM__ "${wasm_url}")
+set(served "${PAGE_OUT}" "${JS}" "${WASM}")
+set(build_id "${js_url_SHA256}${wasm_url_SHA256}")
+
+if(DEFINED MANIFEST_IN)
+  string(REPLACE "," ";" ICONS "${ICONS}")
+  file(READ "${MANIFEST_IN}" manifest)
+  foreach(icon ${ICONS})
+    get_filename_component(icon_name "${icon}" NAME_WE)  # icon-192
+    versioned(icon_url "${icon}")
+    string(TOUPPER "${icon_name}" key)
+    string(REPLACE "-" "_" key "${key}")
+    string(REPLACE "__BANKDAY_${key}__" "${icon_url}" manifest "${manifest}")
+    list(APPEND replacements "__BANKDAY_${key}__" "${icon_url}")
+    string(APPEND build_id "${icon_url_SHA256}")
+  endforeach()
+  if(manifest MATCHES "__BANKDAY_[A-Z0-9_]+__")
+    message(FATAL_ERROR "${MANIFEST_IN} names ${CMAKE_MATCH_0}, which is none of the icons given")
+  endif()
+  file(WRITE "${site}/manifest.webmanifest" "${manifest}")
+  versioned(manifest_url "${site}/manifest.webmanifest")
+  list(APPEND replacements __BANKDAY_MANIFEST__ "${manifest_url}")
+  list(APPEND served "${site}/manifest.webmanifest")
+  string(APPEND build_id "${manifest_url_SHA256}")
+endif()
+
+# The game's build: what the page loads, by content.
+string(SHA256 build_id "${build_id}")
+string(SUBSTRING "${build_id}" 0 16 build_id)
 file(SIZE "${WASM}" wasm_bytes)
+list(APPEND replacements __BANKDAY_WASM_BYTES__ "${wasm_bytes}" __BANKDAY_BUILD__ "${build_id}")
+
 file(READ "${PAGE_IN}" page)
-string(REPLACE "__BANKDAY_WASM_BYTES__" "${wasm_bytes}" page "${page}")
+list(LENGTH replacements count)
+math(EXPR last "${count} - 1")
+foreach(i RANGE 0 ${last} 2)
+  math(EXPR j "${i} + 1")
+  list(GET replacements ${i} placeholder)
+  list(GET replacements ${j} value)
+  string(REPLACE "${placeholder}" "${value}" page "${page}")
+endforeach()
 file(WRITE "${PAGE_OUT}" "${page}")
 
-foreach(served "${PAGE_OUT}" "${JS}" "${WASM}")
+if(DEFINED WORKER_IN AND NOT DEFINED MANIFEST_IN)
+  message(FATAL_ERROR "WORKER_IN needs MANIFEST_IN: the service worker keeps the manifest")
+endif()
+if(DEFINED WORKER_IN)
+  # What the service worker keeps: the page, its script, wasm and manifest.
+  # The icons are left to the browser, which fetches them when installing.
+  versioned(page_url "${PAGE_OUT}")
+  set(files "")
+  foreach(var page_url js_url wasm_url manifest_url)
+    string(APPEND files "\n  ['${${var}}', '${${var}_SHA256}'],")
+  endforeach()
+  string(SHA256 cache_id "${build_id}${page_url_SHA256}")
+  string(SUBSTRING "${cache_id}" 0 16 cache_id)
+  file(READ "${WORKER_IN}" worker)
+  string(REPLACE "__BANKDAY_CACHE__" "bankday-${cache_id}" worker "${worker}")
+  string(REPLACE "__BANKDAY_PAGE__" "${page_url}" worker "${worker}")
+  string(REPLACE "__BANKDAY_FILES__" "[${files}\n]" worker "${worker}")
+  file(WRITE "${site}/sw.js" "${worker}")
+  list(APPEND served "${site}/sw.js")
+endif()
+
+foreach(file ${served})
   # -n: no name or time stamp inside, so a rebuild of the same file is the same bytes.
-  execute_process(COMMAND "${GZIP}" -9 -n -k -f "${served}" RESULT_VARIABLE failed)
+  execute_process(COMMAND "${GZIP}" -9 -n -k -f "${file}" RESULT_VARIABLE failed)
   if(failed)
-    message(FATAL_ERROR "gzip failed on ${served}")
+    message(FATAL_ERROR "gzip failed on ${file}")
   endif()
   if(BROTLI)
-    execute_process(COMMAND "${BROTLI}" -q 11 -k -f "${served}" RESULT_VARIABLE failed)
+    execute_process(COMMAND "${BROTLI}" -q 11 -k -f "${file}" RESULT_VARIABLE failed)
     if(failed)
-      message(FATAL_ERROR "brotli failed on ${served}")
+      message(FATAL_ERROR "brotli failed on ${file}")
     endif()
   else()
-    file(REMOVE "${served}.br")  # never serve a copy older than its file
+    file(REMOVE "${file}.br")  # never serve a copy older than its file
   endif()
 endforeach()

@@ -1,6 +1,7 @@
 #include "app/level_table.h"
 
 #include "app/bots/bots.h"
+#include "scenes/app_icon.h"
 #include "scenes/atm_scene.h"
 #include "scenes/bank_account_scene.h"
 #include "scenes/bank_lock_scene.h"
@@ -38,6 +39,7 @@ const std::vector<SceneEntry>& build_list_table() {
 const std::vector<SceneEntry>& extra_scene_table() {
   static const std::vector<SceneEntry> table = {
       {scenes::kShowcaseScene, scenes::build_showcase_scene},
+      {scenes::kAppIconScene, scenes::build_app_icon_scene},
       {scenes::kMoneyCollector2TypesScene, scenes::build_money_collector_2types_scene, play_money_collector},
   };
   return table;

@@ -7,10 +7,9 @@ namespace scenes {
 
 using namespace kit;
 
-void build_boot_scene(engine::Engine& e) {
-  camera(e, {0, 2.6f, -11.0f}, {-3, 0, 0}, 50);
-
-  // A small bank front: steps, columns, a pediment and its sign.
+// A small bank front: steps, columns, a pediment and its sign, a gold coin
+// on top. The boot scene and the app's icon show it.
+engine::GameObject& bank_front(engine::Engine& e) {
   engine::GameObject& bank = e.create("Bank");
   primitive(e, "Ground", engine::Mesh::Plane, {0, 0, 20}, {12, 1, 6}, palette::floor, &bank);
   primitive(e, "Steps", engine::Mesh::Box, {0, 0.15f, -0.6f}, {5.4f, 0.3f, 1.2f}, palette::wall, &bank);
@@ -26,6 +25,13 @@ void build_boot_scene(engine::Engine& e) {
   primitive(e, "Coin", engine::Mesh::Cylinder, {0, 4.35f, 0.2f}, {0.7f, 0.05f, 0.7f}, palette::gold, &bank)
       .transform()
       .set_local_euler({90, 0, 0});
+  return bank;
+}
+
+void build_boot_scene(engine::Engine& e) {
+  camera(e, {0, 2.6f, -11.0f}, {-3, 0, 0}, 50);
+
+  bank_front(e);
 
   engine::GameObject& manager = e.create("Menu_GameManager");
   manager.add<Menu_GameManager>();

@@ -6,9 +6,12 @@
 
 namespace engine {
 class Engine;
+class GameObject;
 }
 
 namespace scenes {
 inline constexpr std::string_view kBootScene = "Boot";
 void build_boot_scene(engine::Engine& engine);
+// The bank front the boot scene stands in front of (also the app icon's).
+engine::GameObject& bank_front(engine::Engine& engine);
 }  // namespace scenes

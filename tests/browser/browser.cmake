@@ -12,8 +12,10 @@ if(BANKDAY_NODE AND BANKDAY_EMXX AND EXISTS "${BANKDAY_CHROMIUM}" AND EXISTS "${
     set(web_preset web-ci)
   endif()
   add_test(NAME browser_build COMMAND "${CMAKE_SOURCE_DIR}/scripts/build" ${web_preset} WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
-  set_tests_properties(browser_build PROPERTIES FIXTURES_SETUP web_build TIMEOUT 1200)
-  foreach(name smoke store sound serve autoplay replay)
+  # The native game just built renders the web app's icons.
+  set_tests_properties(browser_build PROPERTIES FIXTURES_SETUP web_build TIMEOUT 1200
+    ENVIRONMENT "BANKDAY_ICON_RENDERER=$<TARGET_FILE:bankday>")
+  foreach(name smoke store sound serve autoplay replay offline)
     add_test(NAME browser_${name}
       COMMAND "${BANKDAY_NODE}" "tests/browser/${name}.mjs" "build/${web_preset}/site"
       WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")

@@ -136,21 +136,21 @@ export async function waitForFirstFrame(page, timeout = 15000) {
   await page.waitForFunction(() => window.bankday && window.bankday.ready, null, { timeout });
 }
 
-// How the screenshot looks: the share of pixels that differ from the most
-// common colour, and how many colours (in steps of 16) appear at all. A blank
-// or single-colour canvas has a share near 0 and very few colours.
-export async function pictureStats(page) {
-  const png = (await page.screenshot()).toString('base64');
-  return page.evaluate(async (data) => {
+// How an image looks: its size, the share of pixels that differ from the
+// most common colour, how many colours (in steps of 16) appear at all, and
+// the colour of its top left pixel. A blank or single-colour picture has a
+// share near 0 and very few colours. `src` is any address the page can load.
+export async function imageStats(page, src) {
+  return page.evaluate(async (address) => {
     const image = new Image();
-    image.src = `data:image/png;base64,${data}`;
+    image.src = address;
     await image.decode();
     const canvas = document.createElement('canvas');
-    canvas.width = image.width;
-    canvas.height = image.height;
+    canvas.width = image.naturalWidth;
+    canvas.height = image.naturalHeight;
     const ctx = canvas.getContext('2d');
     ctx.drawImage(image, 0, 0);
-    const pixels = ctx.getImageData(0, 0, image.width, image.height).data;
+    const pixels = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
     const counts = new Map();
     for (let i = 0; i < pixels.length; i += 4) {
       const key = ((pixels[i] >> 4) << 8) | ((pixels[i + 1] >> 4) << 4) | (pixels[i + 2] >> 4);
@@ -158,8 +158,16 @@ export async function pictureStats(page) {
     }
     const total = pixels.length / 4;
     const top = Math.max(...counts.values());
-    return { width: image.width, height: image.height, colours: counts.size, nonBackground: 1 - top / total };
-  }, png);
+    return {
+      width: canvas.width, height: canvas.height, colours: counts.size, nonBackground: 1 - top / total,
+      corner: [pixels[0], pixels[1], pixels[2]],
+    };
+  }, src);
+}
+
+// How the page's screenshot looks (imageStats).
+export async function pictureStats(page) {
+  return imageStats(page, `data:image/png;base64,${(await page.screenshot()).toString('base64')}`);
 }
 
 // Tells the page it went to the background and back, as a phone does when
