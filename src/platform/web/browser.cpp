@@ -13,6 +13,7 @@
 #include "platform/input/pointer_router.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_canvas.h"
+#include "platform/web/web_display.h"
 
 extern "C" {
 void bankday_web_listen_pointer(const char* selector);
@@ -91,6 +92,7 @@ bool run_browser(Engine& engine, std::function<void(float dt)> tick) {
   }
   g_loop = loop.get();
   engine.audio().set_device(std::make_unique<WebAudioDevice>());
+  engine.set_display(std::make_unique<WebDisplay>(loop->canvas.selector()));
   bankday_web_listen_pointer(loop->canvas.selector().c_str());
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, on_visibility);
   // 0 frames per second: follow the display's refresh (requestAnimationFrame).
