@@ -4,6 +4,10 @@
 // is seeded from the clock, so every page load deals afresh, unless the
 // address asks for one seed (?seed=N). With ?autoplay the bots play the
 // level list through once (&speed=N: N fixed steps per animation frame).
+// With ?replay the page plays back the recording window.bankday.replay(text)
+// left in sessionStorage, on in-memory stores, at the recorded screen size
+// and pace (&speed=N: N recorded frames per animation frame), and ends with
+// the store and scene hash a native `bankday --replay` prints.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -27,6 +31,8 @@
 extern "C" {
 void bankday_web_console(int level, const char* text);
 char* bankday_web_url_param(const char* name);
+char* bankday_web_replay_text();
+void bankday_web_replay_over(int frames);
 }
 
 namespace {
@@ -63,15 +69,18 @@ uint64_t choose_seed() {
   return static_cast<uint64_t>(emscripten_date_now());
 }
 
+// The player's own game: progress and settings in localStorage.
+engine::EngineConfig player_config(uint64_t seed) {
+  engine::EngineConfig config;
+  config.seed = seed;
+  config.store = std::make_unique<engine::web::WebStore>("bankday:");
+  // Not under "bankday:": saving progress replaces every key there.
+  config.settings = std::make_unique<engine::web::WebStore>("bankday-settings:");
+  return config;
+}
+
 struct WebGame {
-  explicit WebGame(uint64_t seed) : seed(seed), engine([seed] {
-      engine::EngineConfig config;
-      config.seed = seed;
-      config.store = std::make_unique<engine::web::WebStore>("bankday:");
-      // Not under "bankday:": saving progress replaces every key there.
-      config.settings = std::make_unique<engine::web::WebStore>("bankday-settings:");
-      return config;
-    }()) {}
+  WebGame(uint64_t seed, engine::EngineConfig config) : seed(seed), engine(std::move(config)) {}
   uint64_t seed;
   engine::Engine engine;
   bankday::Driver driver{engine};
@@ -83,6 +92,10 @@ struct WebGame {
   // by hand. &speed=N runs N steps per animation frame.
   std::unique_ptr<bankday::Autoplay> autoplay;
   int autoplay_speed = 1;
+  // ?replay: the recording played back instead of the player's input.
+  std::unique_ptr<bankday::Replay> replay;
+  int replay_speed = 1;
+  float replay_lag = 0.0f;  // real seconds the replay is behind (speed 1)
 };
 
 WebGame* g_game = nullptr;
@@ -110,6 +123,96 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bankday_scene_hash() {
   return text.c_str();
 }
 
+namespace {
+
+int speed_from_address() {
+  const uint64_t speed = number_from_address("speed", "playing at speed 1").value_or(1);
+  return static_cast<int>(std::clamp<uint64_t>(speed, 1, 64));
+}
+
+// Said on the page instead of a game, and in the console.
+void say_replay_failed(const std::string& text) {
+  engine::Log::warning(text);
+  engine::web::show_message(text.c_str());
+}
+
+// The replay is over: the page keeps its last frame on screen and the console
+// gets the lines a native replay prints.
+void finish_replay(WebGame& g) {
+  const long long frames = g.engine.frame();
+  g.replay.reset();
+  engine::Log::info(engine::format("Replay over after {0} frames", frames));
+  const std::string summary = bankday::run_summary(g.engine);
+  for (size_t at = 0; at < summary.size();) {
+    const size_t end = summary.find('\n', at);
+    bankday_web_console(0, summary.substr(at, end - at).c_str());
+    at = end == std::string::npos ? summary.size() : end + 1;
+  }
+  bankday_web_replay_over(static_cast<int>(frames));
+}
+
+// One animation frame of a replay: `speed` recorded frames, or at speed 1 as
+// many as keep it at the recorded pace (a few at most, so a slow page lags
+// behind instead of stalling).
+void play_replay(WebGame& g, float dt) {
+  constexpr int kMostPerFrame = 4;
+  int steps = g.replay_speed;
+  if (g.replay_speed == 1) {
+    g.replay_lag = std::min(g.replay_lag + dt, kMostPerFrame * g.replay->frame_time());
+    steps = kMostPerFrame;
+  }
+  for (int i = 0; i < steps && g.replay; ++i) {
+    // Half a frame early rather than a whole one late.
+    if (g.replay_speed == 1 && g.replay_lag < 0.5f * g.replay->frame_time()) break;
+    const std::optional<float> step = g.replay->next(g.engine);
+    if (!step) {
+      finish_replay(g);
+      break;
+    }
+    g.engine.step(*step);
+    g.replay_lag -= *step;
+  }
+}
+
+// ?replay: the game the recording left in sessionStorage was made on, or a
+// message saying why there is none.
+WebGame* start_replay() {
+  char* stored = bankday_web_replay_text();
+  if (!stored) {
+    say_replay_failed("There is no recording to replay: window.bankday.replay(text) or the debug overlay's "
+                      "\"replay a recording\" gives one.");
+    return nullptr;
+  }
+  const std::string text = stored;
+  std::free(stored);
+  std::string error;
+  std::optional<bankday::Recording> recording = bankday::parse_recording(text, error);
+  if (!recording) {
+    say_replay_failed("This recording cannot be replayed: " + error);
+    return nullptr;
+  }
+  bankday::warn_if_other_build(*recording);
+  // The recording brings the stores it started from; the player's stay untouched.
+  engine::EngineConfig config;
+  config.seed = recording->seed;
+  config.screen_size = recording->screen;
+  static WebGame game(recording->seed, std::move(config));
+  bankday::setup_game(game.engine);
+  game.replay = std::make_unique<bankday::Replay>(std::move(*recording));
+  if (!game.replay->start(game.engine)) {
+    say_replay_failed("This recording cannot be replayed: its start scene '" + game.replay->recording().scene +
+                      "' is not a scene.");
+    return nullptr;
+  }
+  game.replay_speed = speed_from_address();
+  const bankday::Recording& r = game.replay->recording();
+  engine::Log::info(engine::format("Replaying {0} frames from seed {1} at {2}x{3}", r.end_frame, r.seed, r.screen.x,
+                                   r.screen.y));
+  return &game;
+}
+
+}  // namespace
+
 int main() {
   // The console is the web version's stderr; stderr itself would show every
   // line as an error.
@@ -118,9 +221,20 @@ int main() {
     bankday_web_console(line.level == engine::LogLevel::Warning ? 1 : 0, line.text.c_str());
   });
 
+  if (flag_in_address("replay")) {
+    g_game = start_replay();
+    if (!g_game) return 0;
+    engine::web::run_browser(
+        g_game->engine, [](float dt) {
+          if (g_game->replay) play_replay(*g_game, dt);
+        },
+        engine::web::BrowserMode::Watch);
+    return 0;
+  }
+
   const uint64_t seed = choose_seed();
   engine::Log::info(engine::format("Random seed {0} (add ?seed={0} to the address to deal the same again)", seed));
-  static WebGame game(seed);
+  static WebGame game(seed, player_config(seed));
   g_game = &game;
   bankday::setup_game(game.engine);
   game.recorder = std::make_unique<bankday::Recorder>(game.engine, game.seed);
@@ -128,8 +242,7 @@ int main() {
   game.recorder->set_start_scene(game.engine.active_scene_name());
   if (flag_in_address("autoplay")) {
     game.autoplay = std::make_unique<bankday::Autoplay>(game.engine);
-    const uint64_t speed = number_from_address("speed", "playing at speed 1").value_or(1);
-    game.autoplay_speed = static_cast<int>(std::clamp<uint64_t>(speed, 1, 64));
+    game.autoplay_speed = speed_from_address();
   }
   engine::web::run_browser(game.engine, [](float dt) {
     WebGame& g = *g_game;

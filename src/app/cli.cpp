@@ -247,10 +247,7 @@ int run_replay(const Options& o, const WindowRunner& window) {
     std::fprintf(stderr, "bankday: %s: %s\n", o.replay.c_str(), error.c_str());
     return 2;
   }
-  if (recording->build != build_version()) {
-    engine::Log::warning("The recording was made by build " + recording->build + ", this is " +
-                         std::string(build_version()) + "; it may play differently");
-  }
+  warn_if_other_build(*recording);
   engine::EngineConfig config;
   config.seed = recording->seed;
   config.screen_size = recording->screen;

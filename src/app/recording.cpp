@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
 
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
 
 #ifndef BANKDAY_VERSION
@@ -156,6 +157,12 @@ std::string format_recording(const Recording& r) {
   }
   out += "end " + std::to_string(r.end_frame) + "\n";
   return out;
+}
+
+void warn_if_other_build(const Recording& recording) {
+  if (recording.build == build_version()) return;
+  engine::Log::warning("The recording was made by build " + recording.build + ", this is " +
+                       std::string(build_version()) + "; it may play differently");
 }
 
 std::optional<Recording> parse_recording(std::string_view text, std::string& error) {

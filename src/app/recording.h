@@ -47,6 +47,9 @@ struct Recording {
 };
 
 std::string format_recording(const Recording& recording);
+// Says in the log when another build of the game made the recording (it may
+// play differently).
+void warn_if_other_build(const Recording& recording);
 // Nothing, with `error` naming the line ("line 3: ..."), for a malformed text.
 std::optional<Recording> parse_recording(std::string_view text, std::string& error);
 
@@ -85,6 +88,8 @@ class Replay {
   std::optional<float> next(engine::Engine& engine);
   bool step(engine::Engine& engine);  // next, then the engine's step; false once over
   const Recording& recording() const { return recording_; }
+  // The frame time of the latest frame played (the first one's before any).
+  float frame_time() const { return dt_; }
 
  private:
   Recording recording_;

@@ -5,7 +5,10 @@
 // scene_hash on both sides) and say the game's log lines the page said. The
 // ?debug overlay's "save recording" link downloads the same recording. And
 // the bots' run through the level list, stopped at a random moment, replays
-// natively to where the page was.
+// natively to where the page was. The other way: the native bots' whole run,
+// recorded, replays in the page (?replay) to the store, log lines and scene
+// hash the native game printed, on in-memory stores, whatever the player's
+// finger does meanwhile; a missing or malformed recording gets a message.
 // Run: node tests/browser/replay.mjs build/web/site   (BANKDAY_BINARY: the native game)
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -14,7 +17,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { launchBrowser, siteDir, waitForFirstFrame, withGame } from './harness.mjs';
+import { launchBrowser, siteDir, storage, waitForFirstFrame, withGame } from './harness.mjs';
 
 const root = siteDir();
 const binary = process.env.BANKDAY_BINARY || 'build/ci/bankday';
@@ -139,4 +142,101 @@ test('the bots\' run in the browser, stopped anywhere, replays natively to the s
     assert.match(recording, /\nmove \d+ /, 'the bots moved the pointer');
     assert.deepEqual(game.errors, []);
   });
+});
+
+// The game's own log lines of a native run (stderr), without the bots' notes,
+// which a replay has no bots to write.
+function gameLines(stderr) {
+  return stderr.split('\n').filter(Boolean).map((l) => l.replace(/^\[(info|warning)\] /, ''))
+    .filter((l) => !l.startsWith('Autoplay:'));
+}
+
+test('the native bots\' whole run replays in the browser to the same store, log and scene hash, and leaves the player\'s store alone', async () => {
+  const seed = Math.floor(Math.random() * 1e9);
+  const dir = mkdtempSync(join(tmpdir(), 'bankday-webreplay-'));
+  const file = join(dir, 'autoplay.rec');
+  const native = spawnSync(binary, ['--headless', '--autoplay', '--seed', String(seed), '--record', file, '--store', dir],
+    { encoding: 'utf8' });
+  assert.equal(native.status, 0, `the native autoplay of seed ${seed} failed: ${native.stderr}`);
+  assert.match(native.stdout, /^store day \d+\n(.*\n)*scene hash [0-9a-f]{16}\n$/);
+  const recording = readFileSync(file, 'utf8');
+  const frames = Number(/\nend (\d+)\n$/.exec(recording)[1]);
+  const size = /\nsize (\d+) (\d+)\n/.exec(recording).slice(1).map(Number);
+
+  // The player's progress, which the replay must not touch.
+  const progress = { 'bankday:money': '90', 'bankday:day': '4', 'bankday-settings:mute': '1' };
+  const before = `sessionStorage.setItem('bankday-replay', ${JSON.stringify(recording)});
+    for (const [key, value] of Object.entries(${JSON.stringify(progress)})) localStorage.setItem(key, value);`;
+  await withGame(browser, root, { query: '?replay&speed=64', before }, async (game) => {
+    await waitForFirstFrame(game.page);
+    // The recorded screen, scaled into the page; the player's finger is not passed on.
+    assert.deepEqual(await game.page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      return [canvas.width, canvas.height];
+    }), size);
+    await game.touch('touchStart', [{ x: 400, y: 200, id: 1 }]);
+    await game.touch('touchMove', [{ x: 300, y: 100, id: 1 }]);
+    await game.touch('touchEnd', []);
+    await game.page.waitForFunction(() => window.bankday.replayOver !== null, null, { timeout: 600000 });
+    assert.deepEqual(await game.input(), { downs: 0, moves: 0, ups: 0 });
+
+    const summary = await game.page.evaluate(() => window.bankday.summary());
+    assert.equal(summary, native.stdout, `seed ${seed}: the page's replay ends where the native run did (recording in ${file})`);
+    assert.equal(await game.page.evaluate(() => window.bankday.sceneHash()), /scene hash ([0-9a-f]+)/.exec(summary)[1]);
+    assert.equal(await game.page.evaluate(() => window.bankday.replayOver), frames);
+    const lines = game.lines();
+    let at = 0;
+    for (const line of gameLines(native.stderr)) {
+      const found = lines.indexOf(line, at);
+      assert.ok(found >= 0, `seed ${seed}: the page never logged "${line}" (after line ${at}); recording in ${file}`);
+      at = found + 1;
+    }
+    // The end, said as the native replay prints it.
+    const over = lines.indexOf(`Replay over after ${frames} frames`);
+    assert.ok(over >= 0, 'the console says the replay is over');
+    assert.equal(lines.slice(over + 1).join('\n') + '\n', native.stdout);
+    assert.equal(await game.page.textContent('#replay-note'), `Replay over (${frames} frames)`);
+    assert.equal(await game.page.isVisible('#replay-note'), true);
+    // Stopped: no more frames are played.
+    const last = await game.frame();
+    await game.page.waitForTimeout(300);
+    assert.equal(await game.frame(), last);
+
+    const left = await storage(game.page);
+    for (const [key, value] of Object.entries(progress)) assert.equal(left[key], value, `${key} after the replay`);
+    assert.deepEqual(Object.keys(left).filter((k) => k.startsWith('bankday')).sort(), Object.keys(progress).sort());
+    assert.deepEqual(game.errors, []);
+  });
+});
+
+test('a missing, malformed or cut-short recording gets a message naming what is wrong, and nothing breaks', async () => {
+  const good = 'bankday-recording 1\nbuild 0.1.0\nseed 5\nsize 844 390\nscene Boot\ndt 0 0.0166666675\nend 30\n';
+  const cases = [
+    { name: 'no recording', query: '?replay', message: /^There is no recording to replay: / },
+    { name: 'picked in the overlay, malformed', pick: good.replace('seed 5', 'seed five'),
+      message: /^This recording cannot be replayed: line 3: seed takes a non-negative integer$/ },
+    { name: 'given to replay(), cut short', give: good.replace('end 30\n', ''),
+      message: /^This recording cannot be replayed: line 6: the recording stops before its "end" line/ },
+    { name: 'an unknown start scene', give: good.replace('scene Boot', 'scene Nowhere'),
+      message: /^This recording cannot be replayed: its start scene 'Nowhere' is not a scene\.$/ },
+  ];
+  for (const c of cases) {
+    await withGame(browser, root, { query: c.query || '?debug&speed=4' }, async (game) => {
+      if (c.pick || c.give) {
+        await waitForFirstFrame(game.page);
+        const reloaded = game.page.waitForURL(/[?&]replay$/);
+        if (c.pick) {
+          await game.page.setInputFiles('#replay-file', { name: 'bug.rec', mimeType: 'text/plain', buffer: Buffer.from(c.pick) });
+        } else {
+          await game.page.evaluate((text) => window.bankday.replay(text), c.give);
+        }
+        await reloaded;
+        assert.match(game.page.url(), /\?debug&speed=4&replay$/, `${c.name}: the other parameters stay`);
+      }
+      await game.page.waitForSelector('#message:not([hidden])', { timeout: 15000 });
+      assert.match(await game.page.textContent('#message-text'), c.message, c.name);
+      assert.equal(await game.page.evaluate(() => window.bankday.summary()), '', `${c.name}: no game runs`);
+      assert.deepEqual(game.errors, [], c.name);
+    });
+  }
 });

@@ -32,9 +32,13 @@ void ChamberStir::update() {
     if (coin.tag != "coin") continue;
     now.push_back(coin.handle());
     if (std::find(seen_.begin(), seen_.end(), coin.handle()) != seen_.end()) continue;
-    coin.transform().set_position(point + glm::vec3(random.range(-half_width, half_width),
-                                                    random.range(-height_jitter, height_jitter),
-                                                    random.range(-half_width, half_width)));
+    // One draw per statement: the order a call's arguments are worked out in
+    // is the compiler's choice, and every build must draw alike. z, y, x is
+    // the order the native build has always drawn in.
+    const float z = random.range(-half_width, half_width);
+    const float y = random.range(-height_jitter, height_jitter);
+    const float x = random.range(-half_width, half_width);
+    coin.transform().set_position(point + glm::vec3(x, y, z));
   }
   seen_ = std::move(now);
 }

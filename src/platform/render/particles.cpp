@@ -89,10 +89,16 @@ Particle ParticleSystem::make_particle() {
     case Shape::Point:
       heading = random_in_cone(random_, direction, cone_angle);
       break;
-    case Shape::Box:
-      local = glm::vec3(random_.range(-0.5f, 0.5f), random_.range(-0.5f, 0.5f), random_.range(-0.5f, 0.5f)) * box_size;
+    case Shape::Box: {
+      // One draw per statement, so that every compiler draws alike (z, y, x,
+      // as the native build always has).
+      const float z = random_.range(-0.5f, 0.5f);
+      const float y = random_.range(-0.5f, 0.5f);
+      const float x = random_.range(-0.5f, 0.5f);
+      local = glm::vec3(x, y, z) * box_size;
       heading = random_in_cone(random_, direction, cone_angle);
       break;
+    }
     case Shape::Sphere:
       heading = random_unit_vector(random_);
       local = heading * radius * std::cbrt(random_.value());

@@ -19,16 +19,19 @@ extern "C" {
 void bankday_web_listen_pointer(const char* selector);
 void bankday_web_show_message(const char* text);
 void bankday_web_first_frame();
+void bankday_web_canvas_contain(const char* selector);
 }
 
 namespace engine::web {
 namespace {
 
 struct BrowserLoop {
-  BrowserLoop(Engine& e, std::function<void(float)> t) : engine(e), tick(std::move(t)), router(e.pointer()) {}
+  BrowserLoop(Engine& e, std::function<void(float)> t, BrowserMode m)
+      : engine(e), tick(std::move(t)), mode(m), router(e.pointer()) {}
 
   Engine& engine;
   std::function<void(float)> tick;
+  BrowserMode mode;
   WebCanvas canvas;
   FrameClock clock;
   PointerRouter router;
@@ -50,10 +53,14 @@ void frame() {
     show_message("The game's graphics were lost (the browser reset WebGL). Reload the page to play on.");
     return;
   }
-  const glm::ivec2 size = loop.canvas.fit();
-  loop.engine.set_screen_size(size);
-  loop.router.set_scale(loop.canvas.scale());
+  if (loop.mode == BrowserMode::Play) {
+    loop.engine.set_screen_size(loop.canvas.fit());
+    loop.router.set_scale(loop.canvas.scale());
+  }
   loop.tick(loop.clock.tick(emscripten_get_now() / 1000.0));
+  // Watching, the step may have changed the game's screen.
+  const glm::ivec2 size =
+      loop.mode == BrowserMode::Play ? loop.canvas.size() : loop.canvas.set_size(loop.engine.screen_size());
   loop.renderer.render(loop.engine, size);
   if (!loop.first_frame_shown) {
     loop.first_frame_shown = true;
@@ -78,10 +85,10 @@ EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* event, void*) 
 
 void show_message(const char* text) { bankday_web_show_message(text); }
 
-bool run_browser(Engine& engine, std::function<void(float dt)> tick) {
+bool run_browser(Engine& engine, std::function<void(float dt)> tick, BrowserMode mode) {
   // Lives as long as the page (the context's callbacks point into it).
   static std::unique_ptr<BrowserLoop> loop;
-  loop = std::make_unique<BrowserLoop>(engine, std::move(tick));
+  loop = std::make_unique<BrowserLoop>(engine, std::move(tick), mode);
   if (!loop->canvas.create_context()) {
     show_message("This game needs WebGL2, which this browser does not offer. Try an up-to-date browser.");
     return false;
@@ -93,7 +100,9 @@ bool run_browser(Engine& engine, std::function<void(float dt)> tick) {
   g_loop = loop.get();
   engine.audio().set_device(std::make_unique<WebAudioDevice>());
   engine.set_display(std::make_unique<WebDisplay>(loop->canvas.selector()));
+  // Watching still listens, so touches never scroll or zoom the page.
   bankday_web_listen_pointer(loop->canvas.selector().c_str());
+  if (mode == BrowserMode::Watch) bankday_web_canvas_contain(loop->canvas.selector().c_str());
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, on_visibility);
   // 0 frames per second: follow the display's refresh (requestAnimationFrame).
   emscripten_set_main_loop(frame, 0, EM_FALSE);
@@ -105,7 +114,7 @@ bool run_browser(Engine& engine, std::function<void(float dt)> tick) {
 // Pointer events from the page, in CSS pixels from the canvas's top left.
 extern "C" EMSCRIPTEN_KEEPALIVE void bankday_web_on_pointer(int phase, int contact, float x, float y) {
   using namespace engine::web;
-  if (!g_loop) return;
+  if (!g_loop || g_loop->mode != BrowserMode::Play) return;
   engine::PointerRouter& router = g_loop->router;
   router.set_scale(g_loop->canvas.scale());
   const glm::vec2 at(x, y);

@@ -12,9 +12,15 @@ class Engine;
 
 namespace engine::web {
 
+// Play: the game's screen is the page's canvas and the player's pointer
+// reaches the game. Watch (a replay): the game sets its own screen size, the
+// drawing buffer follows it and the page shows it scaled to fit; the
+// player's pointer is dropped.
+enum class BrowserMode { Play, Watch };
+
 // Starts the loop and returns to the browser, which then calls it every
 // frame; tick(dt) steps the game. Returns false when there is no WebGL2.
-bool run_browser(Engine& engine, std::function<void(float dt)> tick);
+bool run_browser(Engine& engine, std::function<void(float dt)> tick, BrowserMode mode = BrowserMode::Play);
 
 // Shows a message over the canvas (the shell page's message box).
 void show_message(const char* text);

@@ -41,12 +41,17 @@ glm::ivec2 WebCanvas::fit() {
   const double ratio = emscripten_get_device_pixel_ratio();
   const glm::ivec2 wanted(std::max(1, static_cast<int>(std::lround(css_width * ratio))),
                           std::max(1, static_cast<int>(std::lround(css_height * ratio))));
-  if (wanted != size_) {
-    emscripten_set_canvas_element_size(selector_.c_str(), wanted.x, wanted.y);
-    size_ = wanted;
-  }
+  set_size(wanted);
   if (css_width > 0.0 && css_height > 0.0) {
     scale_ = glm::vec2(static_cast<float>(size_.x / css_width), static_cast<float>(size_.y / css_height));
+  }
+  return size_;
+}
+
+glm::ivec2 WebCanvas::set_size(glm::ivec2 size) {
+  if (size != size_) {
+    emscripten_set_canvas_element_size(selector_.c_str(), size.x, size.y);
+    size_ = size;
   }
   return size_;
 }

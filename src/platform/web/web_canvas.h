@@ -1,7 +1,7 @@
 // The page's canvas and its WebGL2 context: makes the context, keeps the
 // drawing buffer at the canvas's size on screen times the device pixel ratio
-// (so resizing, zooming and turning the phone stay sharp), and notices when
-// the browser takes the context away.
+// (so resizing, zooming and turning the phone stay sharp) or at a size the
+// game chooses, and notices when the browser takes the context away.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -18,6 +18,9 @@ class WebCanvas {
   // Resizes the drawing buffer when the layout or the pixel ratio changed;
   // returns its size in pixels.
   glm::ivec2 fit();
+  // Makes the drawing buffer `size` whatever the canvas's size on screen (the
+  // page scales it); returns it.
+  glm::ivec2 set_size(glm::ivec2 size);
   glm::ivec2 size() const { return size_; }
   // Drawing-buffer pixels per CSS pixel, per axis.
   glm::vec2 scale() const { return scale_; }

@@ -197,6 +197,28 @@ mergeInto(LibraryManager.library, {
     return value === null ? 0 : bankdayHeapString(value);
   },
 
+  // The recording the page asked to replay (window.bankday.replay keeps it in
+  // sessionStorage before it reloads with ?replay), as a string the caller
+  // frees; 0 when there is none or the browser refuses storage.
+  bankday_web_replay_text__deps: ['$bankdayHeapString'],
+  bankday_web_replay_text: function() {
+    var text = null;
+    try { text = sessionStorage.getItem('bankday-replay'); } catch (err) {}
+    return text === null ? 0 : bankdayHeapString(text);
+  },
+
+  // A replay shows the game's own screen: the drawing buffer is the game's
+  // size and the page scales it to fit, letterboxed.
+  bankday_web_canvas_contain: function(selector) {
+    var canvas = document.querySelector(UTF8ToString(selector));
+    if (canvas) canvas.classList.add('replaying');
+  },
+
+  // The shell page notes that a replay has played to its end.
+  bankday_web_replay_over: function(frames) {
+    if (Module['onReplayOver']) Module['onReplayOver'](frames);
+  },
+
   // Log lines to the browser console: 0 information, 1 warning.
 
   bankday_web_console: function(level, text) {
