@@ -7,7 +7,7 @@
 #include "app/screen_point.h"
 #include "levels/cash/money_counter.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 #include "platform/ui/graphic.h"
 #include "scenes/money_counter_scene.h"
 

@@ -16,7 +16,7 @@
 #include "app/game_setup.h"
 #include "app/level_table.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 
 using nlohmann::json;
 

@@ -4,7 +4,7 @@
 
 #include "frame/static_data_manager.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/pointer_ray.h"
 #include "platform/render/mesh_renderer.h"

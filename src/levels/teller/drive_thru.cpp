@@ -6,7 +6,7 @@
 #include "frame/static_data_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 #include "platform/tween/tween.h"
 
 namespace Tollbrook {

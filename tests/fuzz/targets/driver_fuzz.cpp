@@ -11,7 +11,7 @@
 #include "app/driver.h"
 #include "app/game_setup.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 
 namespace {
 
