@@ -1,7 +1,7 @@
 // What a player touches is big enough to touch on a phone, held upright as
 // well as sideways: each level's bot plays it through the pointer, and at
-// every press the object under the finger is measured as it shows on the
-// screen at that moment.
+// every press the object under the finger, and the print read to decide it,
+// are measured as they show on the screen at that moment.
 #include <fnmatch.h>
 #include <gtest/gtest.h>
 
@@ -17,6 +17,8 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "scenes/atm_scene.h"
+#include "scenes/bank_verify_scene.h"
+#include "scenes/sign_contract_scene.h"
 #include "support/bot_runner.h"
 #include "support/log_capture.h"
 
@@ -26,6 +28,9 @@ namespace {
 // narrower one way, as long as it is this long the other.
 constexpr float kFinger = 40.0f;
 constexpr float kNarrowSide = 24.0f;
+// The height of a line of small print that still reads at that width (a
+// phone shows it at three device pixels to one).
+constexpr float kReadableLine = 10.0f;
 
 struct ScreenRect {
   glm::vec2 min{0.0f}, max{0.0f};
@@ -82,11 +87,16 @@ struct Level {
   // pressed.
   std::vector<const char*> wide;
   float wide_share = 0.0f;
+  // Names (globs) of 3D labels the player reads to decide: every one shown
+  // at a press is a readable line high.
+  std::vector<const char*> read = {};
   int frames = 60 * 60;
 };
 
 const Level kLevels[] = {
     {scenes::kAtmScene, bankday::play_atm, {"Key?", "Enter_keyCap"}, {"drawable"}, 0.6f},
+    {scenes::kSignContractScene, bankday::play_sign_contract, {}, {"drawable"}, 0.55f},
+    {scenes::kBankVerifyScene, bankday::play_bank_verify, {}, {}, 0.0f, {"PassportName", "InvoiceName", "InvoiceMoney"}},
 };
 
 struct Case {
@@ -124,6 +134,7 @@ TEST_P(TouchTargets, WhatTheFingerComesDownOnIsAFingertipWideAndOnTheScreen) {
 
   std::map<std::string, int> presses;  // per target glob
   std::map<std::string, int> wide_presses;
+  std::map<std::string, int> reads;  // per label
   auto matches = [](const std::vector<const char*>& globs, const std::string& name) -> const char* {
     for (const char* g : globs) {
       if (fnmatch(g, name.c_str(), 0) == 0) return g;
@@ -133,6 +144,15 @@ TEST_P(TouchTargets, WhatTheFingerComesDownOnIsAFingertipWideAndOnTheScreen) {
   const std::string failure = testing_support::run_bot(game, level.play, level.frames, [&] {
     if (game.active_scene_name() != level.scene || !game.pointer().pressed()) return;
     const glm::vec2 at = game.pointer().position();
+    for (engine::GameObject* o : game.objects()) {
+      const auto* label = o->get<engine::TextMesh>();
+      if (!label || label->text.empty() || !o->active_in_hierarchy() || !matches(level.read, o->name)) continue;
+      const engine::Camera& camera = *engine::Camera::main(game);
+      const glm::vec3 foot = camera.world_to_screen(o->transform().position());
+      const glm::vec3 head = camera.world_to_screen(o->transform().transform_point({0, label->character_size, 0}));
+      EXPECT_GE(glm::distance(glm::vec2(foot), glm::vec2(head)), kReadableLine) << o->name << " \"" << label->text << "\"";
+      ++reads[o->name];
+    }
     // The nearest of the named objects under the finger: what it lands on.
     const engine::GameObject* hit = nullptr;
     Shown hit_shown;
@@ -163,6 +183,7 @@ TEST_P(TouchTargets, WhatTheFingerComesDownOnIsAFingertipWideAndOnTheScreen) {
   EXPECT_EQ(failure, "") << "the bot plays the level through at this size";
   for (const char* g : level.targets) EXPECT_GT(presses[g], 0) << "a press on " << g;
   for (const char* g : level.wide) EXPECT_GT(wide_presses[g], 0) << "a press on " << g;
+  EXPECT_EQ(reads.empty(), level.read.empty()) << "the labels to read are shown at a press";
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneShapes, TouchTargets, ::testing::ValuesIn(cases()), case_name);
