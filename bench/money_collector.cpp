@@ -7,8 +7,8 @@
 
 #include "app/game_setup.h"
 #include "levels/cash/money_collector.h"
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/ui/graphic.h"

@@ -6,8 +6,8 @@
 #include "app/game_setup.h"
 #include "app/screen_point.h"
 #include "levels/cash/money_counter.h"
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/ui/graphic.h"
 #include "scenes/money_counter_scene.h"
 

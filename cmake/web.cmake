@@ -7,6 +7,7 @@
 set(BANKDAY_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 set(BANKDAY_CHECKS_DIR "${CMAKE_BINARY_DIR}/checks")
 set(BANKDAY_WEB_LIBRARY "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web/web_library.js")
+set(BANKDAY_WEB_DISPLAY_LIBRARY "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web/web_display.js")
 
 # Browser platform layer: main loop, canvas and WebGL2 context, pointer input,
 # localStorage store; it draws with the GL renderer (bankday_gl, window.cmake).
@@ -47,7 +48,7 @@ function(bankday_web_program target name dir source html page_name)
     OUTPUT_NAME ${name}
     SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY "${dir}"
-    LINK_DEPENDS "${BANKDAY_WEB_LIBRARY}"
+    LINK_DEPENDS "${BANKDAY_WEB_LIBRARY};${BANKDAY_WEB_DISPLAY_LIBRARY}"
     # emscripten's JavaScript optimiser needs Debian's acorn module.
     RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
   target_link_options(${target} PRIVATE
@@ -59,7 +60,8 @@ function(bankday_web_program target name dir source html page_name)
     -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     -sGL_SUPPORT_SIMPLE_ENABLE_EXTENSIONS=0
     "-sEXPORTED_RUNTIME_METHODS=[ccall,cwrap]"
-    "--js-library=${BANKDAY_WEB_LIBRARY}")
+    "--js-library=${BANKDAY_WEB_LIBRARY}"
+    "--js-library=${BANKDAY_WEB_DISPLAY_LIBRARY}")
   set(served_files ${page_name} ${name}.js ${name}.wasm)
   set(offline_options)
   set(offline_inputs)

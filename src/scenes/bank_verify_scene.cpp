@@ -151,7 +151,9 @@ void build_bank_verify_scene(engine::Engine& e) {
   register_sprites(people);
 
   GameObject& view = camera(e, kView, kViewEuler, 50);
-  frame_play_area(view, {-2.2f, 0.9f, -0.9f}, {2.2f, 2.6f, 1.6f});
+  // The two papers across (upright they fill the width, so the names read),
+  // the customer at the counter and the door behind up to its sign.
+  frame_play_area(view, {-0.9f, 0.9f, -0.9f}, {0.9f, 2.6f, 1.6f});
 
   // The hall: floor, the back wall with a door the customers come through, the counter.
   primitive(e, "Floor", Mesh::Plane, {0, 0, 2}, {2, 1, 1.2f}, palette::floor);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "components/dismissable.h"
+#include "components/full_screen_toggle.h"
 #include "components/sound_controls.h"
 #include "frame/game_layers.h"
 #include "frame/resolution.h"
@@ -171,6 +172,7 @@ Hud hud(engine::GameObject& canvas) {
   h.day = &ui_text(day_pill, "dayUI", "DAY 1", {0.5f, 0.5f}, {0, 0}, {280, 80}, type::heading, palette::gold);
   h.day->bold = true;
   sound_toggle(canvas);
+  full_screen_toggle(canvas);
   return h;
 }
 
@@ -180,6 +182,14 @@ engine::GameObject& sound_toggle(engine::GameObject& canvas) {
   engine::GameObject& o = rounded_button(canvas, nullptr, "ToggleSound", SoundToggle::kOnCaption, {1, 0}, {-200, 170},
                                          {300, 80}, palette::pill, type::label);
   o.add<SoundToggle>().caption = o.get_in_children<engine::Text>();
+  return o;
+}
+
+engine::GameObject& full_screen_toggle(engine::GameObject& canvas) {
+  // Under the money pill and as wide, as the sound control is under the day pill.
+  engine::GameObject& o = rounded_button(canvas, nullptr, "ToggleFullScreen", FullScreenToggle::kEnterCaption, {0, 0},
+                                         {250, 170}, {400, 80}, palette::pill, type::label);
+  o.add<FullScreenToggle>().caption = o.get_in_children<engine::Text>();
   return o;
 }
 

@@ -101,12 +101,15 @@ struct Hud {
   engine::Text* money = nullptr;
   engine::Text* day = nullptr;
 };
-// Money (top left), day (top right) and, under the day, the mute control.
+// Money (top left), day (top right), under the day the mute control and
+// under the money the full-screen control.
 Hud hud(engine::GameObject& canvas);
 
 // The mute control ("ToggleSound"): a small "SOUND ON" / "SOUND OFF" button
 // in the top right corner.
 engine::GameObject& sound_toggle(engine::GameObject& canvas);
+// FULL SCREEN / EXIT FULL SCREEN under the money pill (components/full_screen_toggle.h).
+engine::GameObject& full_screen_toggle(engine::GameObject& canvas);
 
 // The start control: a big button at the bottom and a hint above it. The
 // button is named after the operation; pressing it also hides the hint card.

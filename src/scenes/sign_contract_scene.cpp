@@ -4,6 +4,7 @@
 
 #include "components/cashier_controller.h"
 #include "components/drive_thru_drawer.h"
+#include "components/upright_framing.h"
 #include "levels/teller/sign_contract.h"
 #include "platform/anim/animator.h"
 #include "platform/look/character_look.h"
@@ -23,6 +24,9 @@ const glm::vec3 kOnCounter{-0.1f, kCounterTop + 0.012f, -0.05f};
 const glm::vec3 kFromCustomer{-0.1f, kCounterTop + 0.012f, 1.0f};
 const glm::vec3 kOutTray{1.35f, kCounterTop + 0.1f, -0.32f};
 const glm::vec2 kSheet{1.6f, 1.25f};  // a contract, landscape, as it lies on the counter
+// The screen shape the view is framed for while a contract lies on the
+// counter to be signed: upright, the contract fills the width.
+constexpr float kContractAspect = 1.1f;
 
 // One contract: a sheet with its title, lines of small print and a signature
 // box. It slides over from the customer when shown ("In") and off into the
@@ -84,7 +88,7 @@ GameObject& progress_board(engine::Engine& e) {
 }  // namespace
 
 void build_sign_contract_scene(engine::Engine& e) {
-  camera(e, {0, 2.6f, -1.9f}, {33, 0, 0}, 50);
+  GameObject& view = camera(e, {0, 2.6f, -1.9f}, {33, 0, 0}, 50);
 
   primitive(e, "Floor", Mesh::Plane, {0, 0, 0}, {3, 1, 3}, hex("#d8cdbd"));
   primitive(e, "Wall", Mesh::Box, {0, 4.0f, 2.6f}, {14, 8, 0.2f}, palette::wall);
@@ -114,6 +118,19 @@ void build_sign_contract_scene(engine::Engine& e) {
   manager.Contract1 = contract(e, "Contract1", "LOAN CONTRACT  1/2");
   manager.Contract2 = contract(e, "Contract2", "INSURANCE  2/2");
   manager.Progress = progress_board(e);
+  {
+    // Upright, the whole counter shows between contracts (one going into the
+    // tray, the bar filling) and the contract being signed fills the width.
+    auto& framing = view.add<UprightFraming>();
+    for (const engine::Ref<GameObject>& sheet : {manager.Contract1, manager.Contract2}) {
+      framing.stages.push_back({[sheet] {
+                                  const GameObject* o = sheet.get();
+                                  const auto* moves = o ? o->get<engine::Animator>() : nullptr;
+                                  return o && o->active_in_hierarchy() && moves && !moves->is_in_state("Out");
+                                },
+                                kContractAspect});
+    }
+  }
 
   // One signing area, laid over whichever contract is on the counter.
   SigningAreaOptions options;

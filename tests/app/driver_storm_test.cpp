@@ -15,8 +15,8 @@
 #include "app/driver.h"
 #include "app/game_setup.h"
 #include "app/level_table.h"
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 
 using nlohmann::json;
 

@@ -232,7 +232,7 @@ describe('game', () => {
     });
   });
 
-  test('a mouse click counts as one tap too', async () => {
+  test('a mouse click counts as one tap too, and leaves the page as it is', async () => {
     await withGame({}, async (game) => {
       await waitForFirstFrame(game.page);
       const [control] = (await game.driver({ op: 'find', name: 'StartGame' })).objects;
@@ -241,6 +241,52 @@ describe('game', () => {
       await game.waitForLine(BOOT_LINE);
       const input = await game.input();
       assert.deepEqual([input.downs, input.ups], [1, 1]);
+      await waitFrames(game, 5);
+      assert.equal(await game.page.evaluate(() => !!document.fullscreenElement), false, 'a mouse does not go full screen');
+    });
+  });
+
+  test('a phone goes full screen on its first tap, the heads-up control leaves it, and that choice holds', async () => {
+    await withGame({}, async (game) => {
+      const fullScreen = () => game.page.evaluate(() => !!document.fullscreenElement);
+      const waitFullScreen = (wanted) => game.page.waitForFunction((w) => !!document.fullscreenElement === w, wanted);
+      const tapObject = async (name) => {
+        const [object] = (await game.driver({ op: 'find', name })).objects;
+        assert.ok(object && object.screen, `${name} is on the screen`);
+        const point = game.toPage(object.screen);
+        await game.page.touchscreen.tap(point.x, point.y);
+      };
+      await waitForFirstFrame(game.page);
+      assert.equal(await fullScreen(), false, 'the page opens as it is');
+      await tapObject('StartGame');
+      await game.waitForLine(BOOT_LINE);  // the tap itself reached the game
+      await waitFullScreen(true);
+      await game.page.waitForFunction(() => window.bankday.driver('{"op":"scene"}').includes('"index":1'));
+      await waitFrames(game, 3);
+      const caption = async () => {
+        const labels = (await game.driver({ op: 'find', name: 'Label' })).objects;
+        return labels.find((o) => o.path.endsWith('ToggleFullScreen/Label')).text;
+      };
+      assert.equal(await caption(), 'EXIT FULL SCREEN', 'the control says how to leave');
+      await tapObject('ToggleFullScreen');
+      await waitFullScreen(false);
+      await waitFrames(game, 2);
+      assert.equal(await caption(), 'FULL SCREEN');
+      // Further taps, and the tab's next load, stay in the page.
+      await tapObject('ToggleSound');
+      await waitFrames(game, 5);
+      assert.equal(await fullScreen(), false);
+      await game.page.reload();
+      await waitForFirstFrame(game.page);
+      await tapObject('StartGame');
+      await waitFrames(game, 5);
+      assert.equal(await fullScreen(), false, 'the choice holds for the tab');
+      // The control takes it full screen again.
+      await game.page.waitForFunction(() => window.bankday.driver('{"op":"scene"}').includes('"index":1'));
+      await waitFrames(game, 3);
+      await tapObject('ToggleFullScreen');
+      await waitFullScreen(true);
+      assert.deepEqual(game.errors, []);
     });
   });
 

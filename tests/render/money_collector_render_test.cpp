@@ -4,7 +4,7 @@
 // at the end.
 #include "app/game_setup.h"
 #include "levels/cash/money_collector.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "frame/static_data_manager.h"
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/pointer_ray.h"
 #include "platform/render/mesh_renderer.h"

@@ -1,7 +1,7 @@
 #include "levels/security/bank_robbery.h"
 
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/pointer_ray.h"
 #include "platform/render/mesh_renderer.h"

@@ -2,8 +2,8 @@
 
 #include "frame/static_data_manager.h"
 #include "platform/anim/animator.h"
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particles.h"
 #include "platform/render/sprite.h"

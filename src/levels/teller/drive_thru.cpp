@@ -5,8 +5,8 @@
 #include "components/cashier_controller.h"
 #include "frame/static_data_manager.h"
 #include "platform/anim/animator.h"
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/tween/tween.h"
 
 namespace Tollbrook {

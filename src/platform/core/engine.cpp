@@ -27,6 +27,10 @@ void Engine::set_settings(std::unique_ptr<Store> settings) {
   settings_ = settings ? std::move(settings) : std::make_unique<MemoryStore>();
 }
 
+void Engine::set_display(std::unique_ptr<Display> display) {
+  display_ = display ? std::move(display) : std::make_unique<Display>();
+}
+
 // ---------------------------------------------------------------- objects
 
 GameObject& Engine::create(std::string name, GameObject* parent) {

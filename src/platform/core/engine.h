@@ -19,6 +19,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/audio/audio.h"
+#include "platform/core/display.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
@@ -92,6 +93,10 @@ class Engine {
   void set_settings(std::unique_ptr<Store> settings);
   // Sound cues and vibrations (platform/audio/audio.h).
   Audio& audio() { return audio_; }
+  // Full screen or a window (platform/core/display.h). The window or the page
+  // sets its own while it runs; set_display(nullptr) puts back one that cannot switch.
+  Display& display() { return *display_; }
+  void set_display(std::unique_ptr<Display> display);
   glm::ivec2 screen_size() const { return screen_size_; }
   void set_screen_size(glm::ivec2 size) { screen_size_ = size; }
 
@@ -177,6 +182,7 @@ class Engine {
   std::unique_ptr<Store> store_;
   std::unique_ptr<Store> settings_;
   Audio audio_;
+  std::unique_ptr<Display> display_ = std::make_unique<Display>();
   glm::ivec2 screen_size_;
 
   std::vector<SceneDef> build_list_;

@@ -76,6 +76,23 @@ bool handle(const SDL_Event& event, SDL_Window* window, PointerRouter& router, b
   }
 }
 
+// The game's window on a desktop: full screen at the desktop's own
+// resolution, or back to the window it was.
+class SdlDisplay : public Display {
+ public:
+  explicit SdlDisplay(SDL_Window* window) : window_(window) {}
+  bool can_switch() const override { return true; }
+  bool full_screen() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+  void set_full_screen(bool on) override {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      Log::warning(std::string("Could not ") + (on ? "go full screen" : "leave full screen") + ": " + SDL_GetError());
+    }
+  }
+
+ private:
+  SDL_Window* window_;
+};
+
 }  // namespace
 
 int run_window(Engine& engine, const WindowOptions& options, const std::function<bool(float dt)>& tick) {
@@ -105,6 +122,12 @@ int run_window(Engine& engine, const WindowOptions& options, const std::function
     ~SoundScope() { engine.audio().set_device(nullptr); }
   } sound{engine};
   if (!screenshot) engine.audio().set_device(SdlAudioDevice::open());
+  // Likewise the choice of full screen: a screenshot's hidden window has none.
+  struct DisplayScope {
+    Engine& engine;
+    ~DisplayScope() { engine.set_display(nullptr); }
+  } display{engine};
+  if (!screenshot) engine.set_display(std::make_unique<SdlDisplay>(window));
 
   PointerRouter router(engine.pointer());
   FrameClock clock;

@@ -13,6 +13,7 @@
 #include "platform/input/pointer_router.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_canvas.h"
+#include "platform/web/web_display.h"
 
 extern "C" {
 void bankday_web_listen_pointer(const char* selector);
@@ -98,6 +99,7 @@ bool run_browser(Engine& engine, std::function<void(float dt)> tick, BrowserMode
   }
   g_loop = loop.get();
   engine.audio().set_device(std::make_unique<WebAudioDevice>());
+  engine.set_display(std::make_unique<WebDisplay>(loop->canvas.selector()));
   // Watching still listens, so touches never scroll or zoom the page.
   bankday_web_listen_pointer(loop->canvas.selector().c_str());
   if (mode == BrowserMode::Watch) bankday_web_canvas_contain(loop->canvas.selector().c_str());

@@ -10,8 +10,8 @@
 
 #include "app/driver.h"
 #include "app/game_setup.h"
+#include "platform/base/log.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 
 namespace {
 

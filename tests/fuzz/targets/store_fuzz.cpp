@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 #include "platform/store/file_store.h"
 
 namespace {
