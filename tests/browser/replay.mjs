@@ -220,6 +220,7 @@ test('the native bots\' whole run replays in the browser to the same store, log 
     assert.equal(summary, native.stdout, `seed ${seed}: the page's replay ends where the native run did (recording in ${file})`);
     assert.equal(await game.page.evaluate(() => window.bankday.sceneHash()), /scene hash ([0-9a-f]+)/.exec(summary)[1]);
     assert.equal(await game.page.evaluate(() => window.bankday.replayOver), frames);
+    assert.equal(await game.page.evaluate(() => window.bankday.recording()), recording, 'the recording replayed');
     const lines = game.lines();
     let at = 0;
     for (const line of gameLines(native.stderr)) {
