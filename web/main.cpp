@@ -94,6 +94,7 @@ struct WebGame {
   int autoplay_speed = 1;
   // ?replay: the recording played back instead of the player's input.
   std::unique_ptr<bankday::Replay> replay;
+  std::string replayed;  // its text
   int replay_speed = 1;
   float replay_lag = 0.0f;  // real seconds the replay is behind (speed 1)
 };
@@ -109,10 +110,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bankday_driver(const char* line) {
   return reply.c_str();
 }
 
-// window.bankday.recording(): the recording of this run so far.
+// window.bankday.recording(): the recording of this run so far, or the one
+// being replayed.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* bankday_recording() {
   static std::string text;
-  text = g_game && g_game->recorder ? g_game->recorder->text() : std::string();
+  if (!g_game) text.clear();
+  else text = g_game->recorder ? g_game->recorder->text() : g_game->replayed;
   return text.c_str();
 }
 
@@ -204,6 +207,7 @@ WebGame* start_replay() {
                       "' is not a scene.");
     return nullptr;
   }
+  game.replayed = text;
   game.replay_speed = speed_from_address();
   const bankday::Recording& r = game.replay->recording();
   engine::Log::info(engine::format("Replaying {0} frames from seed {1} at {2}x{3}", r.end_frame, r.seed, r.screen.x,

@@ -69,7 +69,8 @@ GameObject& busy_indicator(GameObject& parent, std::string name, glm::vec2 at, s
   for (int i = 0; i < kDots; ++i) {
     const float a = 6.2831853f * static_cast<float>(i) / kDots;
     const std::string dot = "Dot" + std::to_string(i);
-    ui_image(root, dot, {0.0f, 0.5f}, {60 + 38 * std::sin(a), -38 * std::cos(a)}, {18, 18}, kBankBlue, 9);
+    ui_image(root, dot, {0.0f, 0.5f}, {60 + 38 * engine::same_sin(a), -38 * engine::same_cos(a)}, {18, 18}, kBankBlue,
+             9);
     const float lit = kPeriod * static_cast<float>(i) / kDots;
     const glm::vec4 dim = glm::vec4(glm::vec3(kBankBlue), 0.2f);
     spin->color(dot, {{0.0f, i == 0 ? kBankBlue : dim}, {lit, kBankBlue}, {std::fmod(lit + kPeriod * 0.5f, kPeriod), dim},

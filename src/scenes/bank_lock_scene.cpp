@@ -68,8 +68,8 @@ GameObject& wheel(engine::Engine& e, int i, GearNumber*& number) {
     const float step = -kDigitStep * static_cast<float>(k);
     const float a = glm::radians(step);
     const float r = kWheelRadius * 1.02f;
-    label3d(e, "Digit" + std::to_string(k), std::to_string(k), {0, r * std::sin(a), -r * std::cos(a)}, {step, 0, 0}, 0.22f,
-            palette::ink, &drum);
+    label3d(e, "Digit" + std::to_string(k), std::to_string(k), {0, r * engine::same_sin(a), -r * engine::same_cos(a)},
+            {step, 0, 0}, 0.22f, palette::ink, &drum);
   }
   // A window round the front digit: bars above and below it.
   for (float y : {-0.135f, 0.135f}) {
@@ -98,7 +98,8 @@ GameObject& door(engine::Engine& e, BankLock_GameManager& manager) {
   for (int b = 0; b < 12; ++b) {
     const float a = glm::radians(30.0f * static_cast<float>(b));
     primitive(e, "Bolt", Mesh::Sphere,
-              {kDoorRadius + std::cos(a) * kDoorRadius * 0.92f, std::sin(a) * kDoorRadius * 0.92f, kDoorFront + 0.01f},
+              {kDoorRadius + engine::same_cos(a) * kDoorRadius * 0.92f, engine::same_sin(a) * kDoorRadius * 0.92f,
+               kDoorFront + 0.01f},
               glm::vec3(0.12f), kBrass, &hinge);
   }
 

@@ -51,14 +51,14 @@ std::string radar_sprite() {
   const int size = 256;
   engine::Image8 art(size, size, glm::vec4(0.0f));
   const float half = glm::radians(kConeHalfAngle);
-  const float width = 2.0f * kConeLength * std::tan(half);
+  const float width = 2.0f * kConeLength * engine::same_tan(half);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       // Pixel centre in world units from the tip: across and along the cone.
       const float across = ((static_cast<float>(x) + 0.5f) / static_cast<float>(size) - 0.5f) * width;
       const float along = (1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(size)) * kConeLength;
       const float reach = std::sqrt(across * across + along * along);
-      const float angle = std::atan2(std::abs(across), along);
+      const float angle = engine::same_atan2(std::abs(across), along);
       if (reach > kConeLength || angle > half) continue;
       const float rim = std::max(1.0f - (half - angle) * kConeLength / 0.12f, 1.0f - (kConeLength - reach) / 0.12f);
       const float alpha = glm::mix(0.55f, 0.2f, reach / kConeLength);
@@ -174,7 +174,8 @@ GameObject& robber(engine::Engine& e, RobberyLevel_Manager& manager) {
   GameObject& cone = e.create("Cone", &radar);
   cone.transform().local_position = {0, kCounterTop + 0.06f - kFloor, kConeLength * 0.5f};
   cone.transform().set_local_euler({90, 0, 0});
-  cone.transform().local_scale = {2.0f * kConeLength * std::tan(glm::radians(kConeHalfAngle)), kConeLength, 1.0f};
+  cone.transform().local_scale = {2.0f * kConeLength * engine::same_tan(glm::radians(kConeHalfAngle)), kConeLength,
+                                  1.0f};
   cone.add<engine::MeshRenderer>(Mesh::Quad, cone_material).cast_shadows = false;
 
   // "!" over his head while he is alarmed; it faces the camera.

@@ -87,8 +87,8 @@ class HeadShake : public engine::Component {
       return;
     }
     const float u = age_ / kShakeSeconds;
-    const float angle = kShakeDegrees * std::sin(u * 3.14159265f * 6.0f) * (1.0f - u);
-    transform().set_rotation(glm::angleAxis(glm::radians(angle), glm::vec3(0, 1, 0)) * rest_);
+    const float angle = kShakeDegrees * engine::same_sin(u * 3.14159265f * 6.0f) * (1.0f - u);
+    transform().set_rotation(engine::same_angle_axis(glm::radians(angle), glm::vec3(0, 1, 0)) * rest_);
   }
   void on_destroy() override {
     if (shaking_) transform().set_rotation(rest_);
@@ -120,7 +120,7 @@ class RedFlash : public engine::Component {
       return;
     }
     const float u = age_ / kFlashSeconds;
-    const float strength = 0.75f * std::abs(std::sin(u * 3.14159265f * 2.0f));
+    const float strength = 0.75f * std::abs(engine::same_sin(u * 3.14159265f * 2.0f));
     for (auto& [material, colour] : original_) {
       material->set_color(glm::vec4(glm::mix(glm::vec3(colour), glm::vec3(kFlashRed), strength), colour.a));
     }

@@ -28,7 +28,7 @@ glm::vec4 hex(std::string_view code) {
 namespace {
 std::string source_or_empty(const std::function<std::string()>& text) { return text ? text() : std::string(); }
 
-float channel_luminance(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+float channel_luminance(float c) { return c <= 0.04045f ? c / 12.92f : engine::same_pow((c + 0.055f) / 1.055f, 2.4f); }
 float luminance(glm::vec4 c) {
   return 0.2126f * channel_luminance(c.r) + 0.7152f * channel_luminance(c.g) + 0.0722f * channel_luminance(c.b);
 }

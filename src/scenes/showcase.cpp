@@ -60,7 +60,7 @@ class Scribble : public engine::Component {
     for (int i = 0; i <= 80; ++i) {
       const float t = static_cast<float>(i) / 80.0f;
       const glm::vec2 p{size.x * (0.15f + 0.7f * t),
-                        size.y * (0.62f - 0.18f * std::sin(t * 12.0f) * (1.0f - 0.5f * t) - 0.1f * t)};
+                        size.y * (0.62f - 0.18f * engine::same_sin(t * 12.0f) * (1.0f - 0.5f * t) - 0.1f * t)};
       if (i > 0) engine::draw_line(*picture, last, p, board->brush_size, board->ink_color, engine::Blend::Max);
       last = p;
     }

@@ -7,14 +7,15 @@
 // the bots' run through the level list, stopped at a random moment, replays
 // natively to where the page was. The other way: the native bots' whole run,
 // recorded, replays in the page (?replay) to the store, log lines and scene
-// hash the native game printed, on in-memory stores, whatever the player's
-// finger does meanwhile; a missing or malformed recording gets a message.
+// hash the native game printed, and passes through the states a native replay
+// does, on in-memory stores, whatever the player's finger does meanwhile; a
+// missing or malformed recording gets a message.
 // Run: node tests/browser/replay.mjs build/web/site   (BANKDAY_BINARY: the native game)
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { launchBrowser, siteDir, storage, waitForFirstFrame, withGame } from './harness.mjs';
@@ -151,39 +152,75 @@ function gameLines(stderr) {
     .filter((l) => !l.startsWith('Autoplay:'));
 }
 
-test('the native bots\' whole run replays in the browser to the same store, log and scene hash, and leaves the player\'s store alone', async () => {
-  const seed = Math.floor(Math.random() * 1e9);
+// The native bots' run with this seed (and more arguments), recorded, on a
+// store of its own: what it printed, and the recording.
+function recordNatively(seed, more = []) {
   const dir = mkdtempSync(join(tmpdir(), 'bankday-webreplay-'));
   const file = join(dir, 'autoplay.rec');
-  const native = spawnSync(binary, ['--headless', '--autoplay', '--seed', String(seed), '--record', file, '--store', dir],
+  const native = spawnSync(binary, ['--headless', '--autoplay', '--seed', String(seed), ...more, '--record', file, '--store', dir],
     { encoding: 'utf8' });
+  assert.match(native.stdout, /^store day \d+\n(.*\n)*scene hash [0-9a-f]{16}\n$/, `seed ${seed}: ${native.stderr}`);
+  return { ...native, file, recording: readFileSync(file, 'utf8') };
+}
+
+// The recording as it would have been had the run stopped after `frame` frames.
+function cutRecording(text, frame) {
+  const kept = text.split('\n').filter((line) => {
+    const event = /^(\w+) (\d+)\b/.exec(line);
+    return event && /^(down|move|up|dt|screen|load)$/.test(event[1]) ? Number(event[2]) < frame : !line.startsWith('end ');
+  });
+  return kept.join('\n').trimEnd() + `\nend ${frame}\n`;
+}
+
+// A page that starts on ?replay&speed=64 of this recording.
+function replayPage(recording, before = '') {
+  return { query: '?replay&speed=64', before: `sessionStorage.setItem('bankday-replay', ${JSON.stringify(recording)});${before}` };
+}
+
+async function replayOver(game) {
+  await game.page.waitForFunction(() => window.bankday.replayOver !== null, null, { timeout: 600000 });
+  return game.page.evaluate(() => window.bankday.summary());
+}
+
+test('the native bots\' whole run replays in the browser to the same store, log and scene hash, and leaves the player\'s store alone', async () => {
+  const seed = Math.floor(Math.random() * 1e9);
+  const native = recordNatively(seed);
   assert.equal(native.status, 0, `the native autoplay of seed ${seed} failed: ${native.stderr}`);
-  assert.match(native.stdout, /^store day \d+\n(.*\n)*scene hash [0-9a-f]{16}\n$/);
-  const recording = readFileSync(file, 'utf8');
+  const { file, recording } = native;
   const frames = Number(/\nend (\d+)\n$/.exec(recording)[1]);
   const size = /\nsize (\d+) (\d+)\n/.exec(recording).slice(1).map(Number);
 
   // The player's progress, which the replay must not touch.
   const progress = { 'bankday:money': '90', 'bankday:day': '4', 'bankday-settings:mute': '1' };
-  const before = `sessionStorage.setItem('bankday-replay', ${JSON.stringify(recording)});
-    for (const [key, value] of Object.entries(${JSON.stringify(progress)})) localStorage.setItem(key, value);`;
-  await withGame(browser, root, { query: '?replay&speed=64', before }, async (game) => {
+  const keep = `for (const [key, value] of Object.entries(${JSON.stringify(progress)})) localStorage.setItem(key, value);`;
+  await withGame(browser, root, replayPage(recording, keep), async (game) => {
     await waitForFirstFrame(game.page);
     // The recorded screen, scaled into the page; the player's finger is not passed on.
     assert.deepEqual(await game.page.evaluate(() => {
       const canvas = document.getElementById('canvas');
       return [canvas.width, canvas.height];
     }), size);
+    // The page's store and scene hash on every animation frame of the replay
+    // (the end of the run is a freshly loaded level: the poses of levels in
+    // play must agree too).
+    await game.page.evaluate(() => {
+      window.samples = [];
+      const sample = () => {
+        const { frame } = JSON.parse(window.bankday.driver('{"op":"step","frames":0}'));
+        window.samples.push([frame, window.bankday.summary()]);
+        if (window.bankday.replayOver === null) requestAnimationFrame(sample);
+      };
+      requestAnimationFrame(sample);
+    });
     await game.touch('touchStart', [{ x: 400, y: 200, id: 1 }]);
     await game.touch('touchMove', [{ x: 300, y: 100, id: 1 }]);
     await game.touch('touchEnd', []);
-    await game.page.waitForFunction(() => window.bankday.replayOver !== null, null, { timeout: 600000 });
+    const summary = await replayOver(game);
     assert.deepEqual(await game.input(), { downs: 0, moves: 0, ups: 0 });
-
-    const summary = await game.page.evaluate(() => window.bankday.summary());
     assert.equal(summary, native.stdout, `seed ${seed}: the page's replay ends where the native run did (recording in ${file})`);
     assert.equal(await game.page.evaluate(() => window.bankday.sceneHash()), /scene hash ([0-9a-f]+)/.exec(summary)[1]);
     assert.equal(await game.page.evaluate(() => window.bankday.replayOver), frames);
+    assert.equal(await game.page.evaluate(() => window.bankday.recording()), recording, 'the recording replayed');
     const lines = game.lines();
     let at = 0;
     for (const line of gameLines(native.stderr)) {
@@ -201,6 +238,17 @@ test('the native bots\' whole run replays in the browser to the same store, log 
     const last = await game.frame();
     await game.page.waitForTimeout(300);
     assert.equal(await game.frame(), last);
+
+    // Twenty of those moments against the native replay of the recording cut there.
+    const samples = (await game.page.evaluate(() => window.samples)).filter(([f]) => f > 0 && f < frames);
+    assert.ok(samples.length >= 20, `${samples.length} moments sampled`);
+    for (let i = 0; i < 20; ++i) {
+      const [at, page] = samples[Math.floor((i * samples.length) / 20)];
+      const cut = join(dirname(file), `cut-${at}.rec`);
+      writeFileSync(cut, cutRecording(recording, at));
+      const replay = spawnSync(binary, ['--replay', cut, '--headless'], { encoding: 'utf8' });
+      assert.equal(replay.stdout, page, `seed ${seed}: after frame ${at} the page and the native replay differ (${cut})`);
+    }
 
     const left = await storage(game.page);
     for (const [key, value] of Object.entries(progress)) assert.equal(left[key], value, `${key} after the replay`);

@@ -6,6 +6,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
+#include "platform/core/same_math.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr float kPlateReach = 0.8f + 0.35f;
 void CollectorHint::glide(engine::GameObject& finger, glm::vec3 from, glm::vec3 to, float u) {
   const float travel = smooth(glm::clamp((u - 0.2f) / 0.55f, 0.0f, 1.0f));
   finger.transform().set_position(glm::mix(from, to, travel));
-  const float press = u < 0.2f ? 0.85f + 0.15f * std::cos(u / 0.2f * 3.14159f) : 1.0f;
+  const float press = u < 0.2f ? 0.85f + 0.15f * engine::same_cos(u / 0.2f * 3.14159f) : 1.0f;
   finger.transform().local_scale = glm::vec3(0.5f * press);
 }
 
@@ -30,7 +31,7 @@ void CollectorHint::update() {
   if (!level) return;
   time_ = std::fmod(time_ + engine().delta_time(), period);
   const float u = time_ / period;
-  const float pulse = 0.5f + 0.5f * std::sin(time_ / period * 6.2831853f * 2.0f);
+  const float pulse = 0.5f + 0.5f * engine::same_sin(time_ / period * 6.2831853f * 2.0f);
 
   if (!level->Coins.empty()) first_coin_in_ = true;
   engine::Audio& audio = engine().audio();

@@ -6,6 +6,7 @@
 #include "platform/anim/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
+#include "platform/core/same_math.h"
 #include "platform/physics/pointer_ray.h"
 
 namespace {
@@ -17,7 +18,7 @@ void CounterHint::update() {
   if (!level) return;
   const float dt = engine().delta_time();
   time_ = std::fmod(time_ + dt, period);
-  const float pulse = 0.5f + 0.5f * std::sin(time_ / period * 6.2831853f);
+  const float pulse = 0.5f + 0.5f * engine::same_sin(time_ / period * 6.2831853f);
 
   // The button, until its first press.
   showing_button_ = level->canBuzz && level->clickIndex == 0;
@@ -85,6 +86,7 @@ void CounterHint::shake(float dt) {
     return;
   }
   const float fade = shake_left_ / kShakeSeconds;
-  basket->transform().local_position = shaken_rest_ + glm::vec3(0.08f * fade * std::sin(shake_left_ * 70.0f), 0, 0);
+  basket->transform().local_position =
+      shaken_rest_ + glm::vec3(0.08f * fade * engine::same_sin(shake_left_ * 70.0f), 0, 0);
   if (number) number->color = glm::mix(number_colour_, glm::vec4(0.9f, 0.1f, 0.1f, 1.0f), fade);
 }

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/same_math.h"
 
 namespace {
 
@@ -50,6 +51,6 @@ void SortingHint::update() {
   glm::vec3 to = zone_->transform().position();
   to.y = from.y + 0.1f;
   ghost->transform().set_position(glm::mix(from, to, travel));
-  const float press = u < 0.2f ? 0.85f + 0.15f * std::cos(u / 0.2f * 3.14159f) : 1.0f;
+  const float press = u < 0.2f ? 0.85f + 0.15f * engine::same_cos(u / 0.2f * 3.14159f) : 1.0f;
   ghost->transform().local_scale = glm::vec3(0.5f * press);
 }

@@ -4,6 +4,7 @@
 
 #include "components/press_cap.h"
 #include "platform/core/engine.h"
+#include "platform/core/same_math.h"
 
 std::string LoginHints::next_key() const {
   const BankAccount_GameManager* level = manager.get();
@@ -38,6 +39,6 @@ void LoginHints::update() {
   if (!key) return;
   // Just behind the cap, so the cap stays readable in front of its glow.
   glow->transform().set_position(key->transform().position() + glm::vec3(0, 0, glow_behind));
-  const float pulse = 1.0f + 0.08f * std::sin(time_ * 7.0f);
+  const float pulse = 1.0f + 0.08f * engine::same_sin(time_ * 7.0f);
   glow->transform().local_scale = glm::vec3(pulse, pulse, 1.0f) * glow_size;
 }

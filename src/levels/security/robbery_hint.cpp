@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
+#include "platform/core/same_math.h"
 
 DynamicButton* RobberyHint::lit_button(const RobberyLevel_Manager& level) {
   for (const auto& entry : level.SOS_Buttons) {
@@ -55,14 +56,14 @@ void RobberyHint::update() {
   time_ += engine().delta_time();
   if (!lit) return;
   const glm::vec3 at = lit->game_object().transform().position();
-  const float pulse = 1.0f + 0.12f * std::sin(time_ * 8.0f);
+  const float pulse = 1.0f + 0.12f * engine::same_sin(time_ * 8.0f);
   if (ring) {
     ring->transform().set_position(at);
     ring->transform().local_scale = glm::vec3(pulse, 1.0f, pulse);
   }
   if (ghost) {
     // The finger dips onto the button and lifts again, once a second.
-    const float dip = 0.5f + 0.5f * std::cos(time_ * 6.2832f);
+    const float dip = 0.5f + 0.5f * engine::same_cos(time_ * 6.2832f);
     ghost->transform().set_position(at + glm::vec3(0.0f, 0.35f + 0.45f * dip, -0.1f));
   }
 }

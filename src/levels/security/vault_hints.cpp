@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/core/same_math.h"
 #include "platform/physics/pointer_ray.h"
 
 namespace {
@@ -53,13 +54,13 @@ void VaultHints::update() {
   if (engine::GameObject* ring = pulse.get()) {
     const bool show = level->Init && !turned_ && !level->passedDigitGears;
     ring->set_active(show);
-    const float s = 1.0f + 0.12f * std::sin(time_ * 6.0f);
+    const float s = 1.0f + 0.12f * engine::same_sin(time_ * 6.0f);
     ring->transform().local_scale = glm::vec3(s, s, 1.0f);
   }
 
   // Once the door reads "Press", its label throbs: tap here.
   if (engine::TextMesh* label = level->doorText.get()) {
-    const float s = level->passedDigitGears ? 1.0f + 0.12f * std::sin(time_ * 6.0f) : 1.0f;
+    const float s = level->passedDigitGears ? 1.0f + 0.12f * engine::same_sin(time_ * 6.0f) : 1.0f;
     label->transform().local_scale = glm::vec3(s);
   }
 
@@ -71,7 +72,7 @@ void VaultHints::update() {
   }
   if (engine::GameObject* arrow = shaking_.get()) {
     shake_left_ -= dt;
-    const float offset = shake_left_ > 0.0f ? 0.03f * std::sin(shake_left_ * 60.0f) : 0.0f;
+    const float offset = shake_left_ > 0.0f ? 0.03f * engine::same_sin(shake_left_ * 60.0f) : 0.0f;
     arrow->transform().local_position = shake_home_ + glm::vec3(offset, 0.0f, 0.0f);
     if (shake_left_ <= 0.0f) shaking_.reset();
   }

@@ -4,6 +4,7 @@
 
 #include "components/press_cap.h"
 #include "platform/core/engine.h"
+#include "platform/core/same_math.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void AtmHint::update() {
   }
   time_ += engine().delta_time();
   // Just in front of the key, pressing in and out about once a second.
-  const float press = 0.5f + 0.5f * std::cos(time_ * 6.0f);
+  const float press = 0.5f + 0.5f * engine::same_cos(time_ * 6.0f);
   ghost->transform().set_position(key->transform().position() - key->transform().forward() * (0.12f + 0.08f * press));
   ghost->transform().local_scale = glm::vec3(0.16f + 0.03f * press);
 }

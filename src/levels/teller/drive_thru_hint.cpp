@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/core/same_math.h"
 
 engine::GameObject* DriveThruHint::target() const {
   const Tollbrook::DriveThruMgr* level = manager.get();
@@ -26,7 +27,9 @@ void DriveThruHint::update() {
   if (engine::GameObject* f = finger.get()) {
     engine::GameObject* note = target();
     if (f->active_self() != (note != nullptr)) f->set_active(note != nullptr);
-    if (note) f->transform().set_position(note->transform().position() + glm::vec3(0, 0.18f + 0.06f * std::sin(time_ * 6.0f), -0.05f));
+    if (note)
+      f->transform().set_position(note->transform().position() +
+                                  glm::vec3(0, 0.18f + 0.06f * engine::same_sin(time_ * 6.0f), -0.05f));
   }
   if (level->notes_launched() != launched_seen_) {
     launched_seen_ = level->notes_launched();

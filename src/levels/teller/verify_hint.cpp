@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/core/same_math.h"
 
 void VerifyHint::update() {
   Tollbrook::BankVerify* level = manager.get();
@@ -12,7 +13,7 @@ void VerifyHint::update() {
 
   // The glow behind both names, while the first papers wait for a verdict.
   const bool waiting = level->right_presses() == 0 && level->verify_state() != "uncheck";
-  const float pulse = 1.0f + 0.08f * std::sin(time_ * 7.0f);
+  const float pulse = 1.0f + 0.08f * engine::same_sin(time_ * 7.0f);
   if (glow_scales_.size() != nameGlows.size()) {
     glow_scales_.clear();
     for (const auto& glow : nameGlows) glow_scales_.push_back(glow ? glow->transform().local_scale : glm::vec3(1.0f));
@@ -43,7 +44,7 @@ void VerifyHint::update() {
       rest_known_ = true;
     }
     shake_left_ = std::max(0.0f, shake_left_ - dt);
-    const float offset = shake_left_ > 0.0f ? 0.05f * std::sin(time_ * 60.0f) * (shake_left_ / 0.4f) : 0.0f;
+    const float offset = shake_left_ > 0.0f ? 0.05f * engine::same_sin(time_ * 60.0f) * (shake_left_ / 0.4f) : 0.0f;
     p->transform().local_position = rest_ + glm::vec3(offset, 0.0f, 0.0f);
   }
   if (engine::GameObject* note = wrongNote.get()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/same_math.h"
 #include "platform/core/transform.h"
 
 namespace engine {
@@ -41,7 +42,7 @@ glm::vec4 Curve::sample(float time) const {
   // Active flags hold the value of the latest key reached.
   if (channel == Channel::Active) return keys[s.a].value;
   if (channel == Channel::LocalRotation) {
-    return as_vec4(glm::slerp(as_quat(keys[s.a].value), as_quat(keys[s.b].value), s.t));
+    return as_vec4(same_slerp(as_quat(keys[s.a].value), as_quat(keys[s.b].value), s.t));
   }
   return glm::mix(keys[s.a].value, keys[s.b].value, s.t);
 }

@@ -9,17 +9,10 @@
 
 namespace engine {
 
-namespace {
-// glm::angleAxis, with the sine and cosine every build agrees on.
-glm::quat turn(float radians, const glm::vec3& axis) {
-  const float half = radians * 0.5f;
-  return glm::quat(same_cos(half), axis * same_sin(half));
-}
-}  // namespace
-
 glm::quat euler_degrees(const glm::vec3& d) {
   const glm::vec3 r = glm::radians(d);
-  return turn(r.y, glm::vec3(0, 1, 0)) * turn(r.x, glm::vec3(1, 0, 0)) * turn(r.z, glm::vec3(0, 0, 1));
+  return same_angle_axis(r.y, glm::vec3(0, 1, 0)) * same_angle_axis(r.x, glm::vec3(1, 0, 0)) *
+         same_angle_axis(r.z, glm::vec3(0, 0, 1));
 }
 
 Transform* Transform::find_child(std::string_view name) const {
@@ -95,7 +88,7 @@ glm::vec3 Transform::inverse_transform_point(const glm::vec3& world) const {
 }
 
 void Transform::rotate_world(const glm::vec3& axis, float degrees) {
-  set_rotation(glm::angleAxis(glm::radians(degrees), glm::normalize(axis)) * rotation());
+  set_rotation(same_angle_axis(glm::radians(degrees), glm::normalize(axis)) * rotation());
 }
 
 }  // namespace engine

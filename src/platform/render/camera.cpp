@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/core/engine.h"
+#include "platform/core/same_math.h"
 
 namespace engine {
 
@@ -47,7 +48,7 @@ glm::vec3 Camera::eye(glm::ivec2 screen) const {
   if (!play_area || screen.x <= 0 || screen.y <= 0) return start;
   const glm::vec3 axes[3] = {t.right(), t.up(), t.forward()};
   const float aspect = static_cast<float>(screen.x) / static_cast<float>(screen.y);
-  const float tan_y = std::tan(glm::radians(vertical_fov(aspect)) * 0.5f);
+  const float tan_y = same_tan(glm::radians(vertical_fov(aspect)) * 0.5f);
   const float tans[2] = {tan_y * aspect, tan_y};
 
   // The safe rect in normalised device units, per axis: [low, high].
@@ -103,8 +104,8 @@ glm::mat4 Camera::view(glm::ivec2 screen) const {
 
 float Camera::vertical_fov(float aspect) const {
   if (design_aspect <= 0.0f || aspect <= 0.0f || aspect >= design_aspect) return field_of_view;
-  const float half_width = std::tan(glm::radians(field_of_view) * 0.5f) * design_aspect;
-  return glm::degrees(2.0f * std::atan(half_width / aspect));
+  const float half_width = same_tan(glm::radians(field_of_view) * 0.5f) * design_aspect;
+  return glm::degrees(2.0f * same_atan(half_width / aspect));
 }
 
 glm::mat4 Camera::projection(float aspect) const {

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "platform/core/engine.h"
+#include "platform/core/same_math.h"
 
 namespace engine {
 
@@ -121,7 +122,7 @@ void Tween::begin(Job& job, GameObject& object) {
 void Tween::apply(const Job& job, GameObject& object, float eased) {
   Transform& t = object.transform();
   if (job.kind == Kind::Rotate) {
-    t.local_rotation = job.from * glm::angleAxis(job.radians * eased, job.axis);
+    t.local_rotation = job.from * same_angle_axis(job.radians * eased, job.axis);
   } else if (!job.points.empty()) {
     // The end is set from the last point itself, not from the arithmetic.
     t.set_position(eased == 1.0f ? job.points.back() : point_at(job.points, job.distance, eased * job.distance.back()));

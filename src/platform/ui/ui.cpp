@@ -3,6 +3,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/same_math.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -16,9 +17,9 @@ float CanvasScaler::scale_factor(glm::ivec2 screen) const {
     return std::min(static_cast<float>(screen.x) / reference_resolution.x,
                     static_cast<float>(screen.y) / reference_resolution.y);
   }
-  const float log_w = std::log2(static_cast<float>(screen.x) / reference_resolution.x);
-  const float log_h = std::log2(static_cast<float>(screen.y) / reference_resolution.y);
-  return std::exp2(log_w + (log_h - log_w) * match_width_or_height);
+  const float log_w = same_log2(static_cast<float>(screen.x) / reference_resolution.x);
+  const float log_h = same_log2(static_cast<float>(screen.y) / reference_resolution.y);
+  return same_exp2(log_w + (log_h - log_w) * match_width_or_height);
 }
 
 float Canvas::scale_factor() const {
