@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "components/upright_layout.h"
 #include "levels/security/bank_robbery.h"
 #include "levels/security/robbery_hint.h"
 #include "platform/anim/animator.h"
@@ -313,6 +314,14 @@ void build_bank_robbery_scene(engine::Engine& e) {
   view.get<engine::Camera>()->clear_color = hex("#efe6d6");
   // The counter with its buttons, the robber and the hostages around him.
   frame_play_area(view, {-4.3f, 0.0f, -1.7f}, {4.3f, 2.4f, 4.3f});
+  {
+    // Upright, the counter and its buttons across the width, the robber and
+    // the hostages beside him behind it.
+    auto& layout = view.add<UprightLayout>();
+    layout.camera = view.get<engine::Camera>();
+    layout.box_min = {-2.9f, 0.0f, -1.7f};
+    layout.box_max = {2.9f, 2.4f, 4.3f};
+  }
   hall(e);
 
   // The manager's object is the alarm area: the volume the robber's radar

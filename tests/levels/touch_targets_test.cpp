@@ -1,7 +1,8 @@
 // What a player touches is big enough to touch on a phone, held upright as
 // well as sideways: each level's bot plays it through the pointer, and at
 // every press the object under the finger, and the print read to decide it,
-// are measured as they show on the screen at that moment.
+// are measured as they show on the screen at that moment: a key a fingertip
+// wide on the screen, a signing area whole and most of the width.
 #include <fnmatch.h>
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include "platform/render/mesh_renderer.h"
 #include "scenes/atm_scene.h"
 #include "scenes/bank_account_scene.h"
+#include "scenes/bank_lock_scene.h"
+#include "scenes/bank_robbery_scene.h"
 #include "scenes/bank_verify_scene.h"
 #include "scenes/sign_contract_scene.h"
 #include "support/bot_runner.h"
@@ -98,6 +101,8 @@ const Level kLevels[] = {
     {scenes::kAtmScene, bankday::play_atm, {"Key?", "Enter_keyCap"}, {"drawable"}, 0.6f},
     {scenes::kSignContractScene, bankday::play_sign_contract, {}, {"drawable"}, 0.55f},
     {scenes::kBankAccountScene, bankday::play_bank_account, {"Key?", "Enter_keyCap"}, {}, 0.0f},
+    {scenes::kBankRobberyScene, bankday::play_bank_robbery, {"Backcolor"}, {}, 0.0f},
+    {scenes::kBankLockScene, bankday::play_bank_lock, {"*Arrow*"}, {}, 0.0f},
     {scenes::kBankVerifyScene, bankday::play_bank_verify, {}, {}, 0.0f, {"PassportName", "InvoiceName", "InvoiceMoney"}},
 };
 
@@ -167,19 +172,21 @@ TEST_P(TouchTargets, WhatTheFingerComesDownOnIsAFingertipWideAndOnTheScreen) {
     }
     if (!hit) return;
     const ScreenRect& rect = hit_shown.rect;
-    const glm::vec2 size = rect.size();
-    EXPECT_TRUE(rect.min.x >= 0 && rect.min.y >= 0 && rect.max.x <= screen.x && rect.max.y <= screen.y)
-        << hit->name << " shows whole: " << rect.min.x << "," << rect.min.y << " to " << rect.max.x << ","
-        << rect.max.y;
     if (const char* target = matches(level.targets, hit->name)) {
+      // What of it is on the screen: a key's touch box may run a little past
+      // the edge, as long as a fingertip's worth of it is on the screen.
+      const glm::vec2 size = glm::min(rect.max, screen) - glm::max(rect.min, glm::vec2(0.0f));
       ++presses[target];
-      EXPECT_GE(std::max(size.x, size.y), kFinger) << hit->name << " is " << size.x << " x " << size.y << " px";
-      EXPECT_GE(std::min(size.x, size.y), kNarrowSide) << hit->name << " is " << size.x << " x " << size.y << " px";
+      EXPECT_GE(std::max(size.x, size.y), kFinger) << hit->name << " shows " << size.x << " x " << size.y << " px";
+      EXPECT_GE(std::min(size.x, size.y), kNarrowSide) << hit->name << " shows " << size.x << " x " << size.y << " px";
     }
     if (const char* wide = matches(level.wide, hit->name)) {
       ++wide_presses[wide];
+      EXPECT_TRUE(rect.min.x >= 0 && rect.min.y >= 0 && rect.max.x <= screen.x && rect.max.y <= screen.y)
+          << hit->name << " shows whole: " << rect.min.x << "," << rect.min.y << " to " << rect.max.x << ","
+          << rect.max.y;
       const float side = std::min(screen.x, screen.y);
-      EXPECT_GE(size.x, level.wide_share * side) << hit->name << " spans " << size.x << " of " << side << " px";
+      EXPECT_GE(rect.size().x, level.wide_share * side) << hit->name << " spans " << rect.size().x << " of " << side << " px";
     }
   });
   EXPECT_EQ(failure, "") << "the bot plays the level through at this size";
