@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "components/upright_layout.h"
 #include "frame/game_layers.h"
 #include "levels/security/bank_account.h"
 #include "levels/security/login_hints.h"
@@ -27,6 +28,9 @@ const glm::vec2 kPageSize{1000, 640};
 // Where the keypad stands when shown, and where it waits below the counter.
 const glm::vec3 kPadShown{1.9f, 1.43f, -1.2f};  // standing on the counter
 const glm::vec3 kPadHidden{1.9f, -0.1f, -1.2f};  // under the counter top
+// The shown keypad's box, keys and all: what the camera frames upright.
+const glm::vec3 kPadBoxMin = kPadShown + glm::vec3(-0.75f, -0.69f, -0.1f);
+const glm::vec3 kPadBoxMax = kPadShown + glm::vec3(0.75f, 0.69f, 0.15f);
 
 // A still state: what an animator rests in until the level plays another.
 std::shared_ptr<engine::AnimationClip> still(const char* name) {
@@ -181,7 +185,7 @@ void key_marker(engine::Engine& e, LoginHints& hints) {
 }  // namespace
 
 void build_bank_account_scene(engine::Engine& e) {
-  camera(e, {0, 1.25f, -4.6f}, {4, 0, 0}, 50);
+  GameObject& view = camera(e, {0, 1.25f, -4.6f}, {4, 0, 0}, 50);
   primitive(e, "Wall", Mesh::Box, {0, 8.0f, 0.9f}, {40, 20, 0.2f}, hex("#dfe7ee"));
   primitive(e, "Floor", Mesh::Plane, {0, 0, -3}, {4, 1, 1}, palette::floor);
   primitive(e, "Counter", Mesh::Box, {0, 0.35f, -0.75f}, {30, 0.7f, 2.3f}, palette::wood);
@@ -198,11 +202,21 @@ void build_bank_account_scene(engine::Engine& e) {
   key_marker(e, hints);
 
   GameObject& canvas = screen_canvas(e);
-  GameObject& monitor = ui_image(canvas, "Monitor", {0.5f, 0.5f}, {-330, 40}, kPageSize + glm::vec2(60, 60), hex("#1c232b"), 40);
+  // The monitor has a canvas of its own, under the heads-up display and the
+  // panels, so that upright it can grow to the screen's width.
+  GameObject& monitor_canvas = screen_canvas(e, "MonitorCanvas", -1);
+  GameObject& monitor = ui_image(monitor_canvas, "Monitor", {0.5f, 0.5f}, {-330, 40}, kPageSize + glm::vec2(60, 60), hex("#1c232b"), 40);
   start_page(monitor, manager_object, manager);
   login_page(monitor, manager_object, manager);
   verification_page(monitor, manager);
   account_page(monitor, manager);
+  // Upright, the monitor across the top and the keypad filling the width below it.
+  auto& layout = view.add<UprightLayout>();
+  layout.panel = monitor.get<engine::RectTransform>();
+  layout.panel_scaler = monitor_canvas.get<engine::CanvasScaler>();
+  layout.camera = view.get<engine::Camera>();
+  layout.box_min = kPadBoxMin;
+  layout.box_max = kPadBoxMax;
   wire_end_of_level(manager, canvas, {0, 2.6f, -1.5f});
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "components/upright_layout.h"
 #include "frame/game_layers.h"
 #include "levels/teller/bank_verify.h"
 #include "levels/teller/verify_hint.h"
@@ -151,9 +152,15 @@ void build_bank_verify_scene(engine::Engine& e) {
   register_sprites(people);
 
   GameObject& view = camera(e, kView, kViewEuler, 50);
-  // The two papers across (upright they fill the width, so the names read),
-  // the customer at the counter and the door behind up to its sign.
-  frame_play_area(view, {-0.9f, 0.9f, -0.9f}, {0.9f, 2.6f, 1.6f});
+  frame_play_area(view, {-2.2f, 0.9f, -0.9f}, {2.2f, 2.6f, 1.6f});
+  {
+    // Upright, the two papers across the width, so the names read; the
+    // customer at the counter and the door behind up to its sign above them.
+    auto& layout = view.add<UprightLayout>();
+    layout.camera = view.get<engine::Camera>();
+    layout.box_min = {-0.9f, 0.9f, -0.9f};
+    layout.box_max = {0.9f, 2.6f, 1.6f};
+  }
 
   // The hall: floor, the back wall with a door the customers come through, the counter.
   primitive(e, "Floor", Mesh::Plane, {0, 0, 2}, {2, 1, 1.2f}, palette::floor);

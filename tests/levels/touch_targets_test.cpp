@@ -17,6 +17,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "scenes/atm_scene.h"
+#include "scenes/bank_account_scene.h"
 #include "scenes/bank_verify_scene.h"
 #include "scenes/sign_contract_scene.h"
 #include "support/bot_runner.h"
@@ -96,6 +97,7 @@ struct Level {
 const Level kLevels[] = {
     {scenes::kAtmScene, bankday::play_atm, {"Key?", "Enter_keyCap"}, {"drawable"}, 0.6f},
     {scenes::kSignContractScene, bankday::play_sign_contract, {}, {"drawable"}, 0.55f},
+    {scenes::kBankAccountScene, bankday::play_bank_account, {"Key?", "Enter_keyCap"}, {}, 0.0f},
     {scenes::kBankVerifyScene, bankday::play_bank_verify, {}, {}, 0.0f, {"PassportName", "InvoiceName", "InvoiceMoney"}},
 };
 

@@ -1,0 +1,51 @@
+// Lays a level out anew on a screen taller than it is wide (a phone held
+// upright), where what suits landscape would leave the things to read and
+// touch small: the main camera frames a box of its own there (what the player
+// reads or touches in 3D), and a screen panel beside the 3D scene, if there is
+// one, grows to the screen's width at the top, the box framed below it. On
+// any other screen everything stays as the scene built it.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <optional>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+
+class UprightLayout : public engine::Component {
+ public:
+  engine::Ref<engine::Camera> camera;
+  // What the camera frames upright, and the screen bands it keeps clear
+  // (left, top, right, bottom, in units of a 1920x1080 screen, as the camera's
+  // play area measures them).
+  glm::vec3 box_min{0.0f}, box_max{0.0f};
+  glm::vec4 margins{24.0f, 140.0f, 24.0f, 24.0f};
+
+  // A panel on a canvas of its own, and that canvas's scaler; upright the
+  // canvas spans this many units across the screen, and the panel's top edge
+  // sits this many units below the screen's top.
+  engine::Ref<engine::RectTransform> panel;
+  engine::Ref<engine::CanvasScaler> panel_scaler;
+  float panel_canvas_width = 1150.0f;
+  float panel_top = 150.0f;
+
+  bool upright() const { return upright_; }
+
+  std::string type_name() const override { return "UprightLayout"; }
+
+ protected:
+  void start() override;
+  void update() override;
+
+ private:
+  void lay_out();
+  bool upright_ = false;
+  // As the scene built them: the panel's place, its canvas's reference, the
+  // camera's play area.
+  glm::vec2 built_anchor_{0.5f}, built_pivot_{0.5f}, built_position_{0.0f}, built_reference_{0.0f};
+  std::optional<engine::Camera::PlayArea> built_area_;
+};
