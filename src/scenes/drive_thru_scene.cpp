@@ -87,10 +87,12 @@ void build_drive_thru_scene(engine::Engine& e) {
     primitive(e, "Stripe", Mesh::Box, {2.5f * static_cast<float>(i), 0.015f, 3.3f}, {1.1f, 0.01f, 0.1f}, hex("#f2f2f2"));
   }
   // Inside: the floor, the wall with the window, the counter under it.
-  primitive(e, "Floor", Mesh::Plane, {0, 0, -2}, {1, 1, 0.4f}, palette::floor);
-  primitive(e, "WallL", Mesh::Box, {-4.3f, 2.5f, 0.7f}, {5.4f, 5, 0.2f}, palette::wall);
-  primitive(e, "WallR", Mesh::Box, {4.3f, 2.5f, 0.7f}, {5.4f, 5, 0.2f}, palette::wall);
-  primitive(e, "WallTop", Mesh::Box, {0, 4.0f, 0.7f}, {3.2f, 2.0f, 0.2f}, palette::wall);
+  // The floor runs from the wall to well behind the teller and the wall up high,
+  // so that no screen shape, upright ones included, sees past their edges.
+  primitive(e, "Floor", Mesh::Plane, {0, 0, -4.65f}, {1.6f, 1, 1.07f}, palette::floor);
+  primitive(e, "WallL", Mesh::Box, {-4.3f, 5.0f, 0.7f}, {5.4f, 10, 0.2f}, palette::wall);
+  primitive(e, "WallR", Mesh::Box, {4.3f, 5.0f, 0.7f}, {5.4f, 10, 0.2f}, palette::wall);
+  primitive(e, "WallTop", Mesh::Box, {0, 6.5f, 0.7f}, {3.2f, 7.0f, 0.2f}, palette::wall);
   primitive(e, "WallLow", Mesh::Box, {0, 0.55f, 0.7f}, {3.2f, 1.1f, 0.2f}, palette::wall);
   primitive(e, "Sill", Mesh::Box, {0, 1.12f, 0.65f}, {3.3f, 0.06f, 0.3f}, palette::wood_dark);
   primitive(e, "Counter", Mesh::Box, {0, kTop * 0.5f, -0.75f}, {6.0f, kTop, 1.2f}, palette::wood);
