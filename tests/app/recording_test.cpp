@@ -1,5 +1,6 @@
-// Recordings: the text format round trip, malformed files named by line, and
-// a recorded autoplay run that replays to the same log, store and scene.
+// Recordings: the text format round trip, malformed files named by line, a
+// replay's frame times and screens, and a recorded autoplay run that replays
+// to the same log, store and scene.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "app/game_setup.h"
 #include "app/recording.h"
 #include "platform/core/engine.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -139,6 +141,45 @@ TEST(Recording, RecorderWritesWhatTheFramesGot) {
                                                   {3, Kind::Dt, {0.02f, 0.0f}, {}},
                                                   {3, Kind::Screen, {390, 844}, {}}};
   EXPECT_EQ(r->events, expected);
+}
+
+// What a page replaying at the recorded pace reads frame by frame, and the
+// warning both replays give for another build's recording.
+TEST(Recording, AReplayKeepsItsFrameTimeAndScreenAndWarnsOfAnotherBuild) {
+  Recording r;
+  r.build = "0.0.1-other";
+  r.seed = 7;
+  r.screen = {844, 390};
+  r.scene = "Boot";
+  r.events = {{0, Kind::Dt, {0.02f, 0.0f}, {}}, {2, Kind::Dt, {0.04f, 0.0f}, {}}, {3, Kind::Screen, {390, 844}, {}}};
+  r.end_frame = 5;
+  {
+    testing_support::LogCapture log;
+    bankday::warn_if_other_build(r);
+    ASSERT_EQ(log.warnings().size(), 1u);
+    EXPECT_NE(log.warnings()[0].find("0.0.1-other"), std::string::npos) << log.warnings()[0];
+    r.build = std::string(bankday::build_version());
+    bankday::warn_if_other_build(r);
+    EXPECT_EQ(log.warnings().size(), 1u) << "this build's own recording replays without a word";
+  }
+
+  engine::EngineConfig config;
+  config.seed = r.seed;
+  engine::Engine e(std::move(config));
+  bankday::setup_game(e);
+  bankday::Replay replay(r);
+  ASSERT_TRUE(replay.start(e));
+  EXPECT_EQ(e.screen_size(), glm::ivec2(844, 390));
+  std::vector<float> times;
+  std::vector<glm::ivec2> screens;
+  while (replay.step(e)) {
+    times.push_back(replay.frame_time());
+    screens.push_back(e.screen_size());
+  }
+  EXPECT_EQ(times, (std::vector<float>{0.02f, 0.02f, 0.04f, 0.04f, 0.04f}));
+  EXPECT_EQ(screens, (std::vector<glm::ivec2>{{844, 390}, {844, 390}, {844, 390}, {390, 844}, {390, 844}}));
+  EXPECT_EQ(e.frame(), 5);
+  EXPECT_NEAR(e.time(), 0.02 * 2 + 0.04 * 3, 1e-6);
 }
 
 TEST(Recording, ARecordedAutoplayReplaysToTheSameLogStoreAndScene) {
