@@ -1,6 +1,7 @@
 #include "components/upright_framing.h"
 
 #include <algorithm>
+#include <glm/glm.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
@@ -28,5 +29,5 @@ void UprightFraming::update() {
   }
   elapsed_ = std::min(elapsed_ + engine().delta_time(), seconds);
   const float u = seconds > 0.0f ? elapsed_ / seconds : 1.0f;
-  camera->design_aspect = from_ + (to_ - from_) * u * u * (3.0f - 2.0f * u);  // smoothstep: no jolt at either end
+  camera->design_aspect = glm::mix(from_, to_, glm::smoothstep(0.0f, 1.0f, u));  // no jolt at either end
 }

@@ -12,10 +12,42 @@ void UprightLayout::start() {
   }
   if (const engine::CanvasScaler* s = panel_scaler.get()) built_reference_ = s->reference_resolution;
   if (const engine::Camera* c = camera.get()) built_area_ = c->play_area;
+  aim_box();
+  from_min_ = to_min_;
+  from_max_ = to_max_;
+  elapsed_ = seconds;
   lay_out();
 }
 
-void UprightLayout::update() { lay_out(); }
+void UprightLayout::update() {
+  aim_box();
+  elapsed_ = std::min(elapsed_ + engine().delta_time(), seconds);
+  lay_out();
+}
+
+void UprightLayout::aim_box() {
+  glm::vec3 lo = box_min, hi = box_max;
+  for (const Stage& stage : stages) {
+    if (stage.holds && stage.holds()) {
+      lo = stage.box_min;
+      hi = stage.box_max;
+      break;
+    }
+  }
+  if (lo == to_min_ && hi == to_max_) return;
+  // From wherever the box is now, so a stage that ends half way eases back.
+  const float u = eased();
+  from_min_ = glm::mix(from_min_, to_min_, u);
+  from_max_ = glm::mix(from_max_, to_max_, u);
+  to_min_ = lo;
+  to_max_ = hi;
+  elapsed_ = 0.0f;
+}
+
+float UprightLayout::eased() const {
+  const float u = seconds > 0.0f ? std::min(elapsed_ / seconds, 1.0f) : 1.0f;
+  return glm::smoothstep(0.0f, 1.0f, u);  // no jolt at either end
+}
 
 void UprightLayout::lay_out() {
   const glm::ivec2 screen = engine().screen_size();
@@ -34,8 +66,10 @@ void UprightLayout::lay_out() {
     return;
   }
   engine::Camera::PlayArea area;
-  area.min = glm::min(box_min, box_max);
-  area.max = glm::max(box_min, box_max);
+  const float u = eased();
+  const glm::vec3 lo = glm::mix(from_min_, to_min_, u), hi = glm::mix(from_max_, to_max_, u);
+  area.min = glm::min(lo, hi);
+  area.max = glm::max(lo, hi);
   area.margins = margins;
   if (p && s) {
     s->reference_resolution = {panel_canvas_width, built_reference_.y};

@@ -1,14 +1,17 @@
 // Lays a level out anew on a screen taller than it is wide (a phone held
 // upright), where what suits landscape would leave the things to read and
 // touch small: the main camera frames a box of its own there (what the player
-// reads or touches in 3D), and a screen panel beside the 3D scene, if there is
-// one, grows to the screen's width at the top, the box framed below it. On
-// any other screen everything stays as the scene built it.
+// reads or touches in 3D; while a stage holds, that stage's box, eased to in
+// `seconds`), and a screen panel beside the 3D scene, if there is one, grows
+// to the screen's width at the top, the box framed below it. On any other
+// screen everything stays as the scene built it.
 #pragma once
 
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -24,6 +27,12 @@ class UprightLayout : public engine::Component {
   // play area measures them).
   glm::vec3 box_min{0.0f}, box_max{0.0f};
   glm::vec4 margins{24.0f, 140.0f, 24.0f, 24.0f};
+  struct Stage {
+    std::function<bool()> holds;
+    glm::vec3 box_min{0.0f}, box_max{0.0f};
+  };
+  std::vector<Stage> stages;  // the first that holds wins
+  float seconds = 0.5f;
 
   // A panel on a canvas of its own, and that canvas's scaler; upright the
   // canvas spans this many units across the screen, and the panel's top edge
@@ -43,7 +52,12 @@ class UprightLayout : public engine::Component {
 
  private:
   void lay_out();
+  void aim_box();
+  float eased() const;
   bool upright_ = false;
+  // The box framed upright: eased from one stage's to the next.
+  glm::vec3 from_min_{0.0f}, from_max_{0.0f}, to_min_{0.0f}, to_max_{0.0f};
+  float elapsed_ = 0.0f;
   // As the scene built them: the panel's place, its canvas's reference, the
   // camera's play area.
   glm::vec2 built_anchor_{0.5f}, built_pivot_{0.5f}, built_position_{0.0f}, built_reference_{0.0f};

@@ -5,6 +5,7 @@
 
 #include "components/cashier_controller.h"
 #include "components/selectable_cash_controller.h"
+#include "components/upright_layout.h"
 #include "frame/game_layers.h"
 #include "levels/teller/drive_thru.h"
 #include "levels/teller/drive_thru_hint.h"
@@ -186,6 +187,21 @@ void build_drive_thru_scene(engine::Engine& e) {
     for (const char* s : {"ToCashier", "HideCheck", "ToCustomer"}) animator.add_transition({.from = "", .to = s, .trigger = s});
   }
   manager.cashier = tube;
+  {
+    // Upright, the whole counter while notes are paid; from the check's ride
+    // down the tube until it is signed, the check fills the width.
+    auto& layout = view.add<UprightLayout>();
+    layout.camera = view.get<engine::Camera>();
+    layout.box_min = {-2.7f, 0.9f, -1.5f};
+    layout.box_max = {2.7f, 2.6f, 3.6f};
+    engine::Ref<engine::Animator> ride = tube.get<engine::Animator>();
+    engine::Ref<GameObject> shown = check;
+    layout.stages.push_back({[ride, shown] {
+                               return (ride && ride->is_in_state("ToCashier")) || (shown && shown->active_self());
+                             },
+                             {-1.4f, 1.25f, -1.3f},
+                             {0.9f, 2.25f, -0.8f}});
+  }
 
   // The register display: what is still due.
   GameObject& till = primitive(e, "Register", Mesh::Box, {-2.2f, kTop + 0.35f, -0.85f}, {1.0f, 0.6f, 0.3f}, hex("#2b333f"));
