@@ -1,6 +1,15 @@
 #include "components/full_screen_toggle.h"
 
 #include "platform/core/engine.h"
+#include "platform/ui/graphic.h"
+
+namespace {
+void show_marks(const engine::Ref<engine::GameObject>& marks, bool on) {
+  if (engine::GameObject* o = marks.get()) {
+    for (engine::Image* mark : o->get_all_in_children<engine::Image>()) mark->set_enabled(on);
+  }
+}
+}  // namespace
 
 FullScreenToggle::FullScreenToggle() { bind("ToggleFullScreen", [this] { ToggleFullScreen(); }); }
 
@@ -16,12 +25,10 @@ void FullScreenToggle::ToggleFullScreen() {
 
 void FullScreenToggle::show() {
   const engine::Display& display = engine().display();
-  const bool visible = display.can_switch();
+  shown_ = display.can_switch();
   shown_full_screen_ = display.full_screen();
   // The background stays, see-through, to take the taps.
-  if (auto* background = game_object().get<engine::Image>()) background->color = visible ? background_color_ : glm::vec4(0.0f);
-  if (engine::Text* text = caption.get()) {
-    text->set_enabled(visible);  // text takes no taps: it can go
-    text->text = shown_full_screen_ ? kLeaveCaption : kEnterCaption;
-  }
+  if (auto* background = game_object().get<engine::Image>()) background->color = shown_ ? background_color_ : glm::vec4(0.0f);
+  show_marks(enter_marks, shown_ && !shown_full_screen_);
+  show_marks(leave_marks, shown_ && shown_full_screen_);
 }

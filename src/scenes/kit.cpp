@@ -185,11 +185,34 @@ engine::GameObject& sound_toggle(engine::GameObject& canvas) {
   return o;
 }
 
+namespace {
+// The four corner marks of the full-screen control, each an L of two bars:
+// elbows out at the corners (go full screen) or in near the middle (leave).
+engine::GameObject& corner_marks(engine::GameObject& button, std::string name, bool inward) {
+  engine::GameObject& marks = button.engine().create(std::move(name), &button);
+  marks.layer = game_layers::UI;
+  marks.add<engine::RectTransform>().stretch();
+  constexpr float kArm = 20.0f, kBar = 7.0f;
+  const float elbow = inward ? 7.0f : 24.0f;
+  const float along = (kArm - kBar) * 0.5f * (inward ? 1.0f : -1.0f);  // arms reach out, or back in
+  for (const glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
+    const glm::vec2 at = corner * elbow;
+    ui_image(marks, "Across", {0.5f, 0.5f}, {at.x + corner.x * along, at.y}, {kArm, kBar}, palette::paper, 2);
+    ui_image(marks, "Down", {0.5f, 0.5f}, {at.x, at.y + corner.y * along}, {kBar, kArm}, palette::paper, 2);
+  }
+  return marks;
+}
+}  // namespace
+
 engine::GameObject& full_screen_toggle(engine::GameObject& canvas) {
-  // Under the money pill and as wide, as the sound control is under the day pill.
-  engine::GameObject& o = rounded_button(canvas, nullptr, "ToggleFullScreen", FullScreenToggle::kEnterCaption, {0, 0},
-                                         {250, 170}, {400, 80}, palette::pill, type::label);
-  o.add<FullScreenToggle>().caption = o.get_in_children<engine::Text>();
+  // Round, beside the money pill in the heads-up band, where no level puts
+  // anything of its own.
+  engine::GameObject& o = ui_image(canvas, "ToggleFullScreen", {0, 0}, {520, 70}, {96, 96}, palette::pill, 48);
+  o.add<CueSound>();
+  o.add<engine::Button>().bind_click(o, "ToggleFullScreen").bind_click(o, "PlayCue");
+  auto& toggle = o.add<FullScreenToggle>();
+  toggle.enter_marks = corner_marks(o, "EnterFullScreen", false);
+  toggle.leave_marks = corner_marks(o, "LeaveFullScreen", true);
   return o;
 }
 

@@ -101,14 +101,14 @@ struct Hud {
   engine::Text* money = nullptr;
   engine::Text* day = nullptr;
 };
-// Money (top left), day (top right), under the day the mute control and
-// under the money the full-screen control.
+// Money (top left) with the full-screen control beside it, day (top right)
+// and under it the mute control.
 Hud hud(engine::GameObject& canvas);
 
 // The mute control ("ToggleSound"): a small "SOUND ON" / "SOUND OFF" button
 // in the top right corner.
 engine::GameObject& sound_toggle(engine::GameObject& canvas);
-// FULL SCREEN / EXIT FULL SCREEN under the money pill (components/full_screen_toggle.h).
+// The round full-screen control beside the money pill (components/full_screen_toggle.h).
 engine::GameObject& full_screen_toggle(engine::GameObject& canvas);
 
 // The start control: a big button at the bottom and a hint above it. The

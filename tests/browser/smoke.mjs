@@ -263,15 +263,8 @@ describe('game', () => {
       await waitFullScreen(true);
       await game.page.waitForFunction(() => window.bankday.driver('{"op":"scene"}').includes('"index":1'));
       await waitFrames(game, 3);
-      const caption = async () => {
-        const labels = (await game.driver({ op: 'find', name: 'Label' })).objects;
-        return labels.find((o) => o.path.endsWith('ToggleFullScreen/Label')).text;
-      };
-      assert.equal(await caption(), 'EXIT FULL SCREEN', 'the control says how to leave');
       await tapObject('ToggleFullScreen');
       await waitFullScreen(false);
-      await waitFrames(game, 2);
-      assert.equal(await caption(), 'FULL SCREEN');
       // Further taps, and the tab's next load, stay in the page.
       await tapObject('ToggleSound');
       await waitFrames(game, 5);

@@ -44,7 +44,13 @@ class KitFullScreen : public testing_support::LevelTest {
     EXPECT_NE(found, nullptr);
     return *found;
   }
-  const engine::Text& caption() { return *control().get<FullScreenToggle>()->caption; }
+  const FullScreenToggle& toggle() { return *control().get<FullScreenToggle>(); }
+  // How many of the marks that offer to enter (or to leave) full screen are drawn.
+  int drawn_marks(const char* name) {
+    int drawn = 0;
+    for (const engine::Image* mark : game.find(name)->get_all_in_children<engine::Image>()) drawn += mark->enabled();
+    return drawn;
+  }
   float background_alpha() { return control().get<engine::Image>()->color.a; }
 };
 
@@ -52,30 +58,35 @@ TEST_F(KitFullScreen, SaysHowTheDisplayStandsAndAsksForTheOtherWay) {
   FakeDisplay& display = use_display(true);
   ASSERT_NE(load_level<MoneySorting_GameManager>(scenes::kMoneySortingScene), nullptr);
   const glm::vec2 at = screen(control());
-  EXPECT_LT(at.x, game.screen_size().x * 0.25f) << "in the top left corner, under the money";
-  EXPECT_LT(at.y, game.screen_size().y * 0.25f);
-  EXPECT_EQ(caption().text, FullScreenToggle::kEnterCaption);
-  EXPECT_TRUE(caption().enabled());
+  EXPECT_LT(at.x, game.screen_size().x * 0.35f) << "at the top, beside the money";
+  EXPECT_LT(at.y, game.screen_size().y * 0.15f);
+  EXPECT_FALSE(toggle().shows_full_screen());
+  EXPECT_EQ(drawn_marks("EnterFullScreen"), 8);
+  EXPECT_EQ(drawn_marks("LeaveFullScreen"), 0);
   EXPECT_GT(background_alpha(), 0.5f);
 
   tap(at);
   EXPECT_EQ(display.asked, std::vector<bool>{true});
   display.full = true;  // the platform answers on a later frame
   frames(1);
-  EXPECT_EQ(caption().text, FullScreenToggle::kLeaveCaption);
+  EXPECT_TRUE(toggle().shows_full_screen());
+  EXPECT_EQ(drawn_marks("EnterFullScreen"), 0);
+  EXPECT_EQ(drawn_marks("LeaveFullScreen"), 8);
 
   tap(at);
   EXPECT_EQ(display.asked, (std::vector<bool>{true, false}));
-  // Left some other way (a phone's back gesture): the caption follows.
+  // Left some other way (a phone's back gesture): the marks follow.
   display.full = false;
   frames(1);
-  EXPECT_EQ(caption().text, FullScreenToggle::kEnterCaption);
+  EXPECT_FALSE(toggle().shows_full_screen());
+  EXPECT_EQ(drawn_marks("EnterFullScreen"), 8);
 }
 
 TEST_F(KitFullScreen, WhereTheDisplayCannotSwitchItShowsNothingAndAsksNothing) {
   FakeDisplay& display = use_display(false);
   ASSERT_NE(load_level<MoneySorting_GameManager>(scenes::kMoneySortingScene), nullptr);
-  EXPECT_FALSE(caption().enabled());
+  EXPECT_FALSE(toggle().shown());
+  EXPECT_EQ(drawn_marks("EnterFullScreen") + drawn_marks("LeaveFullScreen"), 0);
   EXPECT_EQ(background_alpha(), 0.0f);
   // Still the topmost thing under a finger there, as where it shows: a tap
   // on it never reaches the level below on one platform and not another.
@@ -88,7 +99,8 @@ TEST_F(KitFullScreen, WhereTheDisplayCannotSwitchItShowsNothingAndAsksNothing) {
   // An installed app opened full screen by the system, later a page that can switch again.
   display.switchable = true;
   frames(1);
-  EXPECT_TRUE(caption().enabled());
+  EXPECT_TRUE(toggle().shown());
+  EXPECT_EQ(drawn_marks("EnterFullScreen"), 8);
   EXPECT_GT(background_alpha(), 0.5f);
 }
 
