@@ -36,7 +36,7 @@ void UprightLayout::aim_box() {
   }
   if (lo == to_min_ && hi == to_max_) return;
   // From wherever the box is now, so a stage that ends half way eases back.
-  const float u = eased();
+  const float u = eased_share(elapsed_, seconds);
   from_min_ = glm::mix(from_min_, to_min_, u);
   from_max_ = glm::mix(from_max_, to_max_, u);
   to_min_ = lo;
@@ -44,18 +44,17 @@ void UprightLayout::aim_box() {
   elapsed_ = 0.0f;
 }
 
-float UprightLayout::eased() const {
-  const float u = seconds > 0.0f ? std::min(elapsed_ / seconds, 1.0f) : 1.0f;
-  return glm::smoothstep(0.0f, 1.0f, u);  // no jolt at either end
+float eased_share(float elapsed, float seconds) {
+  return glm::smoothstep(0.0f, 1.0f, seconds > 0.0f ? elapsed / seconds : 1.0f);  // no jolt at either end
 }
 
 void UprightLayout::lay_out() {
   const glm::ivec2 screen = engine().screen_size();
-  upright_ = screen.x > 0 && screen.y > screen.x;
+  const bool upright = screen.x > 0 && screen.y > screen.x;
   engine::RectTransform* p = panel.get();
   engine::CanvasScaler* s = panel_scaler.get();
   engine::Camera* c = camera.get();
-  if (!upright_) {
+  if (!upright) {
     if (p) {
       p->anchor_min = p->anchor_max = built_anchor_;
       p->pivot = built_pivot_;
@@ -66,7 +65,7 @@ void UprightLayout::lay_out() {
     return;
   }
   engine::Camera::PlayArea area;
-  const float u = eased();
+  const float u = eased_share(elapsed_, seconds);
   const glm::vec3 lo = glm::mix(from_min_, to_min_, u), hi = glm::mix(from_max_, to_max_, u);
   area.min = glm::min(lo, hi);
   area.max = glm::max(lo, hi);

@@ -19,6 +19,10 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 
+// How far an ease of `seconds` has come after `elapsed`, 0 to 1, with no jolt
+// at either end: the upright framings move the camera by it.
+float eased_share(float elapsed, float seconds);
+
 class UprightLayout : public engine::Component {
  public:
   engine::Ref<engine::Camera> camera;
@@ -42,10 +46,6 @@ class UprightLayout : public engine::Component {
   float panel_canvas_width = 1150.0f;
   float panel_top = 150.0f;
 
-  bool upright() const { return upright_; }
-
-  std::string type_name() const override { return "UprightLayout"; }
-
  protected:
   void start() override;
   void update() override;
@@ -53,8 +53,6 @@ class UprightLayout : public engine::Component {
  private:
   void lay_out();
   void aim_box();
-  float eased() const;
-  bool upright_ = false;
   // The box framed upright: eased from one stage's to the next.
   glm::vec3 from_min_{0.0f}, from_max_{0.0f}, to_min_{0.0f}, to_max_{0.0f};
   float elapsed_ = 0.0f;

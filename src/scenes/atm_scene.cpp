@@ -5,7 +5,7 @@
 #include "components/cashier_controller.h"
 #include "components/drive_thru_drawer.h"
 #include "components/press_cap.h"
-#include "components/upright_framing.h"
+#include "components/upright_layout.h"
 #include "effects/money_burst.h"
 #include "frame/game_layers.h"
 #include "levels/teller/atm.h"
@@ -36,10 +36,6 @@ const glm::vec4 kEsc = hex("#d9534f");
 
 const glm::vec3 kFarView{0.0f, 2.3f, -8.5f}, kFarEuler{6.0f, 0.0f, 0.0f};
 const glm::vec3 kNearView{0.0f, 1.88f, -3.75f}, kNearEuler{0.0f, 0.0f, 0.0f};
-// The screen shapes the near view is framed for: the machine's front across,
-// and the check held out to be signed across.
-constexpr float kMachineAspect = 0.93f;
-constexpr float kCheckAspect = 1.48f;
 
 // A state that leaves the pose alone: what a key or a check rests in.
 std::shared_ptr<engine::AnimationClip> still(const char* name) {
@@ -229,14 +225,6 @@ void build_atm_scene(engine::Engine& e) {
     animator.add_state("Insert", feed);
   }
   manager.check = check;
-  {
-    // Upright, the machine fills the width; from the check's coming out until
-    // it is fed back in, the check does.
-    auto& framing = view.add<UprightFraming>();
-    framing.resting_aspect = kMachineAspect;
-    engine::Ref<engine::Animator> drawn = check.get<engine::Animator>();
-    framing.stages.push_back({[drawn] { return drawn && drawn->is_in_state("Draw"); }, kCheckAspect});
-  }
   manager.drawer = area.root;
   manager.drawable = area.canvas;
   station.check = area.root;
@@ -259,7 +247,21 @@ void build_atm_scene(engine::Engine& e) {
           palette::paper);
   manager.gameTip = tip;
   wire_end_of_level(manager, canvas, {0, 3.2f, -1.6f});
-  start_control(canvas, manager_object, "BeginATM", "START", "Withdraw cash at the machine");
+  GameObject& intro = start_control(canvas, manager_object, "BeginATM", "START", "Withdraw cash at the machine");
+
+  // Upright, the machine's front across the width (before START with its sign
+  // and the tube beside it); from the check's coming out until it is fed back
+  // in, the check.
+  auto& layout = view.add<UprightLayout>();
+  layout.camera = view.get<engine::Camera>();
+  layout.box_min = {-1.35f, 0.4f, kFront - 0.05f};
+  layout.box_max = {1.35f, 3.65f, kFront};
+  engine::Ref<engine::Animator> drawn = check.get<engine::Animator>();
+  engine::Ref<GameObject> waiting = intro;
+  layout.stages.push_back({[drawn] { return drawn && drawn->is_in_state("Draw"); },
+                           signing - glm::vec3(1.25f, 0.55f, 0.05f), signing + glm::vec3(1.25f, 0.55f, 0.05f)});
+  layout.stages.push_back({[waiting] { return waiting && waiting->active_in_hierarchy(); },
+                           {-1.5f, 0.0f, kFront - 0.05f}, {2.1f, 4.4f, kFront}});
 }
 
 }  // namespace scenes

@@ -4,7 +4,7 @@
 
 #include "components/cashier_controller.h"
 #include "components/drive_thru_drawer.h"
-#include "components/upright_framing.h"
+#include "components/upright_layout.h"
 #include "levels/teller/sign_contract.h"
 #include "platform/anim/animator.h"
 #include "platform/look/character_look.h"
@@ -24,9 +24,6 @@ const glm::vec3 kOnCounter{-0.1f, kCounterTop + 0.012f, -0.05f};
 const glm::vec3 kFromCustomer{-0.1f, kCounterTop + 0.012f, 1.0f};
 const glm::vec3 kOutTray{1.35f, kCounterTop + 0.1f, -0.32f};
 const glm::vec2 kSheet{1.6f, 1.25f};  // a contract, landscape, as it lies on the counter
-// The screen shape the view is framed for while a contract lies on the
-// counter to be signed: upright, the contract fills the width.
-constexpr float kContractAspect = 1.1f;
 
 // One contract: a sheet with its title, lines of small print and a signature
 // box. It slides over from the customer when shown ("In") and off into the
@@ -121,14 +118,18 @@ void build_sign_contract_scene(engine::Engine& e) {
   {
     // Upright, the whole counter shows between contracts (one going into the
     // tray, the bar filling) and the contract being signed fills the width.
-    auto& framing = view.add<UprightFraming>();
+    auto& layout = view.add<UprightLayout>();
+    layout.camera = view.get<engine::Camera>();
+    layout.box_min = {-2.0f, kCounterTop, -0.7f};
+    layout.box_max = {1.9f, 2.0f, 1.4f};
     for (const engine::Ref<GameObject>& sheet : {manager.Contract1, manager.Contract2}) {
-      framing.stages.push_back({[sheet] {
-                                  const GameObject* o = sheet.get();
-                                  const auto* moves = o ? o->get<engine::Animator>() : nullptr;
-                                  return o && o->active_in_hierarchy() && moves && !moves->is_in_state("Out");
-                                },
-                                kContractAspect});
+      layout.stages.push_back({[sheet] {
+                                 const GameObject* o = sheet.get();
+                                 const auto* moves = o ? o->get<engine::Animator>() : nullptr;
+                                 return o && o->active_in_hierarchy() && moves && !moves->is_in_state("Out");
+                               },
+                               kOnCounter - glm::vec3(kSheet.x * 0.5f, 0.0f, kSheet.y * 0.5f),
+                               kOnCounter + glm::vec3(kSheet.x * 0.5f, 0.05f, kSheet.y * 0.5f)});
     }
   }
 
