@@ -71,9 +71,11 @@ GameObject& coin(engine::Engine& e, const CoinKind& kind, glm::vec3 at, float tu
   tag.division = kind.division;
   tag.coinType = kind.type;
   c.add<CollectedItem>();
-  // The emblem on both faces: a ring on silver and gold, a gem on diamond.
+  // The emblem on both faces: a ring on silver and gold, a gem on diamond
+  // (a box turned a quarter-right on its corner: a lozenge from above, and
+  // a dozen triangles where a sphere took a thousand).
   if (kind.type == CoinType::Diamond) {
-    primitive(e, "Gem", Mesh::Sphere, {0, 0, 0}, {0.45f, 1.3f, 0.45f}, kind.emblem, &c);
+    primitive(e, "Gem", Mesh::Box, {0, 0, 0}, {0.36f, 2.3f, 0.36f}, kind.emblem, &c).transform().set_local_euler({0, 45, 0});
   } else {
     primitive(e, "Ring", Mesh::Cylinder, {0, 0, 0}, {0.72f, 1.04f, 0.72f}, kind.emblem, &c);
     primitive(e, "Face", Mesh::Cylinder, {0, 0, 0}, {0.58f, 1.08f, 0.58f}, kind.color, &c);
