@@ -25,6 +25,7 @@ void Autoplay::finish() {
 // level the list has been played; before it, go on to the next one.
 void Autoplay::move_past_stopped_level() {
   context_.clear_level_stopped();
+  previous_stopped_ = true;
   const int index = engine_.active_scene_index();
   const std::string stopped =
       "Autoplay: scene " + std::to_string(index) + " '" + engine_.active_scene_name() + "' stops at its last state";
@@ -59,8 +60,15 @@ bool Autoplay::tick() {
       finish();
       return false;
     }
+    const int money = engine_.store().get_int("money");
+    if (previous_index_ >= 1 && !previous_stopped_ && money <= money_at_level_start_) {
+      engine::Log::info("Autoplay: scene " + std::to_string(previous_index_) + " '" + previous_name_ + "' paid nothing");
+    }
     seen_loads_ = engine_.scenes_loaded();
     previous_index_ = index;
+    previous_name_ = engine_.active_scene_name();
+    previous_stopped_ = false;
+    money_at_level_start_ = money;
     if (index >= 1) ++levels_played_;
     start_bot();
     if (finished_) return false;

@@ -3,6 +3,8 @@
 // sequence is back at scene 1, or the last level stopped at its final state.
 // A level that stops without loading another (its bot says so once the final
 // state shows) counts as played; autoplay then loads the next scene itself.
+// A level that moves on without paying anything says so in the log, so a
+// reader of the log can tell the levels that pay from those that do not.
 // A bot whose step does not happen within the time limit stops the run with a
 // message naming the level and the step.
 #pragma once
@@ -38,6 +40,9 @@ class Autoplay {
   long long seen_loads_ = -1;
   int levels_played_ = 0;
   int previous_index_ = -1;
+  std::string previous_name_;
+  bool previous_stopped_ = false;  // autoplay itself loaded the scene after it
+  int money_at_level_start_ = 0;
   double bot_done_at_ = 0.0;
   bool finished_ = false;
   std::string failure_;

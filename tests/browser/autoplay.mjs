@@ -35,7 +35,10 @@ test('?autoplay plays every level of the list, each that pays paying once, and e
     assert.ok(levels >= 3, `${levels} levels played`);
     // Levels that stop at their final state pay nothing; autoplay names each.
     const stops = game.lines().map((l) => /^Autoplay: scene (\d+) '.*' stops at its last state/.exec(l)).filter(Boolean);
-    const paid = levels - stops.length;
+    // And levels that move on by themselves without paying (customer verification).
+    const unpaid = game.lines().filter((l) => /^Autoplay: scene \d+ '.*' paid nothing$/.test(l)).length;
+    const paid = levels - stops.length - unpaid;
+    assert.ok(paid >= 1, `${paid} levels paid`);
     for (let i = 1; i <= paid; i++) {
       const saved = `Saved money : ${30 * i} and At Day : ${i + 1}`;
       assert.equal(game.lines().filter((l) => l === saved).length, 1, saved);

@@ -22,6 +22,14 @@ using Autoplay = testing_support::LevelTest;
 TEST_F(Autoplay, PlaysEveryLevelInOrderAndEndsAfterTheLastWithEveryReward) {
   const int rewarded = testing_support::rewarded_levels(game);
   const bool last_stops = game.find_first<RewardingLevel>() == nullptr;  // the last level is loaded now
+  // What the run says of each level that pays nothing and moves on by itself.
+  std::vector<std::string> unpaid;
+  for (int index = 1; index < game.scene_count() - (last_stops ? 1 : 0); ++index) {
+    game.load_scene_now(index);
+    if (!game.find_first<RewardingLevel>()) {
+      unpaid.push_back("Autoplay: scene " + std::to_string(index) + " '" + game.active_scene_name() + "' paid nothing");
+    }
+  }
 
   game.load_scene_now(0);
   bankday::Autoplay bot(game);
@@ -47,6 +55,8 @@ TEST_F(Autoplay, PlaysEveryLevelInOrderAndEndsAfterTheLastWithEveryReward) {
     EXPECT_EQ(count_lines(engine::LogLevel::Info, saved), 1) << saved;
   }
   EXPECT_EQ(count_lines(engine::LogLevel::Info, "Autoplay: every level played (" + std::to_string(levels) + ")"), 1);
+  for (const std::string& line : unpaid) EXPECT_EQ(count_lines(engine::LogLevel::Info, line), 1) << line;
+  EXPECT_EQ(count_lines(engine::LogLevel::Info, "Autoplay: scene 1 'MoneySorting' paid nothing"), 0);
 }
 
 TEST_F(Autoplay, ThePatternLevelPaysAndMovesOnLikeTheOthers) {

@@ -3,8 +3,8 @@
 namespace bankday {
 
 // Compares the names on the passport and the invoice of each customer and
-// presses the button that says so. The level pays nothing and ends at its
-// last panel; the autoplay goes on from there as its NEXT control would.
+// presses the button that says so. The level pays nothing; its last panel's
+// NEXT goes on to the next level.
 BotTask play_bank_verify(BotContext& ctx) {
   co_await ctx.tap_when_visible("GamePlay", "the START control to be on the screen");
   for (int customer = 0; customer < 3; ++customer) {
@@ -16,8 +16,7 @@ BotTask play_bank_verify(BotContext& ctx) {
     co_await ctx.until([&ctx] { return !ctx.is_visible("PassportName"); },
                        "customer " + std::to_string(customer + 1) + "'s papers to be cleared");
   }
-  co_await ctx.visible("Continue");
-  ctx.level_stops_here();
+  co_await ctx.tap_when_visible("Continue", "the NEXT control on the last panel");
 }
 
 }  // namespace bankday
