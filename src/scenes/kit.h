@@ -72,8 +72,7 @@ engine::GameObject& camera(engine::Engine& e, glm::vec3 position, glm::vec3 eule
 // canvas units at the reference resolution.
 inline constexpr glm::vec4 kHudBands{24.0f, 140.0f, 24.0f, 24.0f};
 // Frames the box [min, max] on every screen shape, clear of the heads-up
-// display: the camera keeps its angle and steps nearer or farther. Every
-// level scene names its play area.
+// display: the camera keeps its angle and steps nearer or farther.
 void frame_play_area(engine::GameObject& camera, glm::vec3 min, glm::vec3 max);
 engine::GameObject& primitive(engine::Engine& e, std::string name, engine::Mesh mesh, glm::vec3 position,
                               glm::vec3 scale, glm::vec4 color, engine::GameObject* parent = nullptr);
