@@ -106,7 +106,9 @@ GameObject& machine(engine::Engine& e, GameObject& table, MoneyCounter_GameManag
   GameObject& button = e.create("Button", &root);
   button.layer = game_layers::CounterButton;
   button.transform().local_position = {0.65f, 0.6f, -0.3f};
-  button.add<engine::BoxCollider>(glm::vec3(0.55f, 0.3f, 0.55f), glm::vec3(0, 0.1f, 0));
+  // The finger's target is wider than the cap (all of the machine's top right
+  // corner), so the one control of the level is easy to hit on a phone.
+  button.add<engine::BoxCollider>(glm::vec3(1.0f, 0.3f, 0.85f), glm::vec3(0.0f, 0.1f, -0.05f));
   primitive(e, "Base", Mesh::Cylinder, {0, 0.02f, 0}, {0.46f, 0.02f, 0.46f}, palette::ink, &button);
   primitive(e, "Cap", Mesh::Cylinder, {0, 0.08f, 0}, {0.36f, 0.05f, 0.36f}, hex("#e0433a"), &button);
   auto idle = std::make_shared<engine::AnimationClip>("Idle", 0.1f);
@@ -136,7 +138,9 @@ GameObject& machine(engine::Engine& e, GameObject& table, MoneyCounter_GameManag
 }  // namespace
 
 void build_money_counter_scene(engine::Engine& e) {
-  camera(e, {0, 6.8f, -6.3f}, {45, 0, 0}, 45);
+  GameObject& view = camera(e, {0, 6.8f, -6.3f}, {45, 0, 0}, 45);
+  // The baskets and their signs in front, the machine behind them up to its button.
+  frame_play_area(view, {-3.15f, kTableTop, -2.6f}, {3.15f, kTableTop + 0.8f, 1.45f});
   primitive(e, "Floor", Mesh::Plane, {0, 0, 0}, {4, 1, 4}, palette::floor);
   primitive(e, "Rug", Mesh::Plane, {0, 0.005f, -0.4f}, {1.3f, 1, 0.85f}, hex("#e3d2c9"));
 
@@ -197,7 +201,7 @@ void build_money_counter_scene(engine::Engine& e) {
   finger.add<engine::MeshRenderer>(Mesh::Sphere, engine::Material::unlit(glm::vec4(1.0f, 1.0f, 1.0f, 0.9f)));
   finger.set_active(false);
   hint_logic.finger = finger;
-  GameObject& lamp = primitive(e, "ReadyLamp", Mesh::Sphere, {0.65f, kTableTop + 0.64f, 1.1f}, glm::vec3(0.18f),
+  GameObject& lamp = primitive(e, "ReadyLamp", Mesh::Sphere, {0.95f, kTableTop + 0.64f, 1.15f}, glm::vec3(0.18f),
                                palette::go, &table);
   hint_logic.lamp = lamp.get<engine::MeshRenderer>();
 

@@ -23,6 +23,7 @@
 #include "scenes/bank_robbery_scene.h"
 #include "scenes/bank_verify_scene.h"
 #include "scenes/drive_thru_scene.h"
+#include "scenes/money_counter_scene.h"
 #include "scenes/sign_contract_scene.h"
 #include "support/bot_runner.h"
 #include "support/log_capture.h"
@@ -106,6 +107,7 @@ const Level kLevels[] = {
     {scenes::kBankRobberyScene, bankday::play_bank_robbery, {"Backcolor"}, {}, 0.0f},
     {scenes::kBankLockScene, bankday::play_bank_lock, {"*Arrow*"}, {}, 0.0f},
     {scenes::kBankVerifyScene, bankday::play_bank_verify, {}, {}, 0.0f, {"PassportName", "InvoiceName", "InvoiceMoney"}},
+    {scenes::kMoneyCounterScene, bankday::play_money_counter, {"Button", "Basket*"}, {}, 0.0f, {"Number", "CounterText"}},
 };
 
 struct Case {
