@@ -102,7 +102,7 @@ struct Level {
 const Level kLevels[] = {
     {scenes::kAtmScene, bankday::play_atm, {"Key?", "Enter_keyCap"}, {"drawable"}, 0.6f},
     {scenes::kSignContractScene, bankday::play_sign_contract, {}, {"drawable"}, 0.55f},
-    {scenes::kDriveThruScene, bankday::play_drive_thru, {}, {"drawable"}, 0.5f},
+    {scenes::kDriveThruScene, bankday::play_drive_thru, {"selectableCashControllers*"}, {"drawable"}, 0.5f},
     {scenes::kBankAccountScene, bankday::play_bank_account, {"Key?", "Enter_keyCap"}, {}, 0.0f},
     {scenes::kBankRobberyScene, bankday::play_bank_robbery, {"Backcolor"}, {}, 0.0f},
     {scenes::kBankLockScene, bankday::play_bank_lock, {"*Arrow*"}, {}, 0.0f},
