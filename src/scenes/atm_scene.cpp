@@ -54,11 +54,6 @@ GameObject& ghost_finger(engine::Engine& e, std::string name, GameObject* parent
   return finger;
 }
 
-GameObject& text_at(engine::Engine& e, std::string name, std::string text, glm::vec3 at, float height, glm::vec4 colour,
-                    GameObject* parent) {
-  return label3d(e, std::move(name), std::move(text), at, {0, 0, 0}, height, colour, parent);
-}
-
 }  // namespace
 
 void build_atm_scene(engine::Engine& e) {
@@ -77,12 +72,12 @@ void build_atm_scene(engine::Engine& e) {
   primitive(e, "Wall", Mesh::Box, {0, 5.0f, 0.55f}, {16, 10, 0.2f}, palette::wall);
   primitive(e, "Skirting", Mesh::Box, {0, 0.1f, 0.43f}, {16, 0.2f, 0.05f}, palette::wood_dark);
   GameObject& sign = primitive(e, "Sign", Mesh::Box, {0, 4.05f, 0.4f}, {3.4f, 0.55f, 0.06f}, hex("#1f6fb2"));
-  text_at(e, "SignText", "24H CASH", {0, 0, -0.6f}, 0.35f, palette::paper, &sign).transform().local_scale = {1 / 3.4f, 1 / 0.55f, 1 / 0.06f};
+  label3d(e, "SignText", "24H CASH", {0, 0, -0.6f}, 0.35f, palette::paper, &sign).transform().local_scale = {1 / 3.4f, 1 / 0.55f, 1 / 0.06f};
 
   GameObject& atm = e.create("ATM");
   primitive(e, "Body", Mesh::Box, {0, 1.8f, 0}, {2.6f, 3.6f, 1.0f}, kBody, &atm);
   primitive(e, "Header", Mesh::Box, {0, 3.42f, kFront - 0.02f}, {2.6f, 0.36f, 0.04f}, hex("#1f6fb2"), &atm);
-  text_at(e, "Brand", "TOLLBROOK BANK", {0, 3.42f, kFront - 0.05f}, 0.2f, palette::paper, &atm);
+  label3d(e, "Brand", "TOLLBROOK BANK", {0, 3.42f, kFront - 0.05f}, 0.2f, palette::paper, &atm);
   primitive(e, "Bezel", Mesh::Box, {0, 2.53f, kFront - 0.02f}, {1.95f, 1.1f, 0.04f}, kBezel, &atm);
   primitive(e, "Glass", Mesh::Quad, {0, 2.53f, kFront - 0.045f}, {1.75f, 0.94f, 1}, kGlass, &atm);
 
@@ -94,19 +89,19 @@ void build_atm_scene(engine::Engine& e) {
   const glm::vec4 screen_text = hex("#e9f4ff");
   GameObject& screen1 = e.create("Screen1", &atm);
   screen1.transform().local_position = {0, 2.53f, kFront - 0.06f};
-  text_at(e, "Title", "ENTER YOUR PIN", {0, 0.34f, 0}, 0.13f, hex("#9fc6ee"), &screen1);
-  manager.pinCode = text_at(e, "pinCode", "PIN : ", {0, 0.16f, 0}, 0.2f, palette::gold, &screen1).get<engine::TextMesh>();
+  label3d(e, "Title", "ENTER YOUR PIN", {0, 0.34f, 0}, 0.13f, hex("#9fc6ee"), &screen1);
+  manager.pinCode = label3d(e, "pinCode", "PIN : ", {0, 0.16f, 0}, 0.2f, palette::gold, &screen1).get<engine::TextMesh>();
   for (int i = 0; i < 4; ++i) {
-    GameObject& slot = text_at(e, "arr_pinSlots[" + std::to_string(i) + "]", "_",
+    GameObject& slot = label3d(e, "arr_pinSlots[" + std::to_string(i) + "]", "_",
                                {-0.45f + 0.3f * static_cast<float>(i), -0.2f, 0}, 0.3f, screen_text, &screen1);
     manager.arr_pinSlots.push_back(slot.get<engine::TextMesh>());
   }
   GameObject& screen2 = e.create("Screen2", &atm);
   screen2.transform().local_position = screen1.transform().local_position;
-  text_at(e, "Title", "TYPE THE AMOUNT", {0, 0.34f, 0}, 0.13f, hex("#9fc6ee"), &screen2);
-  manager.pinCode2 = text_at(e, "pinCode2", "I NEED = $", {0, 0.16f, 0}, 0.2f, palette::gold, &screen2).get<engine::TextMesh>();
+  label3d(e, "Title", "TYPE THE AMOUNT", {0, 0.34f, 0}, 0.13f, hex("#9fc6ee"), &screen2);
+  manager.pinCode2 = label3d(e, "pinCode2", "I NEED = $", {0, 0.16f, 0}, 0.2f, palette::gold, &screen2).get<engine::TextMesh>();
   for (int i = 0; i < 3; ++i) {
-    GameObject& slot = text_at(e, "arr_pinSlots2[" + std::to_string(i) + "]", "_",
+    GameObject& slot = label3d(e, "arr_pinSlots2[" + std::to_string(i) + "]", "_",
                                {-0.3f + 0.3f * static_cast<float>(i), -0.2f, 0}, 0.3f, screen_text, &screen2);
     manager.arr_pinSlots2.push_back(slot.get<engine::TextMesh>());
   }
@@ -123,7 +118,7 @@ void build_atm_scene(engine::Engine& e) {
 
   // The card slot and the card, sticking out until it is fed in.
   primitive(e, "CardSlot", Mesh::Box, {0.82f, 1.72f, kFront - 0.02f}, {0.56f, 0.09f, 0.05f}, kSlot, &atm);
-  text_at(e, "CardLabel", "CARD", {0.82f, 1.88f, kFront - 0.05f}, 0.12f, palette::paper, &atm);
+  label3d(e, "CardLabel", "CARD", {0.82f, 1.88f, kFront - 0.05f}, 0.12f, palette::paper, &atm);
   GameObject& card = e.create("CardInsertion");
   const glm::vec3 card_out{0.82f, 1.72f, kFront - 0.28f}, card_in{0.82f, 1.72f, kFront + 0.25f};
   card.transform().local_position = card_out;
@@ -151,7 +146,7 @@ void build_atm_scene(engine::Engine& e) {
 
   // The cash slot and what comes out of it.
   primitive(e, "CashSlot", Mesh::Box, {0, 0.78f, kFront - 0.02f}, {1.3f, 0.12f, 0.05f}, kSlot, &atm);
-  text_at(e, "CashLabel", "CASH", {0, 0.63f, kFront - 0.05f}, 0.13f, palette::paper, &atm);
+  label3d(e, "CashLabel", "CASH", {0, 0.63f, kFront - 0.05f}, 0.13f, palette::paper, &atm);
   GameObject& payout = e.create("MoneyWithdrawVFX");
   payout.transform().local_position = {0, 0.78f, kFront - 0.05f};
   {
@@ -195,14 +190,14 @@ void build_atm_scene(engine::Engine& e) {
   paper.transform().local_position = inside;
   primitive(e, "Sheet", Mesh::Box, {0, 0, 0.006f}, {2.4f, 1.05f, 0.01f}, hex("#f8f2dc"), &paper);
   primitive(e, "Band", Mesh::Box, {0, 0.42f, 0.0f}, {2.4f, 0.2f, 0.004f}, hex("#cfe3d3"), &paper);
-  text_at(e, "Bank", "TOLLBROOK BANK", {-0.62f, 0.42f, -0.004f}, 0.1f, hex("#2d6a3e"), &paper);
-  text_at(e, "Number", "No. 0417", {0.85f, 0.42f, -0.004f}, 0.08f, hex("#2d6a3e"), &paper);
-  text_at(e, "PayTo", "PAY TO", {-0.97f, 0.14f, -0.004f}, 0.085f, palette::ink, &paper);
-  GameObject& name = text_at(e, "checkName", "", {-0.32f, 0.14f, -0.004f}, 0.13f, palette::ink, &paper);
+  label3d(e, "Bank", "TOLLBROOK BANK", {-0.62f, 0.42f, -0.004f}, 0.1f, hex("#2d6a3e"), &paper);
+  label3d(e, "Number", "No. 0417", {0.85f, 0.42f, -0.004f}, 0.08f, hex("#2d6a3e"), &paper);
+  label3d(e, "PayTo", "PAY TO", {-0.97f, 0.14f, -0.004f}, 0.085f, palette::ink, &paper);
+  GameObject& name = label3d(e, "checkName", "", {-0.32f, 0.14f, -0.004f}, 0.13f, palette::ink, &paper);
   primitive(e, "NameLine", Mesh::Box, {-0.3f, 0.06f, -0.002f}, {1.1f, 0.008f, 0.002f}, palette::ink, &paper);
   primitive(e, "AmountBox", Mesh::Box, {0.82f, 0.14f, -0.001f}, {0.55f, 0.2f, 0.004f}, palette::paper, &paper);
-  GameObject& amount = text_at(e, "checkAmount", "", {0.82f, 0.14f, -0.006f}, 0.14f, palette::ink, &paper);
-  text_at(e, "Memo", "MEMO: cash", {-0.8f, -0.3f, -0.004f}, 0.085f, hex("#6b7890"), &paper);
+  GameObject& amount = label3d(e, "checkAmount", "", {0.82f, 0.14f, -0.006f}, 0.14f, palette::ink, &paper);
+  label3d(e, "Memo", "MEMO: cash", {-0.8f, -0.3f, -0.004f}, 0.085f, hex("#6b7890"), &paper);
   SigningAreaOptions options;
   options.position = {0.28f, -0.24f, -0.008f};
   options.size = {1.66f, 0.5f};

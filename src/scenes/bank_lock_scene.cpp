@@ -123,7 +123,7 @@ GameObject& door(engine::Engine& e, BankLock_GameManager& manager) {
     primitive(e, "Knob", Mesh::Sphere, {0.3f, 0, 0}, glm::vec3(0.1f), kBrass, &spoke);
   }
 
-  GameObject& label = label3d(e, "doorText", "LOCKED", {kDoorRadius, 1.12f, kDoorFront - 0.01f}, {0, 0, 0}, 0.28f,
+  GameObject& label = label3d(e, "doorText", "LOCKED", {kDoorRadius, 1.12f, kDoorFront - 0.01f}, 0.28f,
                               palette::paper, &hinge);
   manager.doorText = label.get<engine::TextMesh>();
   return hinge;

@@ -98,7 +98,7 @@ void hall(engine::Engine& e) {
   primitive(e, "LeftWall", Mesh::Box, {-7.2f, 5.0f, 0.0f}, {0.3f, 10.0f, 13.5f}, palette::wall);
   primitive(e, "RightWall", Mesh::Box, {7.2f, 5.0f, 0.0f}, {0.3f, 10.0f, 13.5f}, palette::wall);
   primitive(e, "Moulding", Mesh::Box, {0, 3.9f, 6.42f}, {14.4f, 0.12f, 0.08f}, palette::wood_dark);
-  label3d(e, "BankSign", "BANK", {0, 2.95f, 6.4f}, {0, 0, 0}, 0.6f, palette::gold);
+  label3d(e, "BankSign", "BANK", {0, 2.95f, 6.4f}, 0.6f, palette::gold);
   for (int i = 0; i < 3; ++i) {
     const float x = -3.6f + 3.6f * static_cast<float>(i);
     GameObject& window = e.create("TellerWindow", nullptr);
@@ -261,7 +261,7 @@ GameObject& alarm_button(engine::Engine& e, int index, RobberyLevel_Manager& man
   primitive(e, "Housing", Mesh::Box, {0, 0.05f, 0}, {0.95f, 0.1f, 0.95f}, hex("#f2c230"), &root);
   primitive(e, "Stripe", Mesh::Box, {0, 0.101f, 0}, {0.8f, 0.005f, 0.8f}, hex("#1e1e1e"), &root);
   primitive(e, "Plate", Mesh::Box, {0, 0.32f, 0.55f}, {0.9f, 0.5f, 0.06f}, hex("#1e2a3a"), &root);
-  label3d(e, "Label", "SOS", {0, 0.34f, 0.51f}, {0, 0, 0}, 0.28f, palette::paper, &root);
+  label3d(e, "Label", "SOS", {0, 0.34f, 0.51f}, 0.28f, palette::paper, &root);
 
   auto& button = root.add<DynamicButton>();
   button.HandClick = hand_click;

@@ -140,11 +140,6 @@ GameObject& sprite(engine::Engine& e, std::string name, std::string path, glm::v
   return o;
 }
 
-GameObject& text(engine::Engine& e, std::string name, std::string value, glm::vec3 at, float height, glm::vec4 colour,
-                 GameObject* parent) {
-  return label3d(e, std::move(name), std::move(value), at, {0, 0, 0}, height, colour, parent);
-}
-
 }  // namespace
 
 void build_bank_verify_scene(engine::Engine& e) {
@@ -169,7 +164,7 @@ void build_bank_verify_scene(engine::Engine& e) {
   primitive(e, "Lintel", Mesh::Box, {0, 7.3f, 5.0f}, {1.6f, 9.5f, 0.2f}, palette::wall);
   primitive(e, "DoorFrame", Mesh::Box, {0, 2.55f, 4.92f}, {1.75f, 0.1f, 0.1f}, palette::wood_dark);
   GameObject& sign = primitive(e, "Sign", Mesh::Box, {0, 3.05f, 4.85f}, {3.0f, 0.5f, 0.05f}, hex("#1f6fb2"));
-  text(e, "SignText", "ID CHECK", {0, 0, -0.6f}, 0.3f, palette::paper, &sign).transform().local_scale = {1 / 3.0f, 1 / 0.5f, 1 / 0.05f};
+  label3d(e, "SignText", "ID CHECK", {0, 0, -0.6f}, 0.3f, palette::paper, &sign).transform().local_scale = {1 / 3.0f, 1 / 0.5f, 1 / 0.05f};
   primitive(e, "BackRoom", Mesh::Box, {0, 2.5f, 11.0f}, {12, 5, 0.2f}, hex("#d7c7ae"));
   primitive(e, "BackFloor", Mesh::Box, {0, -0.05f, 8.0f}, {12, 0.1f, 6}, hex("#cdbb9f"));
   primitive(e, "Counter", Mesh::Box, {0, 0.5f, 0.2f}, {7.0f, 1.0f, 0.9f}, palette::wood);
@@ -208,23 +203,23 @@ void build_bank_verify_scene(engine::Engine& e) {
   GameObject& passport_page = e.create("PassportPage", &passport);
   passport_page.transform().local_scale = {1 / 1.3f, 1 / 0.9f, 1};
   primitive(e, "Page", Mesh::Quad, {0.05f, -0.04f, -0.002f}, {1.12f, 0.72f, 1}, hex("#eef1f6"), &passport_page);
-  text(e, "Title", "PASSPORT", {0.05f, 0.36f, -0.003f}, 0.07f, palette::paper, &passport_page);
+  label3d(e, "Title", "PASSPORT", {0.05f, 0.36f, -0.003f}, 0.07f, palette::paper, &passport_page);
   GameObject& face = sprite(e, "PassportFace", "", {-1.1f, -0.05f, -0.004f}, {0.4f, 0.5f}, &desk);
-  text(e, "NameCaption", "NAME", {-0.04f, 0.15f, -0.004f}, 0.055f, hex("#6b7890"), &passport_page).get<engine::TextMesh>()->anchor =
+  label3d(e, "NameCaption", "NAME", {-0.04f, 0.15f, -0.004f}, 0.055f, hex("#6b7890"), &passport_page).get<engine::TextMesh>()->anchor =
       engine::TextMesh::Anchor::Left;
-  GameObject& passport_name = text(e, "PassportName", "", {-0.84f, 0.05f, -0.005f}, 0.085f, palette::ink, &desk);
+  GameObject& passport_name = label3d(e, "PassportName", "", {-0.84f, 0.05f, -0.005f}, 0.085f, palette::ink, &desk);
   passport_name.get<engine::TextMesh>()->anchor = engine::TextMesh::Anchor::Left;
 
   GameObject& invoice = sprite(e, "InvoiceBackground", Tollbrook::BankVerify::kCorrectInvoice, {0.78f, 0, 0}, {1.3f, 0.98f}, &desk);
-  text(e, "InvoiceTitle", "INVOICE", {0.0f, 0.41f, -0.003f}, 0.08f, palette::paper, &invoice);
-  text(e, "BillTo", "BILL TO", {-0.56f, 0.2f, -0.003f}, 0.055f, hex("#6b7890"), &invoice).get<engine::TextMesh>()->anchor =
+  label3d(e, "InvoiceTitle", "INVOICE", {0.0f, 0.41f, -0.003f}, 0.08f, palette::paper, &invoice);
+  label3d(e, "BillTo", "BILL TO", {-0.56f, 0.2f, -0.003f}, 0.055f, hex("#6b7890"), &invoice).get<engine::TextMesh>()->anchor =
       engine::TextMesh::Anchor::Left;
-  GameObject& invoice_name = text(e, "InvoiceName", "", {0.22f, 0.08f, -0.005f}, 0.085f, palette::ink, &desk);
+  GameObject& invoice_name = label3d(e, "InvoiceName", "", {0.22f, 0.08f, -0.005f}, 0.085f, palette::ink, &desk);
   invoice_name.get<engine::TextMesh>()->anchor = engine::TextMesh::Anchor::Left;
-  GameObject& invoice_money = text(e, "InvoiceMoney", "", {0.78f, -0.18f, -0.005f}, 0.12f, palette::go_text, &desk);
-  GameObject& accepted = text(e, "InvoiceAccepted", "ACCEPTED", {0.95f, -0.32f, -0.008f}, 0.12f, palette::go_text, &desk);
+  GameObject& invoice_money = label3d(e, "InvoiceMoney", "", {0.78f, -0.18f, -0.005f}, 0.12f, palette::go_text, &desk);
+  GameObject& accepted = label3d(e, "InvoiceAccepted", "ACCEPTED", {0.95f, -0.32f, -0.008f}, 0.12f, palette::go_text, &desk);
   accepted.transform().set_local_euler({0, 0, 12});
-  GameObject& rejected = text(e, "InvoiceRejected", "REJECTED", {0.95f, -0.32f, -0.008f}, 0.12f, kRed, &desk);
+  GameObject& rejected = label3d(e, "InvoiceRejected", "REJECTED", {0.95f, -0.32f, -0.008f}, 0.12f, kRed, &desk);
   rejected.transform().set_local_euler({0, 0, 12});
 
   // First sight: a soft glow behind the two names to compare.

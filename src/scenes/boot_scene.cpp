@@ -21,7 +21,7 @@ engine::GameObject& bank_front(engine::Engine& e) {
     primitive(e, "Column", engine::Mesh::Cylinder, {x, 1.7f, -0.4f}, {0.35f, 1.4f, 0.35f}, palette::paper, &bank);
   }
   primitive(e, "Pediment", engine::Mesh::Box, {0, 3.55f, 0.2f}, {5.6f, 0.5f, 1.8f}, palette::metal, &bank);
-  label3d(e, "Sign", "BANK", {0, 3.55f, -0.72f}, {0, 0, 0}, 0.42f, palette::ink, &bank);
+  label3d(e, "Sign", "BANK", {0, 3.55f, -0.72f}, 0.42f, palette::ink, &bank);
   primitive(e, "Coin", engine::Mesh::Cylinder, {0, 4.35f, 0.2f}, {0.7f, 0.05f, 0.7f}, palette::gold, &bank)
       .transform()
       .set_local_euler({90, 0, 0});

@@ -146,10 +146,10 @@ void build_drive_thru_scene(engine::Engine& e) {
   check.transform().set_local_euler({22, 0, 0});
   primitive(e, "Sheet", Mesh::Box, {0, 0, 0.006f}, {2.2f, 0.95f, 0.01f}, hex("#f8f2dc"), &check);
   primitive(e, "Band", Mesh::Box, {0, 0.38f, 0.0f}, {2.2f, 0.18f, 0.004f}, hex("#cfe3d3"), &check);
-  label3d(e, "Bank", "TOLLBROOK BANK  DRIVE-THRU", {0, 0.38f, -0.004f}, {0, 0, 0}, 0.08f, hex("#2d6a3e"), &check);
-  label3d(e, "PayTo", "PAY TO", {-0.85f, 0.16f, -0.004f}, {0, 0, 0}, 0.065f, palette::ink, &check);
-  GameObject& name = label3d(e, "checkName", "", {-0.2f, 0.16f, -0.004f}, {0, 0, 0}, 0.12f, palette::ink, &check);
-  GameObject& amount = label3d(e, "checkAmount", "", {0.8f, 0.16f, -0.006f}, {0, 0, 0}, 0.14f, palette::go_text, &check);
+  label3d(e, "Bank", "TOLLBROOK BANK  DRIVE-THRU", {0, 0.38f, -0.004f}, 0.08f, hex("#2d6a3e"), &check);
+  label3d(e, "PayTo", "PAY TO", {-0.85f, 0.16f, -0.004f}, 0.065f, palette::ink, &check);
+  GameObject& name = label3d(e, "checkName", "", {-0.2f, 0.16f, -0.004f}, 0.12f, palette::ink, &check);
+  GameObject& amount = label3d(e, "checkAmount", "", {0.8f, 0.16f, -0.006f}, 0.14f, palette::go_text, &check);
   SigningAreaOptions options;
   options.position = {0.15f, -0.2f, -0.008f};
   options.size = {1.7f, 0.46f};
@@ -206,9 +206,9 @@ void build_drive_thru_scene(engine::Engine& e) {
   // The register display: what is still due.
   GameObject& till = primitive(e, "Register", Mesh::Box, {-2.2f, kTop + 0.35f, -0.85f}, {1.0f, 0.6f, 0.3f}, hex("#2b333f"));
   till.transform().set_local_euler({22, 0, 0});
-  GameObject& due_label = label3d(e, "DueLabel", "DUE", {0, 0.32f, -0.52f}, {0, 0, 0}, 0.1f, hex("#9fc6ee"), &till);
+  GameObject& due_label = label3d(e, "DueLabel", "DUE", {0, 0.32f, -0.52f}, 0.1f, hex("#9fc6ee"), &till);
   due_label.transform().local_scale = {1 / 1.0f, 1 / 0.6f, 1 / 0.3f};
-  GameObject& register_text = label3d(e, "registerText", "$0", {0, -0.05f, -0.52f}, {0, 0, 0}, 0.3f, palette::gold, &till);
+  GameObject& register_text = label3d(e, "registerText", "$0", {0, -0.05f, -0.52f}, 0.3f, palette::gold, &till);
   register_text.transform().local_scale = {1 / 1.0f, 1 / 0.6f, 1 / 0.3f};
   manager.registerText = register_text.get<engine::TextMesh>();
 

@@ -172,7 +172,7 @@ engine::GameObject& floating_label(engine::Engine& e, glm::vec3 at, const std::s
   auto material = engine::Material::unlit(glm::vec4(glm::vec3(palette::paper), 0.92f));
   material->set_texture("_MainTex", tag_sprite());
   tag.get<engine::MeshRenderer>()->material = material;
-  label3d(e, "Label", text, {0, 0, 0}, {0, 0, 0}, kHeight, palette::go_text, &root);
+  label3d(e, "Label", text, {0, 0, 0}, kHeight, palette::go_text, &root);
   root.add<FloatAway>().from = at;
   return root;
 }

@@ -29,7 +29,7 @@ GameObject& key(engine::Engine& e, GameObject& pad, std::string name, std::strin
   cap.Esc = esc;
   cap.Enter = enter;
   const bool word = enter || esc;
-  GameObject& label = label3d(e, "Label", std::move(caption), {0, 0, -0.52f}, {0, 0, 0},
+  GameObject& label = label3d(e, "Label", std::move(caption), {0, 0, -0.52f},
                               size.y * (word ? 0.48f : 0.67f), word ? palette::paper : palette::ink, &k);
   label.transform().local_scale = 1.0f / size;
 

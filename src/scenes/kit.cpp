@@ -83,6 +83,11 @@ engine::GameObject& label3d(engine::Engine& e, std::string name, std::string tex
   return o;
 }
 
+engine::GameObject& label3d(engine::Engine& e, std::string name, std::string text, glm::vec3 position, float height,
+                            glm::vec4 color, engine::GameObject* parent) {
+  return label3d(e, std::move(name), std::move(text), position, {0, 0, 0}, height, color, parent);
+}
+
 engine::GameObject& screen_canvas(engine::Engine& e, std::string name, int sort_order) {
   engine::GameObject& o = e.create(std::move(name));
   o.layer = game_layers::UI;

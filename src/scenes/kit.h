@@ -78,6 +78,9 @@ engine::GameObject& primitive(engine::Engine& e, std::string name, engine::Mesh 
                               glm::vec3 scale, glm::vec4 color, engine::GameObject* parent = nullptr);
 engine::GameObject& label3d(engine::Engine& e, std::string name, std::string text, glm::vec3 position,
                             glm::vec3 euler_degrees, float height, glm::vec4 color, engine::GameObject* parent = nullptr);
+// The same, unturned: it reads from the -z side, as the scenes' cameras look.
+engine::GameObject& label3d(engine::Engine& e, std::string name, std::string text, glm::vec3 position, float height,
+                            glm::vec4 color, engine::GameObject* parent = nullptr);
 
 // --- screen UI ---
 // A screen canvas with a canvas scaler and the Resolution fix (1920x1080).

@@ -91,7 +91,7 @@ void build_showcase_scene(engine::Engine& e) {
   primitive(e, "Wall", engine::Mesh::Box, {0, 3.5f, 4.2f}, {24, 7, 0.2f}, palette::wall);
   primitive(e, "Counter", engine::Mesh::Box, {0, 0.45f, 0.2f}, {8.4f, 0.9f, 1.4f}, palette::wood);
   primitive(e, "CounterTop", engine::Mesh::Box, {0, 0.92f, 0.2f}, {8.6f, 0.06f, 1.5f}, palette::wood_dark);
-  label3d(e, "Sign", "BANK DAY SHOWCASE", {0, 3.75f, 4.05f}, {0, 0, 0}, 0.5f, palette::ink);
+  label3d(e, "Sign", "BANK DAY SHOWCASE", {0, 3.75f, 4.05f}, 0.5f, palette::ink);
 
   // Each primitive on the counter.
   const float top = 0.95f;
@@ -127,7 +127,7 @@ void build_showcase_scene(engine::Engine& e) {
   board.brush_size = 7.0f;
   board.background = hex("#fffdf4");
   check.add<Scribble>();
-  label3d(e, "CheckLabel", "PAY $120", {0.6f, 2.95f, 4.0f}, {0, 0, 0}, 0.16f, palette::ink);
+  label3d(e, "CheckLabel", "PAY $120", {0.6f, 2.95f, 4.0f}, 0.16f, palette::ink);
 
   // Particles: sparkles round the coin, a plume of banknotes behind the glass.
   engine::GameObject& sparkles = e.create("Sparkles");

@@ -34,7 +34,7 @@ GameObject& contract(engine::Engine& e, const std::string& name, const std::stri
   sheet.transform().local_position = kFromCustomer;
   sheet.transform().set_local_euler({90, 0, 0});  // lying face up, its top away from the teller
   primitive(e, "Paper", Mesh::Box, {0, 0, 0.004f}, {kSheet.x, kSheet.y, 0.008f}, hex("#fbfaf4"), &sheet);
-  label3d(e, "Title", title, {0, 0.5f, -0.002f}, {0, 0, 0}, 0.12f, palette::ink, &sheet);
+  label3d(e, "Title", title, {0, 0.5f, -0.002f}, 0.12f, palette::ink, &sheet);
   for (int i = 0; i < 5; ++i) {
     const float y = 0.3f - 0.11f * static_cast<float>(i);
     const float width = i == 4 ? 0.8f : 1.35f;
@@ -61,14 +61,14 @@ GameObject& progress_board(engine::Engine& e) {
   const glm::vec3 panel_at{0, 0.42f, 0};
   primitive(e, "Stand", Mesh::Box, {0, 0.2f, 0.05f}, {0.08f, 0.4f, 0.08f}, palette::metal, &board);
   primitive(e, "Panel", Mesh::Box, panel_at, {1.0f, 0.5f, 0.05f}, palette::ink, &board);
-  label3d(e, "Title", "SIGNED", panel_at + glm::vec3(0, 0.14f, -0.03f), {0, 0, 0}, 0.1f, palette::paper, &board);
+  label3d(e, "Title", "SIGNED", panel_at + glm::vec3(0, 0.14f, -0.03f), 0.1f, palette::paper, &board);
   primitive(e, "Track", Mesh::Box, panel_at + glm::vec3(0, -0.05f, -0.03f), {0.8f, 0.12f, 0.01f}, hex("#3b4a5e"), &board);
   GameObject& pivot = e.create("FillPivot", &board);
   pivot.transform().local_position = panel_at + glm::vec3(-0.4f, -0.05f, -0.04f);
   pivot.transform().local_scale = {0.001f, 1, 1};
   primitive(e, "Fill", Mesh::Box, {0.4f, 0, 0}, {0.8f, 0.12f, 0.01f}, palette::go, &pivot);
-  label3d(e, "Half", "1", panel_at + glm::vec3(0, -0.18f, -0.03f), {0, 0, 0}, 0.08f, palette::paper, &board);
-  label3d(e, "Whole", "2", panel_at + glm::vec3(0.38f, -0.18f, -0.03f), {0, 0, 0}, 0.08f, palette::paper, &board);
+  label3d(e, "Half", "1", panel_at + glm::vec3(0, -0.18f, -0.03f), 0.08f, palette::paper, &board);
+  label3d(e, "Whole", "2", panel_at + glm::vec3(0.38f, -0.18f, -0.03f), 0.08f, palette::paper, &board);
 
   auto empty = std::make_shared<engine::AnimationClip>("Empty", 0.1f);
   auto half = std::make_shared<engine::AnimationClip>("Half", 0.6f);
@@ -90,7 +90,7 @@ void build_sign_contract_scene(engine::Engine& e) {
   primitive(e, "Floor", Mesh::Plane, {0, 0, 0}, {3, 1, 3}, hex("#d8cdbd"));
   primitive(e, "Wall", Mesh::Box, {0, 4.0f, 2.6f}, {14, 8, 0.2f}, palette::wall);
   GameObject& sign = primitive(e, "Sign", Mesh::Box, {0, 2.75f, 2.48f}, {2.6f, 0.45f, 0.05f}, hex("#1f6fb2"));
-  label3d(e, "SignText", "LOANS & CONTRACTS", {0, 0, -0.6f}, {0, 0, 0}, 0.22f, palette::paper, &sign)
+  label3d(e, "SignText", "LOANS & CONTRACTS", {0, 0, -0.6f}, 0.22f, palette::paper, &sign)
       .transform().local_scale = {1 / 2.6f, 1 / 0.45f, 1 / 0.05f};
 
   // The counter between teller and customer.
@@ -99,7 +99,7 @@ void build_sign_contract_scene(engine::Engine& e) {
 
   // Where signed contracts go.
   GameObject& tray = primitive(e, "OutTray", Mesh::Box, kOutTray - glm::vec3(0, 0.07f, 0), {0.95f, 0.06f, 0.75f}, palette::metal);
-  label3d(e, "Label", "DONE", {0, 0, -0.52f}, {0, 0, 0}, 0.09f, palette::ink, &tray).transform().local_scale = {1 / 0.95f, 1 / 0.06f, 1 / 0.75f};
+  label3d(e, "Label", "DONE", {0, 0, -0.52f}, 0.09f, palette::ink, &tray).transform().local_scale = {1 / 0.95f, 1 / 0.06f, 1 / 0.75f};
 
   // The customer, across the counter, with a random look each time.
   engine::CharacterOptions who;
@@ -156,8 +156,8 @@ void build_sign_contract_scene(engine::Engine& e) {
   card.transform().local_position = {1.1f, kCounterTop + 0.005f, 0.72f};
   card.transform().set_local_euler({90, -12, 0});
   primitive(e, "Card", Mesh::Box, {0, 0, 0.004f}, {0.9f, 0.46f, 0.008f}, hex("#fff3c4"), &card);
-  GameObject& name = label3d(e, "checkName", "", {0, 0.08f, -0.002f}, {0, 0, 0}, 0.12f, palette::ink, &card);
-  GameObject& amount = label3d(e, "checkAmount", "", {0, -0.11f, -0.002f}, {0, 0, 0}, 0.14f, palette::go_dark, &card);
+  GameObject& name = label3d(e, "checkName", "", {0, 0.08f, -0.002f}, 0.12f, palette::ink, &card);
+  GameObject& amount = label3d(e, "checkAmount", "", {0, -0.11f, -0.002f}, 0.14f, palette::go_dark, &card);
 
   signing_desk(e, area, customer, name, amount, {"Rosa Diaz", "Omar Haddad", "Mia Svensson", "Tom Okafor", "Ivy Laurent", "Teller"});
 

@@ -35,8 +35,8 @@ SigningArea signing_area(engine::Engine& e, const SigningAreaOptions& o, engine:
   flat(e, "SignBox", {0, 0, 0.004f}, {w, h, 1}, hex("#eef4ff"), root);
   const glm::vec4 line = hex("#4d596d");
   engine::GameObject& guide = flat(e, "GuideLine", {0, line_y, 0.002f}, {w * 0.86f, 0.012f * h + 0.01f, 1}, line, root);
-  label3d(e, "Cross", "x", {-0.46f * w, line_y + 0.09f * h, -0.001f}, {0, 0, 0}, 0.22f * h, line, &root);
-  label3d(e, "SignHere", "Sign here", {0, 0.26f * h, -0.001f}, {0, 0, 0}, 0.2f * h, hex("#6b7890"), &root);
+  label3d(e, "Cross", "x", {-0.46f * w, line_y + 0.09f * h, -0.001f}, 0.22f * h, line, &root);
+  label3d(e, "SignHere", "Sign here", {0, 0.26f * h, -0.001f}, 0.2f * h, hex("#6b7890"), &root);
 
   // The canvas itself, transparent, in front of the line.
   engine::GameObject& paper = e.create("drawable", &root);
