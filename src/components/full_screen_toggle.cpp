@@ -15,7 +15,6 @@ FullScreenToggle::FullScreenToggle() { bind("ToggleFullScreen", [this] { ToggleF
 
 void FullScreenToggle::awake() {
   if (auto* background = game_object().get<engine::Image>()) background_color_ = background->color;
-  show();
 }
 
 void FullScreenToggle::ToggleFullScreen() {
@@ -25,8 +24,11 @@ void FullScreenToggle::ToggleFullScreen() {
 
 void FullScreenToggle::show() {
   const engine::Display& display = engine().display();
-  shown_ = display.can_switch();
-  shown_full_screen_ = display.full_screen();
+  const bool can_switch = display.can_switch(), full_screen = display.full_screen();
+  if (drawn_ && can_switch == shown_ && full_screen == shown_full_screen_) return;  // as drawn already
+  drawn_ = true;
+  shown_ = can_switch;
+  shown_full_screen_ = full_screen;
   // The background stays, see-through, to take the taps.
   if (auto* background = game_object().get<engine::Image>()) background->color = shown_ ? background_color_ : glm::vec4(0.0f);
   show_marks(enter_marks, shown_ && !shown_full_screen_);

@@ -28,10 +28,11 @@ class FullScreenToggle : public engine::Component {
 
  private:
   void awake() override;
-  void update() override { show(); }
+  void update() override { show(); }  // before each frame is drawn, the first included
   void show();
 
   bool shown_full_screen_ = false;  // what the marks say, which the player's tap answers
   bool shown_ = true;
+  bool drawn_ = false;  // the marks and background have been set at least once
   glm::vec4 background_color_{1.0f};
 };
