@@ -9,7 +9,7 @@ namespace scenes {
 using namespace kit;
 
 void build_app_icon_scene(engine::Engine& e) {
-  engine::GameObject& view = camera(e, {0, 2.5f, -17.0f}, {2, 0, 0}, 32);
+  engine::GameObject& view = light(camera(e, {0, 2.5f, -17.0f}, {2, 0, 0}, 32), looks::teller);
   view.get<engine::Camera>()->design_aspect = 1.0f;  // icons are square
 
   bank_front(e);

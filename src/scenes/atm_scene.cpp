@@ -58,6 +58,7 @@ GameObject& ghost_finger(engine::Engine& e, std::string name, GameObject* parent
 
 void build_atm_scene(engine::Engine& e) {
   GameObject& view = camera(e, kFarView, kFarEuler, 50);
+  light(view, looks::teller);
   {
     // The walk up to the machine, played once the card is in.
     auto walk = std::make_shared<engine::AnimationClip>("MoveToATM", 1.6f);

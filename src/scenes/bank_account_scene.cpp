@@ -186,6 +186,7 @@ void key_marker(engine::Engine& e, LoginHints& hints) {
 
 void build_bank_account_scene(engine::Engine& e) {
   GameObject& view = camera(e, {0, 1.25f, -4.6f}, {4, 0, 0}, 50);
+  light(view, looks::security);
   primitive(e, "Wall", Mesh::Box, {0, 8.0f, 0.9f}, {40, 20, 0.2f}, hex("#dfe7ee"));
   primitive(e, "Floor", Mesh::Plane, {0, 0, -3}, {4, 1, 1}, palette::floor);
   primitive(e, "Counter", Mesh::Box, {0, 0.35f, -0.75f}, {30, 0.7f, 2.3f}, palette::wood);

@@ -159,6 +159,7 @@ void strong_room(engine::Engine& e, BankLock_GameManager& manager) {
 void camera_rig(engine::Engine& e, BankLock_GameManager& manager) {
   GameObject& rig = e.create("cam");
   GameObject& view = camera(e, kCameraFar, {4, 0, 0}, 46);
+  light(view, looks::security);
   // Framed for a square: held upright, the round door still fills the width.
   view.get<engine::Camera>()->design_aspect = 1.0f;
   view.transform().set_parent(&rig.transform(), false);

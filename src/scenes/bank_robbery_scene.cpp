@@ -311,6 +311,7 @@ void police(engine::Engine& e, RobberyLevel_Manager& manager) {
 void build_bank_robbery_scene(engine::Engine& e) {
   // Above the hall, where an upright phone looks past the walls, the ceiling's colour.
   GameObject& view = camera(e, {0, 5.6f, -5.4f}, {36, 0, 0}, 52);
+  light(view, looks::security);
   view.get<engine::Camera>()->clear_color = hex("#efe6d6");
   // The counter with its buttons, the robber and the hostages around him.
   frame_play_area(view, {-4.3f, 0.0f, -1.7f}, {4.3f, 2.4f, 4.3f});

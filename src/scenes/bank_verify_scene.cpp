@@ -147,6 +147,7 @@ void build_bank_verify_scene(engine::Engine& e) {
   register_sprites(people);
 
   GameObject& view = camera(e, kView, kViewEuler, 50);
+  light(view, looks::teller);
   frame_play_area(view, {-2.2f, 0.9f, -0.9f}, {2.2f, 2.6f, 1.6f});
   {
     // Upright, the two papers across the width, so the names read; the

@@ -29,7 +29,7 @@ engine::GameObject& bank_front(engine::Engine& e) {
 }
 
 void build_boot_scene(engine::Engine& e) {
-  camera(e, {0, 2.6f, -11.0f}, {-3, 0, 0}, 50);
+  light(camera(e, {0, 2.6f, -11.0f}, {-3, 0, 0}, 50), looks::teller);
 
   bank_front(e);
 

@@ -79,6 +79,7 @@ GameObject& marker(engine::Engine& e, std::string name, glm::vec3 at) {
 
 void build_drive_thru_scene(engine::Engine& e) {
   GameObject& view = camera(e, {0.0f, 2.55f, -3.2f}, {22.0f, 0.0f, 0.0f}, 50);
+  light(view, looks::teller);
   frame_play_area(view, {-2.7f, 0.9f, -1.5f}, {2.7f, 2.6f, 3.6f});
 
   // Outside: grass, the road along the bank, a kerb.

@@ -58,6 +58,11 @@ engine::GameObject& camera(engine::Engine& e, glm::vec3 position, glm::vec3 eule
   return o;
 }
 
+engine::GameObject& light(engine::GameObject& camera, const engine::LightLook& look) {
+  camera.add<engine::Lighting>().look = look;
+  return camera;
+}
+
 void frame_play_area(engine::GameObject& camera, glm::vec3 min, glm::vec3 max) {
   auto* cam = camera.get<engine::Camera>();
   if (!cam) return;

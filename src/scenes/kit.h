@@ -13,6 +13,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/same_math.h"
+#include "platform/render/lighting.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/graphic.h"
@@ -46,6 +47,39 @@ inline const glm::vec4 wicker = hex("#d9a75f");
 inline const glm::vec4 metal = hex("#9aa5b1");
 inline const glm::vec4 dim = hex("#0d152080");    // behind panels
 }  // namespace palette
+
+// The light of each group of levels, beside the colours it falls on: the
+// teller counter's warm lobby, the cash room's clear white light and the
+// security levels' cooler, harder light, each with a key from the upper left, a
+// sky-and-ground ambient low enough that a box's top, front and sides take
+// three shades, a soft rim and contact shadows.
+namespace looks {
+// Tops take about 1.08 of their colour, faces towards the camera 0.8, the side
+// away from the key 0.56.
+inline const engine::LightLook teller{.key_direction = glm::normalize(glm::vec3(0.5f, -1.0f, 0.45f)),
+                                      .key_color = {0.56f, 0.50f, 0.43f},
+                                      .sky = {0.64f, 0.65f, 0.67f},
+                                      .ground = {0.50f, 0.46f, 0.42f},
+                                      .rim = {0.18f, 0.14f, 0.10f},
+                                      .wrap = 0.3f,
+                                      .shadow = 0.55f};
+inline const engine::LightLook cash{.key_direction = glm::normalize(glm::vec3(0.5f, -1.0f, 0.45f)),
+                                    .key_color = {0.51f, 0.50f, 0.48f},
+                                    .sky = {0.65f, 0.67f, 0.70f},
+                                    .ground = {0.48f, 0.47f, 0.46f},
+                                    .rim = {0.14f, 0.16f, 0.19f},
+                                    .wrap = 0.3f,
+                                    .shadow = 0.5f};
+inline const engine::LightLook security{.key_direction = glm::normalize(glm::vec3(0.55f, -1.0f, 0.4f)),
+                                        .key_color = {0.53f, 0.53f, 0.55f},
+                                        .sky = {0.62f, 0.64f, 0.70f},
+                                        .ground = {0.47f, 0.45f, 0.45f},
+                                        .rim = {0.12f, 0.16f, 0.24f},
+                                        .wrap = 0.25f,
+                                        .shadow = 0.58f};
+}  // namespace looks
+// Gives a camera its group's light; returns the camera.
+engine::GameObject& light(engine::GameObject& camera, const engine::LightLook& look);
 
 // Contrast between two opaque colours, from 1 (none) to 21 (black on white),
 // by relative luminance as the web's accessibility guidelines define it.

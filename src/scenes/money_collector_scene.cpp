@@ -219,7 +219,7 @@ std::string button_sprite(const CoinKind& kind, bool selected) {
 }
 
 void build(engine::Engine& e, int types) {
-  camera(e, {0, 8.6f, -2.3f}, {70, 0, 0}, 50);
+  light(camera(e, {0, 8.6f, -2.3f}, {70, 0, 0}, 50), looks::cash);
   primitive(e, "Floor", Mesh::Plane, {0, 0, 0}, {4, 1, 4}, palette::floor).add<engine::BoxCollider>(glm::vec3(10, 0.2f, 10), glm::vec3(0, -0.1f, 0));
   primitive(e, "Rug", Mesh::Plane, {0, 0.005f, 0.4f}, {1.3f, 1, 0.85f}, hex("#d8e3c9"));
 

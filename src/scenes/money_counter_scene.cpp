@@ -139,6 +139,7 @@ GameObject& machine(engine::Engine& e, GameObject& table, MoneyCounter_GameManag
 
 void build_money_counter_scene(engine::Engine& e) {
   GameObject& view = camera(e, {0, 6.8f, -6.3f}, {45, 0, 0}, 45);
+  light(view, looks::cash);
   // The baskets and their signs in front, the machine behind them up to its button.
   frame_play_area(view, {-3.15f, kTableTop, -2.6f}, {3.15f, kTableTop + 0.8f, 1.45f});
   primitive(e, "Floor", Mesh::Plane, {0, 0, 0}, {4, 1, 4}, palette::floor);

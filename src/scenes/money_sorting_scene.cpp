@@ -184,6 +184,7 @@ GameObject& basket(engine::Engine& e) {
 void build_money_sorting_scene(engine::Engine& e) {
   // Steep enough that a picked note, lifted to hand height, stays under the finger.
   GameObject& view = camera(e, {0, 8.6f, -2.3f}, {70, 0, 0}, 50);
+  light(view, looks::cash);
   // The trays and the notes' grid, up to hand height (the props at the sides may show in part).
   frame_play_area(view, {-3.45f, kTableTop, -1.6f}, {3.45f, MoneySorting_GameManager::kHeldHeight, 2.6f});
 

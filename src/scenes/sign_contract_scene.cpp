@@ -86,6 +86,7 @@ GameObject& progress_board(engine::Engine& e) {
 
 void build_sign_contract_scene(engine::Engine& e) {
   GameObject& view = camera(e, {0, 2.6f, -1.9f}, {33, 0, 0}, 50);
+  light(view, looks::teller);
 
   primitive(e, "Floor", Mesh::Plane, {0, 0, 0}, {3, 1, 3}, hex("#d8cdbd"));
   primitive(e, "Wall", Mesh::Box, {0, 4.0f, 2.6f}, {14, 8, 0.2f}, palette::wall);

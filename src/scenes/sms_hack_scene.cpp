@@ -90,7 +90,7 @@ GameObject& phone_canvas(engine::Engine& e) {
 }  // namespace
 
 void build_sms_hack_scene(engine::Engine& e) {
-  camera(e, {0, 1, -10}, {0, 0, 0}).get<engine::Camera>()->clear_color = hex("#0d1b2a");
+  light(camera(e, {0, 1, -10}, {0, 0, 0}), looks::security).get<engine::Camera>()->clear_color = hex("#0d1b2a");
   GameObject& canvas = phone_canvas(e);
   GameObject& back = canvas.engine().create("Backdrop", &canvas);
   back.layer = 5;

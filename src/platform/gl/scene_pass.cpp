@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -10,18 +12,28 @@
 #include "platform/gl/geometry.h"
 #include "platform/gl/shaders.h"
 #include "platform/render/camera.h"
+#include "platform/render/contact_shadow.h"
+#include "platform/render/idle_motion.h"
+#include "platform/render/lighting.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
 
 namespace engine::gl {
 namespace {
 
-// The one light of every scene: from the upper left, slightly behind the
-// camera, with a sky/ground ambient, bright enough that colours read true.
-const glm::vec3 kLightDirection = glm::normalize(glm::vec3(0.4f, -1.0f, 0.5f));
-const glm::vec3 kLightColor{0.55f, 0.53f, 0.50f};
-const glm::vec3 kSky{0.60f, 0.63f, 0.68f};
-const glm::vec3 kGround{0.42f, 0.40f, 0.38f};
+// Contact shadows take a cool dark tint rather than black.
+const glm::vec3 kShadowTint{0.05f, 0.06f, 0.12f};
+
+// What a primitive covers, as a map from the unit box (Mesh's sizes).
+glm::mat4 unit_box(Mesh mesh) {
+  switch (mesh) {
+    case Mesh::Cylinder:
+    case Mesh::Capsule: return glm::scale(glm::mat4(1.0f), {1.0f, 2.0f, 1.0f});
+    case Mesh::Plane: return glm::scale(glm::mat4(1.0f), {10.0f, 0.0f, 10.0f});
+    case Mesh::Quad: return glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, 0.0f});
+    default: return glm::mat4(1.0f);
+  }
+}
 
 void attribute(GLuint slot, int components, GLsizei stride, size_t offset, GLuint divisor = 0) {
   glEnableVertexAttribArray(slot);
@@ -43,6 +55,7 @@ bool ScenePass::init(TextureCache& textures) {
   unlit_ = Program("Unlit", shaders::kMeshVertex, shaders::kMeshFragment);
   sprite_ = Program("Sprites", shaders::kQuadVertex, shaders::kSpriteFragment);
   text_ = Program("Text", shaders::kQuadVertex, shaders::kTextFragment);
+  blob_ = Program("Blob", shaders::kQuadVertex, shaders::kBlobFragment);
 
   instance_buffer_.upload(nullptr, 0);
   for (int m = 0; m < static_cast<int>(meshes_.size()); ++m) {
@@ -71,17 +84,35 @@ bool ScenePass::init(TextureCache& textures) {
   attribute(kUv, 2, sizeof(QuadVertex), offsetof(QuadVertex, uv));
   attribute(kColor, 4, sizeof(QuadVertex), offsetof(QuadVertex, color));
   glBindVertexArray(0);
-  return lit_.valid() && unlit_.valid() && sprite_.valid() && text_.valid();
+  return lit_.valid() && unlit_.valid() && sprite_.valid() && text_.valid() && blob_.valid();
 }
 
 const Program& ScenePass::program_for(const Material& material) const {
   return is_unlit(material.shader_name()) ? unlit_ : lit_;
 }
 
+ScenePass::Drawn ScenePass::drawn(const Transform& transform) const {
+  Drawn out{transform.local_to_world(), -1};
+  if (moving_.empty() && groups_.empty()) return out;
+  // Innermost first: an outer motion carries the inner one along.
+  for (const Transform* t = &transform; t; t = t->parent()) {
+    for (const auto& [at, delta] : moving_) {
+      if (at == t) out.model = delta * out.model;
+    }
+    if (out.group < 0) {
+      for (size_t g = 0; g < groups_.size(); ++g) {
+        if (groups_[g] == t) out.group = static_cast<int>(g);
+      }
+    }
+  }
+  return out;
+}
+
 void ScenePass::add_mesh(const MeshRenderer& renderer, const glm::vec3& eye, const glm::vec3& forward) {
   const Material& material = *renderer.material;
   const TextureInfo texture = textures_->sprite(material.get_texture("_MainTex"));
-  const glm::mat4 model = renderer.transform().local_to_world();
+  const Drawn pose = drawn(renderer.transform());
+  const glm::mat4& model = pose.model;
   Instance instance{model, glm::inverseTranspose(glm::mat3(model)), material.color(),
                     material.get_color("_EmissionColor", glm::vec4(0.0f))};
   Item item;
@@ -91,7 +122,12 @@ void ScenePass::add_mesh(const MeshRenderer& renderer, const glm::vec3& eye, con
   item.first = instances_.size();
   item.count = 1;
   instances_.push_back(instance);
-  (material.transparent() || texture.has_alpha ? transparent_ : opaque_).push_back(item);
+  const bool see_through = material.transparent() || texture.has_alpha;
+  (see_through ? transparent_ : opaque_).push_back(item);
+  if (!see_through) {
+    const bool round = renderer.mesh == Mesh::Sphere || renderer.mesh == Mesh::Cylinder || renderer.mesh == Mesh::Capsule;
+    bodies_.push_back({model * unit_box(renderer.mesh), pose.group, renderer.cast_shadows, round});
+  }
 }
 
 void ScenePass::add_quads(Key key, float depth, const std::vector<QuadVertex>& vertices) {
@@ -111,21 +147,46 @@ void ScenePass::push_quad(std::vector<QuadVertex>& out, const glm::vec3 (&corner
   for (int i : {0, 1, 2, 0, 2, 3}) out.push_back({corner[i], uv[i], color});
 }
 
-void ScenePass::collect(Engine& engine, const glm::vec3& eye, const glm::vec3& forward, const glm::vec3& right,
-                        const glm::vec3& up) {
+void ScenePass::collect(Engine& engine, const LightLook& look, const glm::vec3& eye, const glm::vec3& forward,
+                        const glm::vec3& right, const glm::vec3& up) {
   opaque_.clear();
   transparent_.clear();
   instances_.clear();
   quads_.clear();
+  bodies_.clear();
+  moving_.clear();
+  groups_.clear();
   const auto depth_of = [&](const glm::vec3& p) { return glm::dot(p - eye, forward); };
 
+  for (IdleMotion* m : engine.find_all<IdleMotion>()) {
+    if (!m->is_active_and_enabled()) continue;
+    const glm::mat4 world = m->transform().local_to_world();
+    moving_.emplace_back(&m->transform(), world * idle_offset(*m, engine.time()) * glm::inverse(world));
+  }
+  if (look.shadow > 0.0f) {
+    for (ContactShadow* c : engine.find_all<ContactShadow>()) {
+      if (c->is_active_and_enabled()) groups_.push_back(&c->transform());
+    }
+  }
   for (MeshRenderer* r : engine.find_all<MeshRenderer>()) {
     if (r->material && r->is_active_and_enabled()) add_mesh(*r, eye, forward);
+  }
+  if (look.shadow > 0.0f) {
+    scratch_.clear();
+    for (const ShadowBlob& blob : contact_blobs(bodies_, look.key_direction)) {
+      const glm::vec3 c = blob.centre;
+      const glm::vec3 corner[4] = {c - blob.a - blob.b, c + blob.a - blob.b, c + blob.a + blob.b, c - blob.a + blob.b};
+      // The blob program reads u 2..3 as a rounded square, 0..1 as round.
+      const float u = blob.round ? 0.0f : 2.0f;
+      push_quad(scratch_, corner, {u, 0}, {u + 1, 1}, glm::vec4(kShadowTint, look.shadow * blob.strength));
+    }
+    // Under everything else that is see-through: drawn first of them.
+    add_quads({&blob_, textures_->white()}, std::numeric_limits<float>::max(), scratch_);
   }
 
   for (SpriteRenderer* s : engine.find_all<SpriteRenderer>()) {
     if (!s->is_active_and_enabled()) continue;
-    const glm::mat4 m = s->transform().local_to_world();
+    const glm::mat4 m = drawn(s->transform()).model;
     const glm::vec2 h = s->size * 0.5f;
     const glm::vec3 corner[4] = {glm::vec3(m * glm::vec4(-h.x, h.y, 0, 1)), glm::vec3(m * glm::vec4(h.x, h.y, 0, 1)),
                                  glm::vec3(m * glm::vec4(h.x, -h.y, 0, 1)), glm::vec3(m * glm::vec4(-h.x, -h.y, 0, 1))};
@@ -142,7 +203,7 @@ void ScenePass::collect(Engine& engine, const glm::vec3& eye, const glm::vec3& f
     const TextBlock block = layout_text(t->text, t->character_size, t->bold, align);
     const float x0 = align == TextAlign::Left ? 0.0f : align == TextAlign::Center ? -block.size.x * 0.5f : -block.size.x;
     const float top = block.size.y * 0.5f;
-    const glm::mat4 m = t->transform().local_to_world();
+    const glm::mat4 m = drawn(t->transform()).model;
     const auto world = [&](float x, float y) { return glm::vec3(m * glm::vec4(x0 + x, top - y, 0, 1)); };
     scratch_.clear();
     for (const GlyphQuad& q : block.quads) {
@@ -173,18 +234,20 @@ void ScenePass::collect(Engine& engine, const glm::vec3& eye, const glm::vec3& f
 void ScenePass::draw(Engine& engine, const Camera& camera, glm::ivec2 size, RenderStats& stats) {
   const Transform& t = camera.transform();
   const glm::vec3 eye = camera.eye(size);
-  collect(engine, eye, t.forward(), t.right(), t.up());
+  const Lighting* lighting = camera.game_object().get<Lighting>();
+  const LightLook look = lighting ? lighting->look : LightLook{};
+  collect(engine, look, eye, t.forward(), t.right(), t.up());
   const glm::mat4 view_projection = camera.view_projection(size);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  draw_items(opaque_, false, view_projection, eye, stats);
+  draw_items(opaque_, false, view_projection, look, eye, stats);
 
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
-  draw_items(transparent_, true, view_projection, eye, stats);
+  draw_items(transparent_, true, view_projection, look, eye, stats);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -192,7 +255,7 @@ void ScenePass::draw(Engine& engine, const Camera& camera, glm::ivec2 size, Rend
 }
 
 void ScenePass::draw_items(std::vector<Item>& items, bool sorted_by_depth, const glm::mat4& view_projection,
-                           const glm::vec3& eye, RenderStats& stats) {
+                           const LightLook& look, const glm::vec3& eye, RenderStats& stats) {
   if (items.empty()) return;
   if (sorted_by_depth) {
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
@@ -232,10 +295,12 @@ void ScenePass::draw_items(std::vector<Item>& items, bool sorted_by_depth, const
       bound->use();
       bound->set("u_view_projection", view_projection);
       bound->set("u_texture", 0);
-      bound->set("u_light_direction", kLightDirection);
-      bound->set("u_light_color", kLightColor);
-      bound->set("u_sky", kSky);
-      bound->set("u_ground", kGround);
+      bound->set("u_light_direction", look.key_direction);
+      bound->set("u_light_color", look.key_color);
+      bound->set("u_sky", look.sky);
+      bound->set("u_ground", look.ground);
+      bound->set("u_rim", look.rim);
+      bound->set("u_wrap", look.wrap);
       bound->set("u_camera", eye);
       bound->set("u_lit", bound == &lit_ ? 1.0f : 0.0f);
     }
@@ -275,10 +340,16 @@ void ScenePass::draw_instances(const Key& key, size_t first, size_t count, Rende
   stats.triangles += mesh.index_count / 3 * static_cast<int>(count);
 }
 
-void ScenePass::draw_quads(const Key&, size_t first, size_t count, RenderStats& stats) {
+void ScenePass::draw_quads(const Key& key, size_t first, size_t count, RenderStats& stats) {
   glDisable(GL_CULL_FACE);
   glBindVertexArray(quad_vao_.get());
+  // Blobs lie on their surface: pulled towards the eye so they never fight it.
+  if (key.program == &blob_) {
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+  }
   glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+  glDisable(GL_POLYGON_OFFSET_FILL);
   ++stats.draw_calls;
   stats.triangles += static_cast<int>(count / 3);
 }

@@ -1,22 +1,27 @@
 // Draws what one camera sees of the 3D scene: opaque meshes batched by
 // program, mesh and texture (one instanced draw per batch), then everything
-// transparent back to front (meshes, sprites, 3D text, particles), merging
-// neighbours that share a program and texture into one draw.
+// transparent back to front (contact shadows first, then meshes, sprites, 3D
+// text, particles), merging neighbours that share a program and texture into
+// one draw. Idle motion (render/idle_motion.h) moves what is drawn only.
 #pragma once
 
 #include <array>
+#include <utility>
 #include <glm/glm.hpp>
 #include <vector>
 
 #include "platform/gl/gpu.h"
 #include "platform/gl/program.h"
 #include "platform/gl/render_stats.h"
+#include "platform/render/contact_shadow.h"
+#include "platform/render/lighting.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace engine {
 class Engine;
 class Camera;
 class Material;
+class Transform;
 }  // namespace engine
 
 namespace engine::gl {
@@ -59,8 +64,15 @@ class ScenePass {
     GLsizei index_count = 0;
   };
 
-  void collect(Engine& engine, const glm::vec3& eye, const glm::vec3& forward, const glm::vec3& right,
-               const glm::vec3& up);
+  // A pose as drawn: the world pose with the idle motion of the object and
+  // its parents, and the contact-shadow group it belongs to (-1: none).
+  struct Drawn {
+    glm::mat4 model;
+    int group;
+  };
+  Drawn drawn(const Transform& transform) const;
+  void collect(Engine& engine, const LightLook& look, const glm::vec3& eye, const glm::vec3& forward,
+               const glm::vec3& right, const glm::vec3& up);
   void add_mesh(const MeshRenderer& renderer, const glm::vec3& eye, const glm::vec3& forward);
   // Two triangles over the corners top left, top right, bottom right, bottom left.
   static void push_quad(std::vector<QuadVertex>& out, const glm::vec3 (&corner)[4], glm::vec2 uv_min, glm::vec2 uv_max,
@@ -68,13 +80,13 @@ class ScenePass {
   void add_quads(Key key, float depth, const std::vector<QuadVertex>& vertices);
   const Program& program_for(const Material& material) const;
   void draw_items(std::vector<Item>& items, bool sorted_by_depth, const glm::mat4& view_projection,
-                  const glm::vec3& eye, RenderStats& stats);
+                  const LightLook& look, const glm::vec3& eye, RenderStats& stats);
   void draw_instances(const Key& key, size_t first, size_t count, RenderStats& stats);
   void draw_quads(const Key& key, size_t first, size_t count, RenderStats& stats);
 
   TextureCache* textures_ = nullptr;
   std::array<GpuMesh, 6> meshes_;
-  Program lit_, unlit_, sprite_, text_;
+  Program lit_, unlit_, sprite_, text_, blob_;
   StreamBuffer instance_buffer_, quad_buffer_;
   VertexArray quad_vao_;
 
@@ -82,6 +94,9 @@ class ScenePass {
   std::vector<Instance> instances_, sorted_instances_;
   std::vector<QuadVertex> quads_, sorted_quads_;
   std::vector<QuadVertex> scratch_;
+  std::vector<ShadowBody> bodies_;                                // the opaque meshes, for contact shadows
+  std::vector<std::pair<const Transform*, glm::mat4>> moving_;   // idle motion, as a change of world pose
+  std::vector<const Transform*> groups_;                          // trees that cast one shadow
 };
 
 }  // namespace engine::gl

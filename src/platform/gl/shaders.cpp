@@ -3,9 +3,11 @@
 namespace engine::gl::shaders {
 
 // Lighting per vertex (the primitives are finely enough divided for it), so a
-// fragment costs a multiply and an add even on a software rasteriser: one
-// directional light wrapped round the shape, a sky/ground ambient and a faint
-// highlight, so colours read close to their nominal values and no side goes dark.
+// fragment costs a multiply and an add even on a software rasteriser: a key
+// light wrapped round the shape by u_wrap, a sky/ground ambient, a faint
+// highlight and a soft rim on the sides that turn away from the eye, so
+// colours read close to their nominal values, no side goes dark and each face
+// of a box takes its own shade.
 const char* const kMeshVertex = R"(#version 300 es
 in vec3 a_position;
 in vec3 a_normal;
@@ -19,6 +21,8 @@ uniform vec3 u_light_direction;
 uniform vec3 u_light_color;
 uniform vec3 u_sky;
 uniform vec3 u_ground;
+uniform vec3 u_rim;
+uniform float u_wrap;
 uniform vec3 u_camera;
 uniform float u_lit;
 out vec2 v_uv;
@@ -29,12 +33,13 @@ void main() {
   vec4 world = i_model * vec4(a_position, 1.0);
   vec3 n = normalize(i_normal * a_normal);
   vec3 to_light = -u_light_direction;
-  float wrap = clamp(dot(n, to_light) * 0.6 + 0.4, 0.0, 1.0);
+  float key = clamp((dot(n, to_light) + u_wrap) / (1.0 + u_wrap), 0.0, 1.0);
   vec3 ambient = mix(u_ground, u_sky, n.y * 0.5 + 0.5);
   vec3 to_eye = normalize(u_camera - world.xyz);
   float highlight = pow(max(dot(n, normalize(to_eye + to_light)), 0.0), 40.0) * 0.12;
-  v_light = mix(vec3(1.0), ambient + u_light_color * wrap, u_lit);
-  v_add = vec3(highlight * u_lit) + i_emission.rgb;
+  float rim = pow(1.0 - max(dot(n, to_eye), 0.0), 3.0) * (1.0 - n.y * n.y);
+  v_light = mix(vec3(1.0), ambient + u_light_color * key, u_lit);
+  v_add = (vec3(highlight) + u_rim * rim) * u_lit + i_emission.rgb;
   v_uv = a_uv;
   v_color = i_color;
   gl_Position = u_view_projection * world;
@@ -78,6 +83,22 @@ uniform sampler2D u_texture;
 out vec4 frag_color;
 void main() {
   frag_color = v_color * texture(u_texture, v_uv);
+}
+)";
+
+// A contact shadow: even under the caster, fading to nothing at the quad's
+// rim; u 0..1 draws a round blob, u 2..3 a rounded square (under a box).
+const char* const kBlobFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 frag_color;
+void main() {
+  bool square = v_uv.x > 1.5;
+  vec2 p = vec2(square ? v_uv.x - 2.0 : v_uv.x, v_uv.y) * 2.0 - 1.0;
+  vec2 q = p * p;
+  float r = square ? sqrt(sqrt(dot(q, q))) : sqrt(q.x + q.y);
+  frag_color = vec4(v_color.rgb, v_color.a * (1.0 - smoothstep(0.6, 1.0, r)));
 }
 )";
 

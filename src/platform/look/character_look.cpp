@@ -1,9 +1,12 @@
 #include "platform/look/character_look.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "platform/core/engine.h"
+#include "platform/render/contact_shadow.h"
+#include "platform/render/idle_motion.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/sprite.h"
 
@@ -126,7 +129,7 @@ GameObject& make_character(Engine& engine, GameObject* parent, const CharacterOp
     part(left ? "HandL" : "HandR", shoulder, Mesh::Sphere, {0.0f, -0.6f, 0.0f}, glm::vec3(0.12f));
   }
   part("Hips", model, Mesh::Box, {0.0f, 0.95f, 0.0f}, {0.42f, 0.2f, 0.25f});
-  part("Body", model, Mesh::Capsule, {0.0f, 1.22f, 0.0f}, {0.48f, 0.32f, 0.3f});
+  GameObject& body = part("Body", model, Mesh::Capsule, {0.0f, 1.22f, 0.0f}, {0.48f, 0.32f, 0.3f});
   GameObject& head = part("Head", model, Mesh::Sphere, {0.0f, 1.69f, 0.0f}, glm::vec3(0.3f));
   part("Hair", head, Mesh::Sphere, {0.0f, 0.2f, -0.05f}, {1.06f, 0.72f, 1.06f});
   const auto eye_material = Material::unlit(glm::vec4(0.05f, 0.05f, 0.05f, 1.0f));
@@ -135,6 +138,18 @@ GameObject& make_character(Engine& engine, GameObject* parent, const CharacterOp
         .get<MeshRenderer>()
         ->material = eye_material;
   }
+
+  // Alive at rest, drawn only: breathing, a glance now and then, one shadow at
+  // the feet. The phase comes from where the character stands, not from the
+  // game's random source, so no draw of the game changes.
+  const float phase = std::fmod(std::abs(options.position.x * 1.7f + options.position.z * 2.3f), 1.0f) * 9.0f;
+  auto& breath = body.add<IdleMotion>();
+  breath.kind = IdleMotion::Kind::Breathe;
+  breath.phase = phase;
+  auto& glance = head.add<IdleMotion>();
+  glance.kind = IdleMotion::Kind::Glance;
+  glance.phase = phase;
+  root.add<ContactShadow>();
 
   auto& look = root.add<CharacterLook>();
   if (options.random_look) {

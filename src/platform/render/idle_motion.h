@@ -1,0 +1,38 @@
+// Life at rest, drawn only: a person's breathing and glances, a bob on what
+// to touch next, a short squash when something is pressed. The renderer adds
+// the motion to the drawn pose of the object and everything under it; the
+// Transform never sees it, so the game's state, rays, triggers and the scene
+// hash are the same with or without it.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/core/component.h"
+
+namespace engine {
+
+class IdleMotion : public Component {
+ public:
+  enum class Kind {
+    Breathe,  // swells and settles, every few seconds
+    Glance,   // turns aside about y, holds, looks back, the other way
+    Bob,      // rises and falls a little: touch me
+    Squash,   // flattens for a moment after `squash()`, then springs back
+  };
+  Kind kind = Kind::Breathe;
+  float amount = 1.0f;  // 1: the kind's usual size
+  float phase = 0.0f;   // seconds ahead, so neighbours do not move as one
+
+  // A Squash starts at the given time (the engine's clock).
+  void squash(double now) { squashed_at_ = now; }
+  double squashed_at() const { return squashed_at_; }
+
+ private:
+  double squashed_at_ = -1e9;
+};
+
+// The motion at time `now` (seconds), in the object's own space, about its
+// origin: what the renderer puts between the object's pose and its parts.
+glm::mat4 idle_offset(const IdleMotion& motion, double now);
+
+}  // namespace engine
