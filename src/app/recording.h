@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/input/keyboard.h"
 #include "platform/store/store.h"
 
 namespace engine {
@@ -27,12 +28,13 @@ std::string_view build_version();
 struct Recording {
   static constexpr int kFormat = 1;
 
-  enum class Kind { Down, Move, Up, Dt, Screen, Load };
+  enum class Kind { Down, Move, Up, Dt, Screen, Load, Key };
   struct Event {
     long long frame = 0;  // the engine's frame count when it happened: applied before the next step
     Kind kind = Kind::Move;
     glm::vec2 value{0.0f};  // x, y; the frame time in x; width, height
     std::string scene;      // Load: the scene's name
+    engine::KeyCode key = engine::KeyCode::Enter;  // Key: the key pressed
     bool operator==(const Event&) const = default;
   };
 
@@ -55,7 +57,7 @@ std::optional<Recording> parse_recording(std::string_view text, std::string& err
 
 // Records the engine's run from its first frame: made on the engine its seed
 // made, before the start scene loads (it keeps the stores as they were), then
-// told the scene; every pointer event as it is pushed, and before_step() once
+// told the scene; every pointer event and key as it is pushed, and before_step() once
 // a frame before engine.step().
 class Recorder {
  public:
