@@ -1,5 +1,5 @@
 // Engine: owns the objects of the active scene, the frame loop, the clock, the
-// pointer, the random source, the store and the scene list.
+// pointer and keys, the random source, the store and the scene list.
 //
 // One frame (step), in order:
 //   input sampled -> Physics services (bodies, trigger and pointer events)
@@ -26,6 +26,7 @@
 #include "platform/core/screen_traits.h"
 #include "platform/core/service.h"
 #include "platform/core/task.h"
+#include "platform/input/keyboard.h"
 #include "platform/input/pointer.h"
 #include "platform/store/store.h"
 
@@ -85,6 +86,7 @@ class Engine {
   long long frame() const { return frame_; }
 
   Pointer& pointer() { return pointer_; }
+  Keyboard& keyboard() { return keyboard_; }
   Random& random() { return random_; }
   Store& store() { return *store_; }
   void set_store(std::unique_ptr<Store> store);
@@ -116,6 +118,9 @@ class Engine {
   int active_scene_index() const { return active_index_; }
   const std::string& active_scene_name() const { return active_name_; }
   int scene_count() const { return static_cast<int>(build_list_.size()); }
+  // The build index the active scene stands at: its own, or for an extra
+  // scene that of the scene it plays as; -1 for any other extra scene.
+  int active_place_in_build_list() const;
   const std::vector<SceneDef>& build_list() const { return build_list_; }
   const std::vector<SceneDef>& extra_scenes() const { return extras_; }
   bool scene_load_pending() const { return pending_load_ != nullptr; }
@@ -182,6 +187,7 @@ class Engine {
   long long frame_ = 0;
 
   Pointer pointer_;
+  Keyboard keyboard_;
   Random random_;
   std::unique_ptr<Store> store_;
   std::unique_ptr<Store> settings_;
