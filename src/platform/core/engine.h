@@ -1,5 +1,5 @@
 // Engine: owns the objects of the active scene, the frame loop, the clock, the
-// pointer, the random source, the store and the scene list.
+// pointer and keys, the random source, the store and the scene list.
 //
 // One frame (step), in order:
 //   input sampled -> Physics services (bodies, trigger and pointer events)
@@ -23,8 +23,10 @@
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
+#include "platform/core/screen_traits.h"
 #include "platform/core/service.h"
 #include "platform/core/task.h"
+#include "platform/input/keyboard.h"
 #include "platform/input/pointer.h"
 #include "platform/store/store.h"
 
@@ -84,6 +86,7 @@ class Engine {
   long long frame() const { return frame_; }
 
   Pointer& pointer() { return pointer_; }
+  Keyboard& keyboard() { return keyboard_; }
   Random& random() { return random_; }
   Store& store() { return *store_; }
   void set_store(std::unique_ptr<Store> store);
@@ -99,6 +102,9 @@ class Engine {
   void set_display(std::unique_ptr<Display> display);
   glm::ivec2 screen_size() const { return screen_size_; }
   void set_screen_size(glm::ivec2 size) { screen_size_ = size; }
+  // Pixel ratio, safe area and motion preference (platform/core/screen_traits.h).
+  const ScreenTraits& screen_traits() const { return screen_traits_; }
+  void set_screen_traits(const ScreenTraits& traits) { screen_traits_ = traits; }
 
   // --- scenes ---
   void set_build_list(std::vector<SceneDef> scenes);
@@ -112,6 +118,9 @@ class Engine {
   int active_scene_index() const { return active_index_; }
   const std::string& active_scene_name() const { return active_name_; }
   int scene_count() const { return static_cast<int>(build_list_.size()); }
+  // The build index the active scene stands at: its own, or for an extra
+  // scene that of the scene it plays as; -1 for any other extra scene.
+  int active_place_in_build_list() const;
   const std::vector<SceneDef>& build_list() const { return build_list_; }
   const std::vector<SceneDef>& extra_scenes() const { return extras_; }
   bool scene_load_pending() const { return pending_load_ != nullptr; }
@@ -178,12 +187,14 @@ class Engine {
   long long frame_ = 0;
 
   Pointer pointer_;
+  Keyboard keyboard_;
   Random random_;
   std::unique_ptr<Store> store_;
   std::unique_ptr<Store> settings_;
   Audio audio_;
   std::unique_ptr<Display> display_ = std::make_unique<Display>();
   glm::ivec2 screen_size_;
+  ScreenTraits screen_traits_;
 
   std::vector<SceneDef> build_list_;
   std::vector<SceneDef> extras_;

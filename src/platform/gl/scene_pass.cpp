@@ -158,10 +158,14 @@ void ScenePass::collect(Engine& engine, const LightLook& look, const glm::vec3& 
   groups_.clear();
   const auto depth_of = [&](const glm::vec3& p) { return glm::dot(p - eye, forward); };
 
-  for (IdleMotion* m : engine.find_all<IdleMotion>()) {
+  const std::vector<IdleMotion*> motions = engine.find_all<IdleMotion>();
+  const float weight = motions.empty() ? 0.0f : idle_weight(engine);
+  for (IdleMotion* m : motions) {
     if (!m->is_active_and_enabled()) continue;
+    const glm::mat4 offset = idle_offset(*m, engine.time(), weight);
+    if (offset == glm::mat4(1.0f)) continue;
     const glm::mat4 world = m->transform().local_to_world();
-    moving_.emplace_back(&m->transform(), world * idle_offset(*m, engine.time()) * glm::inverse(world));
+    moving_.emplace_back(&m->transform(), world * offset * glm::inverse(world));
   }
   if (look.shadow > 0.0f) {
     for (ContactShadow* c : engine.find_all<ContactShadow>()) {

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/engine.h"
+#include "platform/core/service.h"
+
 namespace engine {
 namespace {
 
@@ -12,10 +15,37 @@ float wave(double now, double period, float phase) {
   return static_cast<float>(std::sin((now + phase) / period * kTau));
 }
 
+// When a finger last touched the screen (or the scene began).
+class IdleClock : public Service {
+ public:
+  Phase phase() const override { return Phase::Effects; }
+  void step(Engine& engine, float) override {
+    const Pointer& p = engine.pointer();
+    if (fresh_ || p.pressed() || p.held() || p.released()) last_touch = engine.time();
+    fresh_ = false;
+  }
+  void on_scene_unloaded() override { fresh_ = true; }
+  double last_touch = 0.0;
+
+ private:
+  bool fresh_ = true;
+};
+
 }  // namespace
 
-glm::mat4 idle_offset(const IdleMotion& motion, double now) {
-  const float a = motion.amount;
+float idle_weight(Engine& engine) {
+  IdleClock* clock = engine.find_service<IdleClock>();
+  if (!clock) {
+    clock = &engine.service<IdleClock>();
+    clock->last_touch = engine.time();
+  }
+  const double still = engine.time() - clock->last_touch;
+  return static_cast<float>(glm::clamp(1.0 - (still - kIdleSeconds), 0.0, 1.0));
+}
+
+glm::mat4 idle_offset(const IdleMotion& motion, double now, float weight) {
+  if (motion.kind != IdleMotion::Kind::Squash && weight <= 0.0f) return glm::mat4(1.0f);
+  const float a = motion.kind == IdleMotion::Kind::Squash ? motion.amount : motion.amount * weight;
   switch (motion.kind) {
     case IdleMotion::Kind::Breathe: {
       // In over 1.8 s, out over 1.8 s: the chest a few per cent wider and taller.

@@ -3,6 +3,11 @@
 // the motion to the drawn pose of the object and everything under it; the
 // Transform never sees it, so the game's state, rays, triggers and the scene
 // hash are the same with or without it.
+//
+// Breathing, glances and bobs settle once no finger has touched the screen
+// for kIdleSeconds (and again from the start of each scene): a still screen
+// then draws nothing new, so a loop that rests when still
+// (render/rest_when_still.h) rests; the next touch wakes them.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -10,6 +15,8 @@
 #include "platform/core/component.h"
 
 namespace engine {
+
+class Engine;
 
 class IdleMotion : public Component {
  public:
@@ -31,8 +38,15 @@ class IdleMotion : public Component {
   double squashed_at_ = -1e9;
 };
 
+inline constexpr double kIdleSeconds = 8.0;
+
+// How lively the motions at rest are now: 1 until kIdleSeconds after the last
+// touch, easing to exactly 0 over the next second.
+float idle_weight(Engine& engine);
+
 // The motion at time `now` (seconds), in the object's own space, about its
 // origin: what the renderer puts between the object's pose and its parts.
-glm::mat4 idle_offset(const IdleMotion& motion, double now);
+// `weight` scales the motions at rest (not a squash, which follows a press).
+glm::mat4 idle_offset(const IdleMotion& motion, double now, float weight = 1.0f);
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "platform/core/frame_clock.h"
 #include "platform/gl/renderer.h"
 #include "platform/input/pointer_router.h"
+#include "platform/render/rest_when_still.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_canvas.h"
 #include "platform/web/web_display.h"
@@ -19,6 +20,7 @@ extern "C" {
 void bankday_web_listen_pointer(const char* selector);
 void bankday_web_show_message(const char* text);
 void bankday_web_first_frame();
+void bankday_web_screen_traits(float* out);
 void bankday_web_canvas_contain(const char* selector);
 }
 
@@ -36,6 +38,7 @@ struct BrowserLoop {
   FrameClock clock;
   PointerRouter router;
   gl::Renderer renderer;
+  RestWhenStill rest;
   bool first_frame_shown = false;
   bool stopped = false;  // the context was lost: no more frames
 };
@@ -56,11 +59,22 @@ void frame() {
   if (loop.mode == BrowserMode::Play) {
     loop.engine.set_screen_size(loop.canvas.fit());
     loop.router.set_scale(loop.canvas.scale());
+    // The page's pixel ratio, its safe area in device pixels, reduced motion.
+    float page[5] = {0, 0, 0, 0, 0};
+    bankday_web_screen_traits(page);
+    const glm::vec2 ratio = loop.canvas.scale();
+    engine::ScreenTraits traits;
+    traits.pixel_ratio = ratio.y > 0.0f ? ratio.y : 1.0f;
+    traits.safe_insets = glm::vec4(page[0] * ratio.x, page[1] * ratio.y, page[2] * ratio.x, page[3] * ratio.y);
+    traits.reduced_motion = page[4] != 0.0f;
+    loop.engine.set_screen_traits(traits);
   }
   loop.tick(loop.clock.tick(emscripten_get_now() / 1000.0));
   // Watching, the step may have changed the game's screen.
   const glm::ivec2 size =
       loop.mode == BrowserMode::Play ? loop.canvas.size() : loop.canvas.set_size(loop.engine.screen_size());
+  // Nothing moved: the page keeps showing the last picture.
+  if (!loop.rest.should_draw(loop.engine, size)) return;
   loop.renderer.render(loop.engine, size);
   if (!loop.first_frame_shown) {
     loop.first_frame_shown = true;
@@ -76,6 +90,7 @@ EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* event, void*) 
     emscripten_pause_main_loop();
   } else {
     g_loop->clock.restart();
+    g_loop->rest.wake();
     emscripten_resume_main_loop();
   }
   return EM_FALSE;
