@@ -72,11 +72,11 @@ inline const engine::LightLook cash{.key_direction = glm::normalize(glm::vec3(0.
                                     .wrap = 0.3f,
                                     .shadow = 0.5f};
 inline const engine::LightLook security{.key_direction = glm::normalize(glm::vec3(0.55f, -1.0f, 0.4f)),
-                                        .key_color = {0.53f, 0.53f, 0.55f},
-                                        .sky = {0.62f, 0.64f, 0.70f},
-                                        .ground = {0.47f, 0.45f, 0.45f},
+                                        .key_color = {0.54f, 0.54f, 0.56f},
+                                        .sky = {0.63f, 0.65f, 0.71f},
+                                        .ground = {0.50f, 0.48f, 0.48f},
                                         .rim = {0.12f, 0.16f, 0.24f},
-                                        .wrap = 0.25f,
+                                        .wrap = 0.35f,
                                         .shadow = 0.58f};
 }  // namespace looks
 // Gives a camera its group's light; returns the camera.
