@@ -141,6 +141,11 @@ engine::GameObject& ui_button(engine::GameObject& parent, engine::GameObject& ta
   return rounded_button(parent, &target, operation, std::move(caption), anchor, position, size, color, type::heading);
 }
 
+engine::GameObject& confirm_key(engine::GameObject& button) {
+  if (auto* b = button.get<engine::Button>()) b->confirm_key = true;
+  return button;
+}
+
 namespace {
 // A label whose text comes from the level each frame.
 class LiveText : public engine::Component {
@@ -227,7 +232,7 @@ engine::GameObject& start_control(engine::GameObject& canvas, engine::GameObject
   card.add<Dismissable>();
   ui_text(card, "Hint", std::move(hint), {0.5f, 0.0f}, {0, 60}, {1140, 80}, type::body, palette::paper);
   engine::GameObject& button =
-      ui_button(card, manager, operation, std::move(caption), {0.5f, 1.0f}, {0, -80}, {520, 120});
+      confirm_key(ui_button(card, manager, operation, std::move(caption), {0.5f, 1.0f}, {0, -80}, {520, 120}));
   button.get<engine::Button>()->bind_click(card, "Dismiss");
   return card;
 }
@@ -251,7 +256,7 @@ engine::GameObject& continue_panel(engine::GameObject& canvas, engine::GameObjec
   engine::GameObject* panel = nullptr;
   engine::GameObject& card = end_card(canvas, "ContinuePanel", std::move(title), &panel);
   ui_text(card, "Line", std::move(line), {0.5f, 0.5f}, {0, -10}, {840, 90}, type::body, palette::ink);
-  ui_button(card, manager, operation, "NEXT", {0.5f, 1.0f}, {0, -110}, {560, 130});
+  confirm_key(ui_button(card, manager, operation, "NEXT", {0.5f, 1.0f}, {0, -110}, {560, 130}));
   panel->set_active(false);
   return *panel;
 }
@@ -263,7 +268,7 @@ engine::GameObject& next_level_panel(engine::GameObject& canvas, engine::GameObj
   ui_image(card, "Coin", {0.5f, 0.5f}, {-130, -10}, {110, 110}, palette::gold, 55);
   ui_text(card, "Dollar", "$", {0.5f, 0.5f}, {-130, -10}, {110, 110}, type::heading, palette::ink).bold = true;
   ui_text(card, "Reward", "+" + std::to_string(kLevelReward), {0.5f, 0.5f}, {60, -10}, {260, 110}, type::title, palette::go_text).bold = true;
-  ui_button(card, manager, "Get_EndLevel_Reward_Then_Transport", "NEXT", {0.5f, 1.0f}, {0, -110}, {560, 130});
+  confirm_key(ui_button(card, manager, "Get_EndLevel_Reward_Then_Transport", "NEXT", {0.5f, 1.0f}, {0, -110}, {560, 130}));
   panel.set_active(false);
   return panel;
 }

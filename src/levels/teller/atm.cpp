@@ -63,7 +63,8 @@ void ATM_GameManager::level_update() {
     enable_animator(Pointer, true);
     start_coroutine(InsertingCard());
   }
-  if (engine().pointer().pressed() && !KeypadTap()) {
+  PressCap* typed = PressCap::typed(engine());
+  if ((engine().pointer().pressed() && !KeypadTap()) || (typed && !press_key(*typed))) {
     skip_count_up_this_frame();
     return;
   }
@@ -74,31 +75,34 @@ void ATM_GameManager::level_update() {
 bool ATM_GameManager::KeypadTap() {
   const auto hit = engine::pointer_raycast(engine(), hitLayers);
   PressCap* key = hit ? hit->game_object->get<PressCap>() : nullptr;
-  if (!key) return true;
+  return !key || press_key(*key);
+}
+
+bool ATM_GameManager::press_key(PressCap& key) {
   if (slotIndex > kLastPinSlot) {
     slotIndex = kLastPinSlot;
     engine().audio().play(engine::Cue::Key, 0.5f);
     return false;
   }
-  if (!key->Interactable) {
+  if (!key.Interactable) {
     // The dark Enter key: the code is not right yet.
-    if (MoveFeedback* f = feedback.get()) f->wrong(key->game_object());
+    if (MoveFeedback* f = feedback.get()) f->wrong(key.game_object());
     return false;
   }
   engine().audio().play(engine::Cue::Key);
-  if (key->Enter) {
+  if (key.Enter) {
     InsertEnterToATM();
-    play(&key->game_object(), "Enter");
+    play(&key.game_object(), "Enter");
     if (auto* canvas = drawable.get()) canvas->clear();
     return false;
   }
-  if (key->Esc) {
+  if (key.Esc) {
     InsertEscToATM();
-    play(&key->game_object(), "Esc");
+    play(&key.game_object(), "Esc");
     return false;
   }
-  InsertKeyPressToATM(key->keyValue);
-  play(&key->game_object(), "Press");
+  InsertKeyPressToATM(key.keyValue);
+  play(&key.game_object(), "Press");
   return true;
 }
 
