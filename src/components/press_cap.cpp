@@ -37,6 +37,12 @@ PressCap* PressCap::typed(engine::Engine& engine) {
   return nullptr;
 }
 
+bool PressCap::digit_past_last_slot(int& slotIndex, int lastSlot) const {
+  if (Enter || Esc || slotIndex <= lastSlot) return false;
+  slotIndex = lastSlot;
+  return true;
+}
+
 void PressCap::update() {
   if (!Enter) return;
   auto* renderer = game_object().get<engine::MeshRenderer>();
