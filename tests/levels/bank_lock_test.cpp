@@ -130,13 +130,18 @@ TEST_F(BankLock, AWheelShowsItsEndsAndAnArrowAtItsStopLooksOffAndClicksSoftly) {
     frames(1);
     EXPECT_NE(bar_colour(end.off), lit) << "looks off";
     EXPECT_EQ(bar_colour(end.on), lit);
+    const auto& heard = game.audio().headless()->played();
     game.audio().headless()->clear();
     tap_arrow(end.up_at_stop, 1);
     EXPECT_EQ(wheel(1).currentNumber, end.digit);
-    EXPECT_EQ(game.audio().headless()->cues(), (std::vector<engine::Cue>{engine::Cue::Key})) << "ignored: a soft click";
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].cue, engine::Cue::Key);
+    EXPECT_LT(heard[0].gain, 1.0f) << "ignored: a soft click";
     game.audio().headless()->clear();
     tap_arrow(!end.up_at_stop, 1);
-    EXPECT_EQ(game.audio().headless()->cues(), (std::vector<engine::Cue>{engine::Cue::Tick})) << "a step ticks";
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].cue, engine::Cue::Key);
+    EXPECT_EQ(heard[0].gain, 1.0f) << "a step clicks";
   }
 }
 

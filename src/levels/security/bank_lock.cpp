@@ -35,9 +35,10 @@ void GearInput::OnClick_DigitGear() {
     turn(Rotate_Down);
     --gear->currentNumber;
   }
-  // A step clicks round; an arrow at its wheel's stop is ignored, softly.
-  if (gear->currentNumber != before || (Up && Down)) engine().audio().play(engine::Cue::Tick);
-  else engine().audio().play(engine::Cue::Key, 0.5f);
+  // A step clicks round; an arrow at its wheel's stop is ignored, with a
+  // softer click.
+  const bool stepped = gear->currentNumber != before || (Up && Down);
+  engine().audio().play(engine::Cue::Key, stepped ? 1.0f : 0.5f);
 }
 
 bool GearInput::at_stop() const {
