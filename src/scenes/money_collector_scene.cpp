@@ -201,9 +201,10 @@ MoneyCollector_GameManager& vacuum(engine::Engine& e, glm::vec3 rest, float inne
 }
 
 // A coin button's face, selected or not: a card with the coin drawn on it.
-std::string button_sprite(const CoinKind& kind, bool selected) {
+std::string button_sprite(engine::Engine& e, const CoinKind& kind, bool selected) {
   const std::string path = std::string("MoneyCollector/Button") + kind.name + (selected ? "On" : "Off");
-  if (engine::Sprites::contains(path)) return path;
+  engine::Sprites& sprites = engine::Sprites::of(e);
+  if (sprites.contains(path)) return path;
   engine::Image8 art(300, 240, glm::vec4(0.0f));
   if (selected) {
     engine::fill_rounded_rect(art, {0, 0}, {300, 240}, 44, kind.emblem);
@@ -214,7 +215,7 @@ std::string button_sprite(const CoinKind& kind, bool selected) {
   engine::fill_circle(art, {150, 72}, 50, glm::mix(kind.emblem, palette::ink, 0.2f));
   engine::fill_circle(art, {150, 72}, 43, kind.color);
   engine::stroke_circle(art, {150, 72}, 30, 5, kind.emblem);
-  engine::Sprites::add(path, std::move(art));
+  sprites.add(path, std::move(art));
   return path;
 }
 
@@ -254,8 +255,8 @@ void build(engine::Engine& e, int types) {
     GameObject& b = ui_image(canvas, std::string("CollectorUI_OnClick:") + kind.name, {0.0f, 0.5f}, {200, y}, {300, 240},
                              palette::paper);
     auto& section = b.add<Coin_UISection>();
-    section.UI_enabled = button_sprite(kind, true);
-    section.UI_disabled = button_sprite(kind, false);
+    section.UI_enabled = button_sprite(e, kind, true);
+    section.UI_disabled = button_sprite(e, kind, false);
     b.get<engine::Image>()->sprite = section.UI_disabled;
     b.add<engine::Button>().bind_click(b, "CollectorUI_OnClick");
     ui_text(b, "Name", kind.label, {0.5f, 1.0f}, {0, -82}, {280, 44}, type::label, palette::ink).bold = true;

@@ -53,7 +53,7 @@ void ATM_GameManager::level_start() {
   enable_animator(Pointer, false);
   camera = engine::Camera::main(engine());
   if (auto* tip = gameTip.get()) tip->set_active(false);
-  if (auto* station = Tollbrook::CashierController::Instance.get()) station->check = drawer;
+  if (auto* station = Tollbrook::CashierController::Instance(engine()).get()) station->check = drawer;
 }
 
 void ATM_GameManager::level_update() {
@@ -189,7 +189,7 @@ engine::Task ATM_GameManager::DrawCheck() {
 }
 
 void ATM_GameManager::RuntimeVerifyCheck() {
-  const Tollbrook::DriveThruDrawer* desk = Tollbrook::DriveThruDrawer::Instance.get();
+  const Tollbrook::DriveThruDrawer* desk = Tollbrook::DriveThruDrawer::Instance(engine()).get();
   if (!desk || !desk->verifiedCheck) return;
   checkingSignature = false;
   play(check.get(), "Insert");
@@ -204,7 +204,7 @@ engine::Task ATM_GameManager::EnterWithdrawalValue() {
   slotIndex = 0;
   if (auto* s = Screen1.get()) s->set_active(false);
   if (auto* s = Screen2.get()) s->set_active(true);
-  const Tollbrook::DriveThruDrawer* desk = Tollbrook::DriveThruDrawer::Instance.get();
+  const Tollbrook::DriveThruDrawer* desk = Tollbrook::DriveThruDrawer::Instance(engine()).get();
   const std::string amount = desk ? std::to_string(desk->clientBillAmount) : std::string();
   write(pinCode2, "I NEED = $" + amount);
   for (size_t i = 0; i < 3 && i < amount.size(); ++i) arr_pinCode2.push_back(amount[i]);

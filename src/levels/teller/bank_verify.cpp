@@ -12,7 +12,6 @@
 
 namespace Tollbrook {
 
-engine::Ref<BankVerify> BankVerify::Instance;
 
 namespace {
 
@@ -57,7 +56,7 @@ BankVerify::BankVerify() {
   bind("Continue", [this] { Continue(); });
 }
 
-void BankVerify::awake() { Instance = this; }
+void BankVerify::awake() { engine::set_instance(engine(), this); }
 
 engine::GameObject* BankVerify::current_customer() const {
   if (CurrentCustomerNo < 0 || CurrentCustomerNo >= static_cast<int>(Customers.size())) return nullptr;
@@ -130,9 +129,9 @@ engine::Task BankVerify::showPassportInvoice(int i) {
   set_text(InvoiceName, papers->CustomerInvoiceName);
   set_text(InvoiceMoney, papers->CustomerInvoiceMoney);
 
-  const engine::Sprite* photo = engine::Sprites::load(kCharactersPath + papers->CustomerPassportImage);
-  const engine::Sprite* correct = engine::Sprites::load(kCorrectInvoice);
-  const engine::Sprite* incorrect = engine::Sprites::load(kIncorrectInvoice);
+  const engine::Sprite* photo = engine::Sprites::of(engine()).load(kCharactersPath + papers->CustomerPassportImage);
+  const engine::Sprite* correct = engine::Sprites::of(engine()).load(kCorrectInvoice);
+  const engine::Sprite* incorrect = engine::Sprites::of(engine()).load(kIncorrectInvoice);
 
   set_active(PassportFace, true);
   set_sprite(PassportFace, photo);

@@ -11,7 +11,6 @@
 
 namespace Tollbrook {
 
-engine::Ref<DriveThruMgr> DriveThruMgr::Instance;
 
 namespace {
 
@@ -35,7 +34,7 @@ DriveThruMgr::DriveThruMgr() : RewardingLevel(EndSequence::common(1.5), CountUpA
 
 void DriveThruMgr::awake() {
   RewardingLevel::awake();
-  Instance = this;
+  engine::set_instance(engine(), this);
 }
 
 void DriveThruMgr::level_start() {
@@ -52,7 +51,7 @@ void DriveThruMgr::level_start() {
     }
   }
   // The tube back at the driver sends the car on.
-  if (CashierController* station = CashierController::Instance.get()) {
+  if (CashierController* station = CashierController::Instance(engine()).get()) {
     connections_.push_back(station->TubeReachedCustomer.subscribe([this](engine::Object*, const engine::EventArgs&) { PassCar(); }));
   }
 }
@@ -107,7 +106,7 @@ void DriveThruMgr::Check() {
   const bool signed_ = !tracker || std::all_of(tracker->checkedList.begin(), tracker->checkedList.end(), [](bool b) { return b; });
   if (signed_) {
     set_trigger_on_cashier("HideCheck");
-    if (CashierController* station = CashierController::Instance.get()) {
+    if (CashierController* station = CashierController::Instance(engine()).get()) {
       if (engine::GameObject* shown = station->check.get()) shown->set_active(false);
     }
     isSelectingCash = true;

@@ -14,6 +14,7 @@
 #include "components/sample_sign_controller.h"
 #include "components/signature_pen.h"
 #include "frame/rewarding_level.h"
+#include "platform/core/instance_slot.h"
 #include "platform/draw/drawing_canvas.h"
 #include "platform/core/scene.h"
 #include "platform/look/character_look.h"
@@ -27,7 +28,8 @@ namespace Tollbrook {
 
 class DriveThruMgr : public RewardingLevel, public SignaturePen {
  public:
-  static engine::Ref<DriveThruMgr> Instance;
+  // This engine's DriveThruMgr, registered in awake.
+  static engine::Ref<DriveThruMgr> Instance(const engine::Engine& game) { return engine::instance_of<DriveThruMgr>(game); }
   static constexpr int kLastRound = 3;
 
   engine::Ref<engine::GameObject> carStartPosition;

@@ -28,7 +28,7 @@ void SignContract_GameManager::Begin_SignigContracts() {
 
 void SignContract_GameManager::level_start() {
   if (engine::CharacterLook* customer = Npc.get()) customer->randomize();
-  if (auto* station = Tollbrook::CashierController::Instance.get()) station->check = drawer;
+  if (auto* station = Tollbrook::CashierController::Instance(engine()).get()) station->check = drawer;
 }
 
 void SignContract_GameManager::level_update() {
@@ -60,7 +60,7 @@ engine::Task SignContract_GameManager::DrawCheck() {
 }
 
 void SignContract_GameManager::RuntimeVerifyCheck() {
-  Tollbrook::DriveThruDrawer* desk = Tollbrook::DriveThruDrawer::Instance.get();
+  Tollbrook::DriveThruDrawer* desk = Tollbrook::DriveThruDrawer::Instance(engine()).get();
   if (!desk || !desk->verifiedCheck) return;
   ++contractIndex;
   checkingSignature = false;
