@@ -277,7 +277,7 @@ void build(engine::Engine& e, int types) {
     }
   }
 
-  ui_button(canvas, manager.game_object(), "Reload_Current_Level", "RESTART", {0.5f, 0.0f}, {0, 70}, {380, 96},
+  ui_button(canvas, manager.game_object(), "Restart_Level", "RESTART", {0.5f, 0.0f}, {0, 70}, {380, 96},
             hex("#e0633a"));
 
   // First sight: a ghost finger on the first coin button, then over the

@@ -365,7 +365,7 @@ TEST_F(Collector, RestartReloadsTheSameBuildIndex) {
   choose("Silver");
   glide_to(plate_position("StartPlateSilver"));
   lift();
-  tap(screen(object("Reload_Current_Level")));
+  tap(screen(object("Restart_Level")));
   frames(2);
   EXPECT_EQ(game.scenes_loaded(), loads + 1);
   EXPECT_EQ(game.active_scene_index(), index);

@@ -37,6 +37,25 @@ ATM_GameManager::ATM_GameManager() : RewardingLevel(EndSequence::common(1.5), Co
   bind("BeginATM", [this] { BeginATM(); });
 }
 
+void ATM_GameManager::required(engine::RequiredFields& fields) const {
+  RewardingLevel::required(fields);
+  fields.ref("CardInsertion", CardInsertion);
+  fields.ref("Pointer", Pointer);
+  fields.ref("gameTip", gameTip);
+  fields.ref("pinCode", pinCode);
+  fields.ref("check", check);
+  fields.ref("drawable", drawable);
+  fields.ref("drawer", drawer);
+  fields.ref("Enter_keyCap", Enter_keyCap);
+  fields.ref("Screen1", Screen1);
+  fields.ref("Screen2", Screen2);
+  fields.ref("pinCode2", pinCode2);
+  fields.ref("MoneyWithdrawVFX", MoneyWithdrawVFX);
+  fields.ref("feedback", feedback);
+  fields.refs("arr_pinSlots", arr_pinSlots);
+  fields.refs("arr_pinSlots2", arr_pinSlots2);
+}
+
 bool ATM_GameManager::shown(const engine::Ref<engine::GameObject>& screen) const {
   const engine::GameObject* o = screen.get();
   return o && o->active_in_hierarchy();

@@ -56,6 +56,29 @@ BankVerify::BankVerify() {
   bind("Continue", [this] { Continue(); });
 }
 
+void BankVerify::required(engine::RequiredFields& fields) const {
+  fields.ref("CustomerMiddlePosition", CustomerMiddlePosition);
+  fields.ref("CustomerIncorrectPosition", CustomerIncorrectPosition);
+  fields.ref("CustomerCorrectPosition", CustomerCorrectPosition);
+  fields.ref("StampObject", StampObject);
+  fields.ref("PassportBackground", PassportBackground);
+  fields.ref("PassportName", PassportName);
+  fields.ref("PassportFace", PassportFace);
+  fields.ref("InvoiceBackground", InvoiceBackground);
+  fields.ref("InvoiceName", InvoiceName);
+  fields.ref("InvoiceMoney", InvoiceMoney);
+  fields.ref("InvoiceAccepted", InvoiceAccepted);
+  fields.ref("InvoiceRejected", InvoiceRejected);
+  fields.ref("VerifyMessage", VerifyMessage);
+  fields.ref("VerifyCorrectGreenButton", VerifyCorrectGreenButton);
+  fields.ref("VerifyInorrectRedButton", VerifyInorrectRedButton);
+  fields.ref("VerifyWhiteHand", VerifyWhiteHand);
+  fields.ref("Dust", Dust);
+  fields.ref("ContinuePanel", ContinuePanel);
+  fields.refs("Customers", Customers);
+  fields.refs("PersonIcons", PersonIcons);
+}
+
 void BankVerify::awake() { engine::set_instance(engine(), this); }
 
 engine::GameObject* BankVerify::current_customer() const {

@@ -86,6 +86,7 @@ class BankVerify : public engine::Component {
   std::string type_name() const override { return "BankVerify"; }
 
  protected:
+  void required(engine::RequiredFields& fields) const override;
   void awake() override;
 
  private:

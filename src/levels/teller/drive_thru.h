@@ -63,8 +63,6 @@ class DriveThruMgr : public RewardingLevel, public SignaturePen {
   void PassCar();
   void Check();
   void CashStopped(engine::GameObject* landed);
-  // The failure panel's control: the same level from the start.
-  void Restart_Level();
 
   // Notes tapped with a value the counter does not pay out (warned once).
   int unknown_taps() const { return unknown_taps_; }
@@ -73,6 +71,7 @@ class DriveThruMgr : public RewardingLevel, public SignaturePen {
   std::string type_name() const override { return "DriveThruMgr"; }
 
  protected:
+  void required(engine::RequiredFields& fields) const override;
   void awake() override;
   void level_start() override;
 

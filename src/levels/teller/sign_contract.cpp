@@ -21,6 +21,17 @@ SignContract_GameManager::SignContract_GameManager() : RewardingLevel(EndSequenc
   bind("Begin_SignigContracts", [this] { Begin_SignigContracts(); });
 }
 
+void SignContract_GameManager::required(engine::RequiredFields& fields) const {
+  RewardingLevel::required(fields);
+  fields.ref("drawer", drawer);
+  fields.ref("drawable", drawable);
+  fields.ref("Screen1", Screen1);
+  fields.ref("Contract1", Contract1);
+  fields.ref("Contract2", Contract2);
+  fields.ref("Progress", Progress);
+  fields.ref("Npc", Npc);
+}
+
 void SignContract_GameManager::Begin_SignigContracts() {
   StartATM = true;
   if (auto* intro = Screen1.get()) intro->set_active(false);
