@@ -233,7 +233,7 @@ TEST_F(Atm, AStrayEnterWhileSigningLeavesTheAmountScreenWhole) {
   press("Enter_keyCap");  // a stray tap over the check
   frames(70);
   sign();
-  ASSERT_TRUE(Tollbrook::DriveThruDrawer::Instance->verifiedCheck);
+  ASSERT_TRUE(Tollbrook::DriveThruDrawer::Instance(game)->verifiedCheck);
   frames(70);
   ASSERT_TRUE(atm->Screen2->active_self());
   type(amount());  // at once, as the screen opens
