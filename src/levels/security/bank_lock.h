@@ -71,6 +71,7 @@ class BankLock_GameManager : public RewardingLevel {
   int chosen_wheel() const { return chosenWheel; }
 
  protected:
+  void required(engine::RequiredFields& fields) const override;
   void level_start() override;
   void level_update() override;
 
