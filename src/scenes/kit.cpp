@@ -6,6 +6,7 @@
 
 #include "components/dismissable.h"
 #include "components/full_screen_toggle.h"
+#include "components/store_notice.h"
 #include "components/sound_controls.h"
 #include "frame/game_layers.h"
 #include "frame/resolution.h"
@@ -178,7 +179,16 @@ Hud hud(engine::GameObject& canvas) {
   h.day->bold = true;
   sound_toggle(canvas);
   full_screen_toggle(canvas);
+  store_notice(canvas);
   return h;
+}
+
+engine::GameObject& store_notice(engine::GameObject& canvas) {
+  engine::GameObject& band = ui_image(canvas, "StoreNotice", {0.5f, 0}, {0, 190}, {1100, 84}, palette::pill, 42);
+  band.get<engine::Image>()->raycast_target = false;  // taps go on to the game below
+  ui_text(band, "StoreNoticeText", "", {0.5f, 0.5f}, {0, 0}, {1060, 72}, type::label, palette::paper).bold = true;
+  band.add<StoreNotice>();
+  return band;
 }
 
 engine::GameObject& sound_toggle(engine::GameObject& canvas) {
