@@ -28,7 +28,8 @@ struct KindName {
   const char* name;
 };
 constexpr KindName kKinds[] = {{Kind::Down, "down"}, {Kind::Move, "move"},     {Kind::Up, "up"},
-                               {Kind::Dt, "dt"},     {Kind::Screen, "screen"}, {Kind::Load, "load"}};
+                               {Kind::Dt, "dt"},     {Kind::Screen, "screen"}, {Kind::Load, "load"},
+                               {Kind::Key, "key"}};
 
 // A float written so that reading it back gives the same bits.
 std::string number(float v) {
@@ -151,6 +152,9 @@ std::string format_recording(const Recording& r) {
       case Kind::Load:
         out += " " + escaped(e.scene);
         break;
+      case Kind::Key:
+        out += " " + std::string(engine::key_name(e.key));
+        break;
       default:
         out += " " + number(e.value.x) + " " + number(e.value.y);
     }
@@ -268,6 +272,10 @@ std::optional<Recording> parse_lines(const std::function<bool(std::string_view&)
         auto scene = w.size() == 3 ? unescaped(w[2]) : std::nullopt;
         if (!scene || scene->empty()) return fail("load takes a frame and a scene name");
         e.scene = *scene;
+      } else if (e.kind == Kind::Key) {
+        const std::optional<engine::KeyCode> key = w.size() == 3 ? engine::key_from_name(w[2]) : std::nullopt;
+        if (!key) return fail("key takes a frame and a key (enter, space, backspace, left, right, up, down, 0..9)");
+        e.key = *key;
       } else if (w.size() != 4 || !real(w[2], e.value.x) || !real(w[3], e.value.y) || std::fabs(e.value.x) > 1e6f ||
                  std::fabs(e.value.y) > 1e6f) {
         return fail(std::string(tag) + " takes a frame and x, y in pixels");
@@ -345,9 +353,15 @@ Recorder::Recorder(engine::Engine& engine, uint64_t seed) : engine_(engine) {
                                                             : Kind::Move;
     recording_.events.push_back({engine_.frame(), kind, at, {}});
   });
+  engine.keyboard().set_observer([this](engine::KeyCode key) {
+    recording_.events.push_back({engine_.frame(), Kind::Key, {}, {}, key});
+  });
 }
 
-Recorder::~Recorder() { engine_.pointer().set_observer(nullptr); }
+Recorder::~Recorder() {
+  engine_.pointer().set_observer(nullptr);
+  engine_.keyboard().set_observer(nullptr);
+}
 
 void Recorder::before_step(float dt) {
   const long long frame = engine_.frame();
@@ -409,6 +423,7 @@ std::optional<float> Replay::next(engine::Engine& engine) {
       case Kind::Dt: dt_ = e.value.x; break;
       case Kind::Screen: screen_ = glm::ivec2(e.value); break;
       case Kind::Load: engine.load_scene(e.scene); break;
+      case Kind::Key: engine.keyboard().push(e.key); break;
     }
   }
   engine.set_screen_size(screen_);

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/input/keyboard.h"
 #include "platform/store/store.h"
 
 namespace engine {
@@ -36,12 +37,13 @@ struct Recording {
   // when a run goes that long without a line.
   static constexpr long long kMaxGap = 60ll * 60 * 60;
 
-  enum class Kind { Down, Move, Up, Dt, Screen, Load };
+  enum class Kind { Down, Move, Up, Dt, Screen, Load, Key };
   struct Event {
     long long frame = 0;  // the engine's frame count when it happened: applied before the next step
     Kind kind = Kind::Move;
     glm::vec2 value{0.0f};  // x, y; the frame time in x; width, height
     std::string scene;      // Load: the scene's name
+    engine::KeyCode key = engine::KeyCode::Enter;  // Key: the key pressed
     bool operator==(const Event&) const = default;
   };
 
@@ -68,7 +70,7 @@ std::string shortened(std::string_view text);
 
 // Records the engine's run from its first frame: made on the engine its seed
 // made, before the start scene loads (it keeps the stores as they were), then
-// told the scene; every pointer event as it is pushed, and before_step() once
+// told the scene; every pointer event and key as it is pushed, and before_step() once
 // a frame before engine.step().
 class Recorder {
  public:

@@ -71,6 +71,8 @@ Recording sample() {
               {3, Kind::Move, {-12.5f, 1e-7f}, {}},
               {4, Kind::Up, {843.0f, 0.0f}, {}},
               {4, Kind::Screen, {390.0f, 844.0f}, {}},
+              {5, Kind::Key, {}, {}, engine::KeyCode::Backspace},
+              {5, Kind::Key, {}, {}, engine::KeyCode::D7},
               {9, Kind::Dt, {0.0331234f, 0.0f}, {}},
               {10, Kind::Load, {}, "SmsHack"}};
   r.end_frame = 12;
@@ -86,7 +88,8 @@ TEST(Recording, FormatRoundTripsEveryKindOfLine) {
   EXPECT_EQ(*back, r) << text;
   EXPECT_EQ(bankday::format_recording(*back), text);
   // One event a line: the header's six lines, five stored values, the events, the end.
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5 + 4 + 7 + 1);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5 + 4 + 9 + 1);
+  EXPECT_NE(text.find("\nkey 5 backspace\nkey 5 7\n"), std::string::npos) << text;
 }
 
 TEST(Recording, MalformedFilesNameTheirLine) {
@@ -105,6 +108,8 @@ TEST(Recording, MalformedFilesNameTheirLine) {
       {"bankday-recording 1\nseed 1\nsize 844 390\nmove 5 nan 2\n", "line 4: move takes"},
       {"bankday-recording 1\nseed 1\nsize 844 390\ndt 5 0\n", "line 4: dt takes"},
       {"bankday-recording 1\nseed 1\nsize 844 390\njump 5\n", "line 4: unknown line 'jump'"},
+      {"bankday-recording 1\nseed 1\nsize 844 390\nkey 5 f11\n", "line 4: key takes a frame and a key"},
+      {"bankday-recording 1\nseed 1\nsize 844 390\nkey 5\n", "line 4: key takes a frame and a key"},
       {"bankday-recording 1\nseed 1\nsize 844 390\nstore k text %4\n", "line 4: a malformed %XX escape"},
       {"bankday-recording 1\nseed 1\nsize 844 390\nstore k int 1x\n", "line 4: '1x' is not an int"},
       {"bankday-recording 1\nseed 1\nsize 844 390\nend 3\ndown 3 1 1\n", "line 5: nothing may follow"},
@@ -171,7 +176,7 @@ TEST(Recording, ALongQuietRunStaysReplayable) {
   for (const Recording::Event& event : r->events) EXPECT_EQ(event.kind, Kind::Dt);
 }
 
-// The recorder notes pointer pushes on the frame they reach, frame times only
+// The recorder notes pointer pushes and keys on the frame they reach, frame times only
 // when they change, and a screen that turns.
 TEST(Recording, RecorderWritesWhatTheFramesGot) {
   engine::Engine e;
@@ -182,6 +187,7 @@ TEST(Recording, RecorderWritesWhatTheFramesGot) {
   e.set_screen_size({844, 390});  // as a window sizes it before its first frame
   for (int i = 0; i < 3; ++i) recorder.step(1.0f / 60.0f);
   e.pointer().push_down({10, 20});
+  e.keyboard().push(engine::KeyCode::Space);
   e.pointer().push_up({10, 20});
   e.set_screen_size({390, 844});
   recorder.step(0.02f);
@@ -193,6 +199,7 @@ TEST(Recording, RecorderWritesWhatTheFramesGot) {
   EXPECT_EQ(r->screen, glm::ivec2(844, 390));
   const std::vector<Recording::Event> expected = {{0, Kind::Dt, {1.0f / 60.0f, 0.0f}, {}},
                                                   {3, Kind::Down, {10, 20}, {}},
+                                                  {3, Kind::Key, {}, {}, engine::KeyCode::Space},
                                                   {3, Kind::Up, {10, 20}, {}},
                                                   {3, Kind::Dt, {0.02f, 0.0f}, {}},
                                                   {3, Kind::Screen, {390, 844}, {}}};
