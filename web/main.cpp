@@ -73,7 +73,9 @@ uint64_t choose_seed() {
 engine::EngineConfig player_config(uint64_t seed) {
   engine::EngineConfig config;
   config.seed = seed;
-  config.store = std::make_unique<engine::web::WebStore>("bankday:");
+  auto progress = std::make_unique<engine::web::WebStore>("bankday:");
+  progress->claim();  // the newest tab is the one that saves
+  config.store = std::move(progress);
   // Not under "bankday:": saving progress replaces every key there.
   config.settings = std::make_unique<engine::web::WebStore>("bankday-settings:");
   return config;
