@@ -11,6 +11,7 @@
 #include "platform/core/frame_clock.h"
 #include "platform/gl/renderer.h"
 #include "platform/input/pointer_router.h"
+#include "platform/render/rest_when_still.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_canvas.h"
 #include "platform/web/web_display.h"
@@ -40,6 +41,7 @@ struct BrowserLoop {
   // restored context starts empty, so programs, buffers, textures and the
   // glyph atlas are all made again.
   std::unique_ptr<gl::Renderer> renderer;
+  RestWhenStill rest;
   bool first_frame_shown = false;
   bool waiting = false;  // for the context to come back, with the message shown
   bool stopped = false;  // the graphics could not be set up again: no more frames
@@ -90,6 +92,7 @@ void frame() {
       bankday_web_hide_message();
     }
     loop.clock.restart();  // no catching up on the time without graphics
+    loop.rest.wake();      // a restored context shows nothing until drawn
   }
   if (loop.mode == BrowserMode::Play) {
     loop.engine.set_screen_size(loop.canvas.fit());
@@ -99,6 +102,8 @@ void frame() {
   // Watching, the step may have changed the game's screen.
   const glm::ivec2 size =
       loop.mode == BrowserMode::Play ? loop.canvas.size() : loop.canvas.set_size(loop.engine.screen_size());
+  // Nothing moved: the page keeps showing the last picture.
+  if (!loop.rest.should_draw(loop.engine, size)) return;
   loop.renderer->render(loop.engine, size);
   if (!loop.first_frame_shown) {
     loop.first_frame_shown = true;
@@ -114,6 +119,7 @@ EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* event, void*) 
     emscripten_pause_main_loop();
   } else {
     g_loop->clock.restart();
+    g_loop->rest.wake();
     emscripten_resume_main_loop();
   }
   return EM_FALSE;
