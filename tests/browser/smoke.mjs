@@ -435,13 +435,27 @@ describe('game', () => {
     assert.equal(again.seed, first.seed);
     assert.deepEqual(again.colours, first.colours, 'the same seed deals the same notes');
 
-    // A seed that is not a number is said so, and the clock seeds instead.
-    await withGame({ query: '?seed=lots' }, async (game) => {
-      await waitForFirstFrame(game.page);
-      assert.ok(game.lines().some((l) => l.startsWith('?seed=lots is not a non-negative integer')), JSON.stringify(game.lines()));
-      assert.ok(game.lines().some((l) => SEED_LINE.test(l)));
-      assert.deepEqual(game.errors, []);
-    });
+    // A seed or speed the page cannot take is said so, and the page plays on
+    // as it says: seeded from the clock, at the speed named.
+    const refused = {
+      '?seed=lots': '?seed=lots is not a non-negative integer; seeding from the clock',
+      '?seed=1&seed=2': '?seed is given 2 times; seeding from the clock',
+      '?autoplay&speed=0': '?speed=0 is not from 1 to 64; playing at speed 1',
+      '?autoplay&speed=65': '?speed=65 is not from 1 to 64; playing at speed 64',
+      '?autoplay&speed=3&speed=3': '?speed is given 2 times; playing at speed 1',
+    };
+    for (const [query, warning] of Object.entries(refused)) {
+      await withGame({ query }, async (game) => {
+        await waitForFirstFrame(game.page);
+        assert.ok(game.lines().includes(warning), `${query}: ${JSON.stringify(game.lines())}`);
+        assert.ok(game.lines().some((l) => SEED_LINE.test(l)));
+        if (query.includes('seed')) {
+          const dealt = SEED_LINE.exec(game.lines().find((l) => SEED_LINE.test(l)))[1];
+          assert.ok(dealt !== '1' && dealt !== '2', `${query} seeded from the clock, not ${dealt}`);
+        }
+        assert.deepEqual(game.errors, []);
+      });
+    }
   });
 
   test('pauses in the background and resumes without a jump in game time', async () => {

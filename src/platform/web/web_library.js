@@ -196,6 +196,10 @@ mergeInto(LibraryManager.library, {
     var value = new URLSearchParams(location.search).get(UTF8ToString(name));
     return value === null ? 0 : bankdayHeapString(value);
   },
+  // How many times the address gives `name` (?seed=1&seed=2 -> 2).
+  bankday_web_url_param_count: function(name) {
+    return new URLSearchParams(location.search).getAll(UTF8ToString(name)).length;
+  },
 
   // One tab owns the progress: the newest to claim it writes its mark under
   // "bankday-owner"; the others hear of it through the storage event (and
@@ -223,12 +227,13 @@ mergeInto(LibraryManager.library, {
   },
 
   // The recording the page asked to replay (window.bankday.replay keeps it in
-  // sessionStorage before it reloads with ?replay), as a string the caller
-  // frees; 0 when there is none or the browser refuses storage.
+  // sessionStorage before it reloads with ?replay, or, past its quota, in
+  // IndexedDB, which the page reads first), as a string the caller frees; 0
+  // when there is none or the browser refuses storage.
   bankday_web_replay_text__deps: ['$bankdayHeapString'],
   bankday_web_replay_text: function() {
-    var text = null;
-    try { text = sessionStorage.getItem('bankday-replay'); } catch (err) {}
+    var text = typeof Module['replayText'] === 'string' ? Module['replayText'] : null;  // read from IndexedDB
+    try { if (text === null) text = sessionStorage.getItem('bankday-replay'); } catch (err) {}
     return text === null ? 0 : bankdayHeapString(text);
   },
 
