@@ -169,6 +169,11 @@ engine::GameObject& ui_button(engine::GameObject& parent, engine::GameObject& ta
   return rounded_button(parent, &target, operation, std::move(caption), anchor, position, size, color, type::heading);
 }
 
+engine::GameObject& confirm_key(engine::GameObject& button) {
+  if (auto* b = button.get<engine::Button>()) b->confirm_key = true;
+  return button;
+}
+
 namespace {
 // A label whose text comes from the level each frame.
 class LiveText : public engine::Component {
@@ -291,7 +296,7 @@ engine::GameObject& start_control(engine::GameObject& canvas, engine::GameObject
   hint_text.add<engine::Text>(std::move(hint), type::body, palette::paper);
   must_read(hint_text);
   engine::GameObject& button =
-      ui_button(card, manager, operation, std::move(caption), {0.5f, 1.0f}, {0, -80}, {520, 120});
+      confirm_key(ui_button(card, manager, operation, std::move(caption), {0.5f, 1.0f}, {0, -80}, {520, 120}));
   button.get<engine::Button>()->bind_click(card, "Dismiss");
   return card;
 }
@@ -319,7 +324,7 @@ engine::GameObject& continue_panel(engine::GameObject& canvas, engine::GameObjec
   engine::GameObject* panel = nullptr;
   engine::GameObject& card = end_card(canvas, "ContinuePanel", std::move(title), &panel);
   must_read(ui_text(card, "Line", std::move(line), {0.5f, 0.5f}, {0, -10}, {740, 120}, type::body, palette::ink).game_object());
-  ui_button(card, manager, operation, "NEXT", {0.5f, 1.0f}, {0, -110}, {560, 130});
+  confirm_key(ui_button(card, manager, operation, "NEXT", {0.5f, 1.0f}, {0, -110}, {560, 130}));
   panel->set_active(false);
   return *panel;
 }
@@ -334,7 +339,7 @@ engine::GameObject& next_level_panel(engine::GameObject& canvas, engine::GameObj
       ui_text(card, "Reward", "+" + std::to_string(kLevelReward), {0.5f, 0.5f}, {60, -10}, {260, 110}, type::title, palette::go_text);
   reward.bold = true;
   must_read(reward.game_object());
-  ui_button(card, manager, "Get_EndLevel_Reward_Then_Transport", "NEXT", {0.5f, 1.0f}, {0, -110}, {560, 130});
+  confirm_key(ui_button(card, manager, "Get_EndLevel_Reward_Then_Transport", "NEXT", {0.5f, 1.0f}, {0, -110}, {560, 130}));
   panel.set_active(false);
   return panel;
 }

@@ -128,6 +128,10 @@ engine::GameObject& ui_button(engine::GameObject& parent, engine::GameObject& ta
                               std::string caption, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                               glm::vec4 color = palette::go);
 
+// Makes a button the one Enter and Space press while it shows on top: the
+// control a player presses next (START, NEXT, TRY AGAIN, ...).
+engine::GameObject& confirm_key(engine::GameObject& button);
+
 // A small heads-up pill at the top centre whose text follows `text` every
 // frame (a level's "notes left").
 engine::Text& counter_pill(engine::GameObject& canvas, std::string name, std::function<std::string()> text);
@@ -150,7 +154,8 @@ engine::GameObject& full_screen_toggle(engine::GameObject& canvas);
 engine::GameObject& store_notice(engine::GameObject& canvas);
 
 // The start control: a big button at the bottom and a hint above it. The
-// button is named after the operation; pressing it also hides the hint card.
+// button is named after the operation; pressing it (or Enter) also hides the
+// hint card.
 engine::GameObject& start_control(engine::GameObject& canvas, engine::GameObject& manager, const std::string& operation,
                                   std::string caption, std::string hint);
 
