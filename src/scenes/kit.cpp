@@ -9,6 +9,7 @@
 #include "components/full_screen_toggle.h"
 #include "components/narrow_placement.h"
 #include "components/player_eye_mark.h"
+#include "components/store_notice.h"
 #include "components/sound_controls.h"
 #include "components/upright_layout.h"
 #include "frame/game_layers.h"
@@ -238,7 +239,17 @@ Hud hud(engine::GameObject& canvas) {
   must_read(h.day->game_object());
   sound_toggle(canvas);
   full_screen_toggle(canvas);
+  store_notice(canvas);
   return h;
+}
+
+engine::GameObject& store_notice(engine::GameObject& canvas) {
+  // Under both heads-up rows of a narrow screen.
+  engine::GameObject& band = ui_image(canvas, "StoreNotice", {0.5f, 0}, {0, 290}, {1100, 84}, palette::pill, 42);
+  band.get<engine::Image>()->raycast_target = false;  // taps go on to the game below
+  ui_text(band, "StoreNoticeText", "", {0.5f, 0.5f}, {0, 0}, {1060, 72}, type::label, palette::paper).bold = true;
+  band.add<StoreNotice>();
+  return band;
 }
 
 engine::GameObject& sound_toggle(engine::GameObject& canvas) {

@@ -146,7 +146,7 @@ struct Hud {
   engine::Text* day = nullptr;
 };
 // Money (top left) with the full-screen control beside it, day (top right)
-// and under it the mute control.
+// and under it the mute control; the store notice, hidden.
 Hud hud(engine::GameObject& canvas);
 
 // The mute control ("ToggleSound"): a small "SOUND ON" / "SOUND OFF" button
@@ -154,6 +154,9 @@ Hud hud(engine::GameObject& canvas);
 engine::GameObject& sound_toggle(engine::GameObject& canvas);
 // The round full-screen control beside the money pill (components/full_screen_toggle.h).
 engine::GameObject& full_screen_toggle(engine::GameObject& canvas);
+// The band under the heads-up display that says, once a newer game took the
+// store over, that this one saves no more (components/store_notice.h).
+engine::GameObject& store_notice(engine::GameObject& canvas);
 
 // The start control: a big button at the bottom and a hint above it. The
 // button is named after the operation; pressing it (or Enter) also hides the
