@@ -6,6 +6,7 @@
 #include "frame/static_data_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/base/log.h"
+#include "platform/core/answer.h"
 #include "platform/core/engine.h"
 #include "platform/tween/tween.h"
 
@@ -115,6 +116,9 @@ void DriveThruMgr::Check() {
     std::fill(tracker->checkedList.begin(), tracker->checkedList.end(), false);
     if (engine::DrawingCanvas* canvas = drawable.get()) canvas->clear();
   }
+  engine::DrawingCanvas* canvas = drawable.get();
+  engine::GameObject* on = canvas ? &canvas->game_object() : nullptr;
+  engine::answer(engine(), signed_ ? engine::Answer::accepted(on) : engine::Answer::rejected(on).still(), this);
 }
 
 void DriveThruMgr::DriveThruMgr_CashClicked(engine::Object* sender, const CashClickedEventArgs& e) {
