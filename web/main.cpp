@@ -203,8 +203,8 @@ WebGame* start_replay() {
   bankday::setup_game(game.engine);
   game.replay = std::make_unique<bankday::Replay>(std::move(*recording));
   if (!game.replay->start(game.engine)) {
-    say_replay_failed("This recording cannot be replayed: its start scene '" + game.replay->recording().scene +
-                      "' is not a scene.");
+    say_replay_failed("This recording cannot be replayed: its start scene '" +
+                      bankday::shortened(game.replay->recording().scene) + "' is not a scene.");
     return nullptr;
   }
   game.replayed = text;

@@ -1,8 +1,14 @@
 #include "app/cli.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <thread>
 
@@ -232,19 +238,58 @@ int finish_recording(engine::Engine& e, const Options& o, const Recorder& record
   return status;
 }
 
-int run_replay(const Options& o, const WindowRunner& window) {
-  std::string text, error;
-  if (FILE* f = std::fopen(o.replay.c_str(), "rb")) {
-    char buffer[65536];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, got);
-    std::fclose(f);
-  } else {
-    std::fprintf(stderr, "bankday: cannot read the recording %s\n", o.replay.c_str());
-    return 2;
+// What a path names when it is no file a recording can be read from, or
+// nothing for a regular file.
+const char* not_regular(mode_t mode) {
+  if (S_ISREG(mode)) return nullptr;
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "not a regular file";
+}
+
+// Reads a recording from a regular file of at most Recording::kMaxBytes, line
+// by line; `error` says what is wrong (a FIFO is never waited on).
+std::optional<Recording> read_recording_file(const std::string& path, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat st{};
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
+    error = "cannot read the recording " + path + (fd < 0 ? std::string(": ") + std::strerror(errno) : "");
+    if (fd >= 0) ::close(fd);
+    return std::nullopt;
   }
-  std::optional<Recording> recording = parse_recording(text, error);
+  if (const char* what = not_regular(st.st_mode)) {
+    error = path + " is " + what + ", not a recording file";
+  } else if (st.st_size > Recording::kMaxBytes) {
+    error = path + " is " + std::to_string(st.st_size) + " bytes; a recording is at most " +
+            std::to_string(Recording::kMaxBytes >> 20) + " MiB";
+  }
+  if (!error.empty()) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::FILE* in = ::fdopen(fd, "rb");
+  if (!in) {
+    ::close(fd);
+    error = "cannot read the recording " + path;
+    return std::nullopt;
+  }
+  std::string why;
+  std::optional<Recording> recording = read_recording(in, why);
+  std::fclose(in);
+  if (!recording) error = path + ": " + why;
+  return recording;
+}
+
+// A long headless replay says how far it is, every this many frames.
+constexpr long long kProgressEvery = 36000;
+
+int run_replay(const Options& o, const WindowRunner& window) {
+  std::string error;
+  std::optional<Recording> recording = read_recording_file(o.replay, error);
   if (!recording) {
-    std::fprintf(stderr, "bankday: %s: %s\n", o.replay.c_str(), error.c_str());
+    std::fprintf(stderr, "bankday: %s\n", error.c_str());
     return 2;
   }
   warn_if_other_build(*recording);
@@ -260,7 +305,7 @@ int run_replay(const Options& o, const WindowRunner& window) {
   Replay replay(std::move(*recording));
   if (!replay.start(e)) {
     std::fprintf(stderr, "bankday: %s: the start scene '%s' is not a scene\n", o.replay.c_str(),
-                 replay.recording().scene.c_str());
+                 shortened(replay.recording().scene).c_str());
     return 2;
   }
   const bool has_display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
@@ -273,7 +318,11 @@ int run_replay(const Options& o, const WindowRunner& window) {
     if (status < 0) std::fprintf(stderr, "bankday: could not open a window; replaying headless\n");
   }
   if (status < 0) {
+    const long long end = replay.recording().end_frame;
     while (replay.step(e)) {
+      if (e.frame() % kProgressEvery == 0 && e.frame() < end) {
+        std::fprintf(stderr, "bankday: replayed %lld of %lld frames (%lld%%)\n", e.frame(), end, e.frame() * 100 / end);
+      }
     }
     status = 0;
   }

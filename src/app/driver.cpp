@@ -153,10 +153,11 @@ std::string Driver::handle(std::string_view line) {
       }
       float dt = default_dt_;
       if (cmd.contains("dt")) {
-        // As on the command line: a frame step of at most one second.
+        // As on the command line: a frame step above 0 and at most one second,
+        // judged as the float the frame gets (1e-300 rounds to 0).
         const double v = cmd["dt"].is_number() ? cmd["dt"].get<double>() : 0.0;
-        if (!(v > 0.0) || !(v <= kMaxDt)) return error("\"dt\" must be a number of seconds above 0 and at most 1");
-        dt = static_cast<float>(v);
+        dt = v > 0.0 && v <= kMaxDt ? static_cast<float>(v) : 0.0f;
+        if (!(dt > 0.0f)) return error("\"dt\" must be a number of seconds above 0 and at most 1");
       }
       for (long long i = 0; i < frames && !quit_; ++i) e.step(dt);
       return frame_reply(e);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
 
@@ -27,7 +28,8 @@ struct KindName {
   const char* name;
 };
 constexpr KindName kKinds[] = {{Kind::Down, "down"}, {Kind::Move, "move"},     {Kind::Up, "up"},
-                               {Kind::Dt, "dt"},     {Kind::Screen, "screen"}, {Kind::Load, "load"}};
+                               {Kind::Dt, "dt"},     {Kind::Screen, "screen"}, {Kind::Load, "load"},
+                               {Kind::Key, "key"}};
 
 // A float written so that reading it back gives the same bits.
 std::string number(float v) {
@@ -150,6 +152,9 @@ std::string format_recording(const Recording& r) {
       case Kind::Load:
         out += " " + escaped(e.scene);
         break;
+      case Kind::Key:
+        out += " " + std::string(engine::key_name(e.key));
+        break;
       default:
         out += " " + number(e.value.x) + " " + number(e.value.y);
     }
@@ -159,25 +164,38 @@ std::string format_recording(const Recording& r) {
   return out;
 }
 
+std::string shortened(std::string_view text) {
+  constexpr size_t kMost = 40;
+  if (text.size() <= kMost) return std::string(text);
+  return std::string(text.substr(0, kMost)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
 void warn_if_other_build(const Recording& recording) {
   if (recording.build == build_version()) return;
-  engine::Log::warning("The recording was made by build " + recording.build + ", this is " +
+  engine::Log::warning("The recording was made by build " + shortened(recording.build) + ", this is " +
                        std::string(build_version()) + "; it may play differently");
 }
 
-std::optional<Recording> parse_recording(std::string_view text, std::string& error) {
+namespace {
+
+// Parses the lines `next_line` gives, one at a time, until it gives none; it
+// says why it stopped early in `read_error`.
+std::optional<Recording> parse_lines(const std::function<bool(std::string_view&)>& next_line,
+                                     const std::string& read_error, std::string& error) {
   Recording r;
-  int line_number = 0;
+  long long line_number = 0;
   bool headed = false, ended = false, sized = false, seeded = false;
   long long last_frame = 0;
   auto fail = [&](const std::string& why) {
     error = "line " + std::to_string(line_number) + ": " + why;
     return std::nullopt;
   };
-  while (!text.empty()) {
-    const size_t cut = text.find('\n');
-    std::string_view line = text.substr(0, cut);
-    text = cut == std::string_view::npos ? std::string_view{} : text.substr(cut + 1);
+  // A frame number no earlier than the line before and not far past it.
+  auto frame_after_last = [&](std::string_view word, long long& out) {
+    return integer(word, last_frame, std::numeric_limits<long long>::max(), out) && out - last_frame <= Recording::kMaxGap;
+  };
+  const std::string too_far = ", and at most " + std::to_string(Recording::kMaxGap) + " frames after it";
+  for (std::string_view line; next_line(line);) {
     ++line_number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const std::vector<std::string_view> w = words(line);
@@ -188,7 +206,7 @@ std::optional<Recording> parse_recording(std::string_view text, std::string& err
       long long format = 0;
       if (tag != kMagic || w.size() != 2) return fail("not a recording (it starts with \"" + std::string(kMagic) + " 1\")");
       if (!integer(w[1], 0, 1000000, format) || format != Recording::kFormat) {
-        return fail("recording format " + std::string(w[1]) + " is not " + std::to_string(Recording::kFormat));
+        return fail("recording format " + shortened(w[1]) + " is not " + std::to_string(Recording::kFormat));
       }
       continue;
     }
@@ -217,7 +235,7 @@ std::optional<Recording> parse_recording(std::string_view text, std::string& err
       auto& values = tag == "store" ? r.store : r.settings;
       if (w[2] == "int") {
         if (!integer(w[3], std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), n)) {
-          return fail("'" + std::string(w[3]) + "' is not an int");
+          return fail("'" + shortened(w[3]) + "' is not an int");
         }
         values[*key] = static_cast<int>(n);
       } else {
@@ -226,17 +244,17 @@ std::optional<Recording> parse_recording(std::string_view text, std::string& err
         values[*key] = *value;
       }
     } else if (tag == "end") {
-      if (w.size() != 2 || !integer(w[1], last_frame, std::numeric_limits<long long>::max(), n)) {
-        return fail("end takes the last frame, at or after every event's");
+      if (w.size() != 2 || !frame_after_last(w[1], n)) {
+        return fail("end takes the last frame, at or after every event's" + too_far);
       }
       r.end_frame = n;
       ended = true;
     } else {
       const KindName* kind = nullptr;
       for (const KindName& k : kKinds) kind = tag == k.name ? &k : kind;
-      if (!kind) return fail("unknown line '" + std::string(tag) + "'");
-      if (w.size() < 2 || !integer(w[1], last_frame, std::numeric_limits<long long>::max(), n)) {
-        return fail(std::string(tag) + " needs a frame number, not before the previous line's");
+      if (!kind) return fail("unknown line '" + shortened(tag) + "'");
+      if (w.size() < 2 || !frame_after_last(w[1], n)) {
+        return fail(std::string(tag) + " needs a frame number, not before the previous line's" + too_far);
       }
       Recording::Event e;
       e.frame = last_frame = n;
@@ -254,6 +272,10 @@ std::optional<Recording> parse_recording(std::string_view text, std::string& err
         auto scene = w.size() == 3 ? unescaped(w[2]) : std::nullopt;
         if (!scene || scene->empty()) return fail("load takes a frame and a scene name");
         e.scene = *scene;
+      } else if (e.kind == Kind::Key) {
+        const std::optional<engine::KeyCode> key = w.size() == 3 ? engine::key_from_name(w[2]) : std::nullopt;
+        if (!key) return fail("key takes a frame and a key (enter, space, backspace, left, right, up, down, 0..9)");
+        e.key = *key;
       } else if (w.size() != 4 || !real(w[2], e.value.x) || !real(w[3], e.value.y) || std::fabs(e.value.x) > 1e6f ||
                  std::fabs(e.value.y) > 1e6f) {
         return fail(std::string(tag) + " takes a frame and x, y in pixels");
@@ -261,10 +283,60 @@ std::optional<Recording> parse_recording(std::string_view text, std::string& err
       r.events.push_back(std::move(e));
     }
   }
+  if (!read_error.empty()) {
+    ++line_number;  // the line it stopped at
+    return fail(read_error);
+  }
   if (!headed) return fail("an empty file is not a recording");
   if (!seeded || !sized) return fail("the header lacks its seed or size");
   if (!ended) return fail("the recording stops before its \"end\" line (cut short?)");
   return r;
+}
+
+const std::string kTooBig = "a recording is at most " + std::to_string(Recording::kMaxBytes >> 20) + " MiB";
+const std::string kLineTooLong = "a line of a recording is at most " + std::to_string(Recording::kMaxLine) + " bytes";
+
+}  // namespace
+
+std::optional<Recording> parse_recording(std::string_view text, std::string& error) {
+  if (static_cast<long long>(text.size()) > Recording::kMaxBytes) {
+    error = "the text is " + std::to_string(text.size()) + " bytes; " + kTooBig;
+    return std::nullopt;
+  }
+  std::string read_error;
+  return parse_lines(
+      [&](std::string_view& line) {
+        if (text.empty()) return false;
+        const size_t cut = text.find('\n');
+        line = text.substr(0, cut);
+        text = cut == std::string_view::npos ? std::string_view{} : text.substr(cut + 1);
+        if (static_cast<long long>(line.size()) > Recording::kMaxLine) read_error = kLineTooLong;
+        return read_error.empty();
+      },
+      read_error, error);
+}
+
+std::optional<Recording> read_recording(std::FILE* in, std::string& error) {
+  std::string read_error, buffer;
+  long long total = 0;
+  return parse_lines(
+      [&](std::string_view& line) {
+        buffer.clear();
+        int c = 0;
+        while ((c = std::fgetc(in)) != EOF && c != '\n') {
+          if (static_cast<long long>(buffer.size()) == Recording::kMaxLine) {
+            read_error = kLineTooLong;
+            return false;
+          }
+          buffer += static_cast<char>(c);
+        }
+        total += static_cast<long long>(buffer.size()) + (c == '\n' ? 1 : 0);
+        if (total > Recording::kMaxBytes) read_error = kTooBig;
+        else if (std::ferror(in)) read_error = std::string("it could not be read: ") + std::strerror(errno);
+        line = buffer;
+        return read_error.empty() && (c == '\n' || !buffer.empty());
+      },
+      read_error, error);
 }
 
 Recorder::Recorder(engine::Engine& engine, uint64_t seed) : engine_(engine) {
@@ -281,13 +353,22 @@ Recorder::Recorder(engine::Engine& engine, uint64_t seed) : engine_(engine) {
                                                             : Kind::Move;
     recording_.events.push_back({engine_.frame(), kind, at, {}});
   });
+  engine.keyboard().set_observer([this](engine::KeyCode key) {
+    recording_.events.push_back({engine_.frame(), Kind::Key, {}, {}, key});
+  });
 }
 
-Recorder::~Recorder() { engine_.pointer().set_observer(nullptr); }
+Recorder::~Recorder() {
+  engine_.pointer().set_observer(nullptr);
+  engine_.keyboard().set_observer(nullptr);
+}
 
 void Recorder::before_step(float dt) {
   const long long frame = engine_.frame();
-  if (dt != last_dt_) {
+  const long long last_line = recording_.events.empty() ? 0 : recording_.events.back().frame;
+  // A long quiet stretch notes its frame time again: a replay refuses a
+  // recording that goes far without a line.
+  if (dt != last_dt_ || frame - last_line >= Recording::kMaxGap / 2) {
     recording_.events.push_back({frame, Kind::Dt, {dt, 0.0f}, {}});
     last_dt_ = dt;
   }
@@ -342,6 +423,7 @@ std::optional<float> Replay::next(engine::Engine& engine) {
       case Kind::Dt: dt_ = e.value.x; break;
       case Kind::Screen: screen_ = glm::ivec2(e.value); break;
       case Kind::Load: engine.load_scene(e.scene); break;
+      case Kind::Key: engine.keyboard().push(e.key); break;
     }
   }
   engine.set_screen_size(screen_);

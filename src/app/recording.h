@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <glm/vec2.hpp>
 #include <map>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/input/keyboard.h"
 #include "platform/store/store.h"
 
 namespace engine {
@@ -26,13 +28,22 @@ std::string_view build_version();
 
 struct Recording {
   static constexpr int kFormat = 1;
+  // Limits a recording is read within: a whole autoplay is about 25 KB and an
+  // hour of steady dragging about 5 MB.
+  static constexpr long long kMaxBytes = 32ll << 20;
+  static constexpr long long kMaxLine = 64ll << 10;
+  // Frames between one line and the next, or the last one and the end: an
+  // hour at 60 frames a second. The recorder notes the frame time again
+  // when a run goes that long without a line.
+  static constexpr long long kMaxGap = 60ll * 60 * 60;
 
-  enum class Kind { Down, Move, Up, Dt, Screen, Load };
+  enum class Kind { Down, Move, Up, Dt, Screen, Load, Key };
   struct Event {
     long long frame = 0;  // the engine's frame count when it happened: applied before the next step
     Kind kind = Kind::Move;
     glm::vec2 value{0.0f};  // x, y; the frame time in x; width, height
     std::string scene;      // Load: the scene's name
+    engine::KeyCode key = engine::KeyCode::Enter;  // Key: the key pressed
     bool operator==(const Event&) const = default;
   };
 
@@ -52,10 +63,14 @@ std::string format_recording(const Recording& recording);
 void warn_if_other_build(const Recording& recording);
 // Nothing, with `error` naming the line ("line 3: ..."), for a malformed text.
 std::optional<Recording> parse_recording(std::string_view text, std::string& error);
+// The same, read line by line from a stream, never more than kMaxBytes.
+std::optional<Recording> read_recording(std::FILE* in, std::string& error);
+// Text from a recording quoted in a message: at most a short prefix.
+std::string shortened(std::string_view text);
 
 // Records the engine's run from its first frame: made on the engine its seed
 // made, before the start scene loads (it keeps the stores as they were), then
-// told the scene; every pointer event as it is pushed, and before_step() once
+// told the scene; every pointer event and key as it is pushed, and before_step() once
 // a frame before engine.step().
 class Recorder {
  public:

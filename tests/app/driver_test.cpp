@@ -69,6 +69,7 @@ TEST_F(DriverTest, BadCommandsAnswerWithAnErrorAndTheDriverGoesOn) {
       {R"({"op":"step","dt":3.4e38})", "at most 1"},
       {R"({"op":"step","dt":1.5})", "at most 1"},
       {R"({"op":"step","dt":0})", "dt"},
+      {R"({"op":"step","frames":3,"dt":1e-300})", "above 0"},  // rounds to 0 as a float, as --dt 1e-300
       {R"({"op":"step","dt":"fast"})", "dt"},
       {R"({"op":"log","since":18446744073709551615})", "since"},
       {R"({"op":"pointer","phase":"down","x":1e39,"y":2})", "x"},

@@ -3,6 +3,9 @@
 // to the same log, store and scene.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -68,6 +71,8 @@ Recording sample() {
               {3, Kind::Move, {-12.5f, 1e-7f}, {}},
               {4, Kind::Up, {843.0f, 0.0f}, {}},
               {4, Kind::Screen, {390.0f, 844.0f}, {}},
+              {5, Kind::Key, {}, {}, engine::KeyCode::Backspace},
+              {5, Kind::Key, {}, {}, engine::KeyCode::D7},
               {9, Kind::Dt, {0.0331234f, 0.0f}, {}},
               {10, Kind::Load, {}, "SmsHack"}};
   r.end_frame = 12;
@@ -83,7 +88,8 @@ TEST(Recording, FormatRoundTripsEveryKindOfLine) {
   EXPECT_EQ(*back, r) << text;
   EXPECT_EQ(bankday::format_recording(*back), text);
   // One event a line: the header's six lines, five stored values, the events, the end.
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5 + 4 + 7 + 1);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5 + 4 + 9 + 1);
+  EXPECT_NE(text.find("\nkey 5 backspace\nkey 5 7\n"), std::string::npos) << text;
 }
 
 TEST(Recording, MalformedFilesNameTheirLine) {
@@ -102,20 +108,75 @@ TEST(Recording, MalformedFilesNameTheirLine) {
       {"bankday-recording 1\nseed 1\nsize 844 390\nmove 5 nan 2\n", "line 4: move takes"},
       {"bankday-recording 1\nseed 1\nsize 844 390\ndt 5 0\n", "line 4: dt takes"},
       {"bankday-recording 1\nseed 1\nsize 844 390\njump 5\n", "line 4: unknown line 'jump'"},
+      {"bankday-recording 1\nseed 1\nsize 844 390\nkey 5 f11\n", "line 4: key takes a frame and a key"},
+      {"bankday-recording 1\nseed 1\nsize 844 390\nkey 5\n", "line 4: key takes a frame and a key"},
       {"bankday-recording 1\nseed 1\nsize 844 390\nstore k text %4\n", "line 4: a malformed %XX escape"},
       {"bankday-recording 1\nseed 1\nsize 844 390\nstore k int 1x\n", "line 4: '1x' is not an int"},
       {"bankday-recording 1\nseed 1\nsize 844 390\nend 3\ndown 3 1 1\n", "line 5: nothing may follow"},
       {good.substr(0, good.rfind("end")), "stops before its \"end\" line"},
       {"bankday-recording 1\nsize 844 390\nend 3\n", "the header lacks its seed or size"},
+      // Ends and events far past the line before: a replay that would run for days or never end.
+      {"bankday-recording 1\nseed 1\nsize 844 390\nend 1000000000\n", "line 4: end takes the last frame"},
+      {"bankday-recording 1\nseed 1\nsize 844 390\nend 9000000000000000000\n", "at most 216000 frames after it"},
+      {"bankday-recording 1\nseed 1\nsize 844 390\ndown 9000000000000000000 1 1\n", "line 4: down needs"},
+      {"bankday-recording 1\nseed 1\nsize 844 390\ndown 100 1 1\nend 216101\n", "line 5: end takes"},
+      // Echoed text is cut short; an overlong line is refused whole.
+      {"bankday-recording 1\nseed 1\nsize 844 390\n" + std::string(1000, 'j') + " 5\n",
+       "line 4: unknown line 'jjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjj... (1000 bytes)'"},
+      {"bankday-recording 1\nseed 1\nsize 844 390\nbuild " + std::string(100000, 'b') + "\nend 1\n",
+       "line 4: a line of a recording is at most 65536 bytes"},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(bankday::parse_recording(c.text, error)) << c.text;
     EXPECT_NE(error.find(c.error), std::string::npos) << "'" << error << "' lacks '" << c.error << "' for:\n" << c.text;
+    EXPECT_LT(error.size(), 200u) << error.substr(0, 300);
   }
+  std::string error;
+  EXPECT_FALSE(bankday::parse_recording(good + std::string(Recording::kMaxBytes, '#'), error));
+  EXPECT_NE(error.find("a recording is at most 32 MiB"), std::string::npos) << error;
 }
 
-// The recorder notes pointer pushes on the frame they reach, frame times only
+// Read as a stream: the same recording as from its text, and the same
+// refusals, the size cap counted as it goes.
+TEST(Recording, AStreamReadsAsTheTextDoes) {
+  auto read = [](const std::string& text, std::string& error) {
+    std::FILE* f = std::tmpfile();
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::rewind(f);
+    std::optional<Recording> r = bankday::read_recording(f, error);
+    std::fclose(f);
+    return r;
+  };
+  std::string error;
+  const std::string good = bankday::format_recording(sample());
+  EXPECT_EQ(read(good, error), sample()) << error;
+  EXPECT_EQ(read(good.substr(0, good.size() - 1), error), sample()) << "no newline after the end: " << error;
+  EXPECT_FALSE(read(good.substr(0, good.rfind("end")), error));
+  EXPECT_NE(error.find("stops before its \"end\" line"), std::string::npos) << error;
+  EXPECT_FALSE(read("bankday-recording 1\n" + std::string(100000, 'x') + "\n", error));
+  EXPECT_EQ(error, "line 2: a line of a recording is at most 65536 bytes");
+  std::string huge = "bankday-recording 1\nseed 1\nsize 844 390\n";
+  while (static_cast<long long>(huge.size()) <= Recording::kMaxBytes) huge += std::string(999, '#') + "\n";
+  EXPECT_FALSE(read(huge, error));
+  EXPECT_NE(error.find("a recording is at most 32 MiB"), std::string::npos) << error;
+}
+
+// A run that goes quiet for hours still gives a recording the replay takes.
+TEST(Recording, ALongQuietRunStaysReplayable) {
+  engine::Engine e;  // no scene: the frames cost next to nothing
+  bankday::Recorder recorder(e, 1);
+  recorder.set_start_scene("Boot");
+  const long long frames = Recording::kMaxGap * 3;
+  for (long long i = 0; i < frames; ++i) recorder.step(1.0f / 60.0f);
+  std::string error;
+  const auto r = bankday::parse_recording(recorder.text(), error);
+  ASSERT_TRUE(r) << error;
+  EXPECT_EQ(r->end_frame, frames);
+  for (const Recording::Event& event : r->events) EXPECT_EQ(event.kind, Kind::Dt);
+}
+
+// The recorder notes pointer pushes and keys on the frame they reach, frame times only
 // when they change, and a screen that turns.
 TEST(Recording, RecorderWritesWhatTheFramesGot) {
   engine::Engine e;
@@ -126,6 +187,7 @@ TEST(Recording, RecorderWritesWhatTheFramesGot) {
   e.set_screen_size({844, 390});  // as a window sizes it before its first frame
   for (int i = 0; i < 3; ++i) recorder.step(1.0f / 60.0f);
   e.pointer().push_down({10, 20});
+  e.keyboard().push(engine::KeyCode::Space);
   e.pointer().push_up({10, 20});
   e.set_screen_size({390, 844});
   recorder.step(0.02f);
@@ -137,6 +199,7 @@ TEST(Recording, RecorderWritesWhatTheFramesGot) {
   EXPECT_EQ(r->screen, glm::ivec2(844, 390));
   const std::vector<Recording::Event> expected = {{0, Kind::Dt, {1.0f / 60.0f, 0.0f}, {}},
                                                   {3, Kind::Down, {10, 20}, {}},
+                                                  {3, Kind::Key, {}, {}, engine::KeyCode::Space},
                                                   {3, Kind::Up, {10, 20}, {}},
                                                   {3, Kind::Dt, {0.02f, 0.0f}, {}},
                                                   {3, Kind::Screen, {390, 844}, {}}};
@@ -161,6 +224,11 @@ TEST(Recording, AReplayKeepsItsFrameTimeAndScreenAndWarnsOfAnotherBuild) {
     r.build = std::string(bankday::build_version());
     bankday::warn_if_other_build(r);
     EXPECT_EQ(log.warnings().size(), 1u) << "this build's own recording replays without a word";
+    r.build = std::string(60000, 'b');
+    bankday::warn_if_other_build(r);
+    ASSERT_EQ(log.warnings().size(), 2u);
+    EXPECT_LT(log.warnings()[1].size(), 200u) << "a long build word is cut short";
+    r.build = "0.0.1-other";
   }
 
   engine::EngineConfig config;
@@ -203,12 +271,48 @@ TEST(Recording, AMalformedRecordingIsOneLineAndStatusTwo) {
   std::ofstream(dir + "/bad.rec") << "bankday-recording 1\nseed 1\nsize 844 390\ndown x 1 2\nend 4\n";
   const Ran bad = run_game(dir, "--replay " + dir + "/bad.rec --headless");
   EXPECT_EQ(bad.status, 2);
-  EXPECT_EQ(bad.err, "bankday: " + dir + "/bad.rec: line 4: down needs a frame number, not before the previous line's\n");
-  const Ran missing = run_game(dir, "--replay " + dir + "/none.rec");
-  EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err, "bankday: cannot read the recording " + dir + "/none.rec\n");
+  EXPECT_EQ(bad.err, "bankday: " + dir + "/bad.rec: line 4: down needs a frame number, not before the previous line's, and at most 216000 frames after it\n");
   const Ran mixed = run_game(dir, "--replay " + dir + "/bad.rec --seed 3");
   EXPECT_EQ(mixed.status, 2);
+}
+
+// What cannot be a recording file is refused at once with what it is; a
+// FIFO is not waited on and /dev/zero not read.
+TEST(Recording, WhatIsNoRecordingFileIsRefusedSayingWhatItIs) {
+  const std::string dir = temp_dir();
+  ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
+  ASSERT_EQ(mkdir((dir + "/folder").c_str(), 0700), 0);
+  {
+    std::ofstream big(dir + "/big.rec");
+    big << "bankday-recording 1\n";
+  }
+  ASSERT_EQ(truncate((dir + "/big.rec").c_str(), Recording::kMaxBytes + 1), 0);  // sparse: nothing written
+  const struct {
+    std::string path, error;
+  } cases[] = {
+      {dir + "/none.rec", "cannot read the recording " + dir + "/none.rec: No such file or directory"},
+      {dir + "/fifo", dir + "/fifo is a FIFO, not a recording file"},
+      {dir + "/folder", dir + "/folder is a directory, not a recording file"},
+      {"/dev/zero", "/dev/zero is a device, not a recording file"},
+      {dir + "/big.rec", dir + "/big.rec is 33554433 bytes; a recording is at most 32 MiB"},
+  };
+  for (const auto& c : cases) {
+    const Ran r = run_game(dir, "--replay " + c.path + " --headless");
+    EXPECT_EQ(r.status, 2) << c.path;
+    EXPECT_EQ(r.err, "bankday: " + c.error + "\n");
+  }
+}
+
+// A long headless replay says how far it has come.
+TEST(Recording, ALongReplayShowsItsProgress) {
+  const std::string dir = temp_dir();
+  std::ofstream(dir + "/long.rec") << "bankday-recording 1\nbuild " << bankday::build_version()
+                                   << "\nseed 1\nsize 844 390\nscene Boot\nend 100000\n";
+  const Ran r = run_game(dir, "--replay " + dir + "/long.rec --headless");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("bankday: replayed 36000 of 100000 frames (36%)\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("bankday: replayed 72000 of 100000 frames (72%)\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("scene hash "), std::string::npos) << r.out;
 }
 
 }  // namespace

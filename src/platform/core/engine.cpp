@@ -292,6 +292,7 @@ void Engine::step(float dt) {
   time_ += dt;
 
   pointer_.sample();
+  keyboard_.sample();
   run_phase(Phase::Physics, dt);
 
   const size_t count = objects_.size();

@@ -1,5 +1,5 @@
 // Engine: owns the objects of the active scene, the frame loop, the clock, the
-// pointer, the random source, the store and the scene list.
+// pointer and keys, the random source, the store and the scene list.
 //
 // One frame (step), in order:
 //   input sampled -> Physics services (bodies, trigger and pointer events)
@@ -25,6 +25,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/service.h"
 #include "platform/core/task.h"
+#include "platform/input/keyboard.h"
 #include "platform/input/pointer.h"
 #include "platform/store/store.h"
 
@@ -84,6 +85,7 @@ class Engine {
   long long frame() const { return frame_; }
 
   Pointer& pointer() { return pointer_; }
+  Keyboard& keyboard() { return keyboard_; }
   Random& random() { return random_; }
   Store& store() { return *store_; }
   void set_store(std::unique_ptr<Store> store);
@@ -178,6 +180,7 @@ class Engine {
   long long frame_ = 0;
 
   Pointer pointer_;
+  Keyboard keyboard_;
   Random random_;
   std::unique_ptr<Store> store_;
   std::unique_ptr<Store> settings_;
