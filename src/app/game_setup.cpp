@@ -6,7 +6,9 @@
 namespace bankday {
 
 namespace {
-engine::SceneDef scene_def(const SceneEntry& entry) { return {std::string(entry.name), entry.build}; }
+engine::SceneDef scene_def(const SceneEntry& entry) {
+  return {std::string(entry.name), entry.build, std::string(entry.plays_as)};
+}
 }  // namespace
 
 void setup_game(engine::Engine& engine) {

@@ -40,7 +40,8 @@ const std::vector<SceneEntry>& extra_scene_table() {
   static const std::vector<SceneEntry> table = {
       {scenes::kShowcaseScene, scenes::build_showcase_scene},
       {scenes::kAppIconScene, scenes::build_app_icon_scene},
-      {scenes::kMoneyCollector2TypesScene, scenes::build_money_collector_2types_scene, play_money_collector},
+      {scenes::kMoneyCollector2TypesScene, scenes::build_money_collector_2types_scene, play_money_collector,
+       scenes::kMoneyCollectorScene},
   };
   return table;
 }

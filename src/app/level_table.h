@@ -17,6 +17,7 @@ struct SceneEntry {
   std::string_view name;
   void (*build)(engine::Engine&);
   BotTask (*bot)(BotContext&) = nullptr;  // none: autoplay cannot play it
+  std::string_view plays_as = {};          // an extra scene: the level it is a variant of
 };
 
 const std::vector<SceneEntry>& build_list_table();

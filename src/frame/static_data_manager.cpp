@@ -42,12 +42,17 @@ void StaticDataManager::Set_Money_And_Day(engine::Engine& game) {
 }
 
 void StaticDataManager::Load_RandomLevel(engine::Engine& e) {
-  int next = e.active_scene_index() + 1;
-  if (next == e.scene_count()) next = 1;
+  // From a scene outside the list (and not a variant of one) the sequence
+  // starts at the first level: the boot scene, which wipes the store, never
+  // comes back.
+  const int place = e.active_place_in_build_list();
+  int next = place < 0 ? 1 : place + 1;
+  if (next >= e.scene_count()) next = 1;
   e.load_scene(next);
   engine::Log::warning(engine::format("Going to Random level, Index: {0}", next));
 }
 
 void StaticDataManager::Restart_Level(engine::Engine& e) {
-  e.load_scene(e.active_scene_index());
+  if (e.active_scene_index() >= 0) e.load_scene(e.active_scene_index());
+  else e.load_scene(e.active_scene_name());  // an extra scene reloads by its name
 }

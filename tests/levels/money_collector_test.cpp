@@ -11,7 +11,9 @@
 #include "levels/cash/money_collector.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "frame/static_data_manager.h"
 #include "scenes/money_collector_scene.h"
+#include "scenes/money_counter_scene.h"
 #include "support/bot_runner.h"
 #include "support/collector_hand.h"
 #include "support/level_fixture.h"
@@ -40,6 +42,12 @@ class Collector : public testing_support::LevelTest {
     return n;
   }
   void start_play() { hand.start_play(); }
+  // The front edge of a heap gives a part of a load; its size.
+  size_t take_part_load(const std::string& type) {
+    glide_to(plate_position("StartPlate" + type) - glm::vec3(0, 0, 0.75f));
+    frames(3);
+    return manager->Coins.size();
+  }
   void choose(const std::string& type) { hand.choose(type); }
   void glide_to(glm::vec3 world) { hand.glide_to(world); }
   void lift() { hand.lift(); }
@@ -185,12 +193,9 @@ TEST_F(Collector, ACoinEnteringTwiceCountsTwiceButIsPulledOnce) {
 TEST_F(Collector, OnlyAFullLoadOverItsOwnPlateStartsThePour) {
   start_play();
   choose("Silver");
-  // Not full: over its own target plate nothing happens. (The front edge
-  // of the heap gives a part of a load.)
+  // Not full: over its own target plate nothing happens.
   const glm::vec3 heap = plate_position("StartPlateSilver");
-  glide_to(heap - glm::vec3(0, 0, 0.75f));
-  frames(3);
-  const size_t part = manager->Coins.size();
+  const size_t part = take_part_load("Silver");
   ASSERT_GT(part, 0u);
   ASSERT_LT(part, 20u);
   object("TargetPlateSilver").get<engine::BoxCollider>()->set_enabled(true);  // as after an earlier load
@@ -271,6 +276,73 @@ TEST_F(Collector, APouredLoadFallsIntoTheCountingZoneComesToRestAndCountsOnce) {
   const glm::vec3 frozen = coins("Silver").back()->transform().position();
   frames(60);
   EXPECT_EQ(coins("Silver").back()->transform().position(), frozen);
+}
+
+TEST_F(Collector, AFullLoadLetGoOverItsPlatePoursWholeWithoutHolding) {
+  start_play();
+  choose("Silver");
+  fill("Silver");
+  ASSERT_TRUE(manager->isFull);
+  const glm::vec3 plate = plate_position("TargetPlateSilver");
+  ASSERT_TRUE(hand.glide_until(plate, [this] { return manager->rounds == Rounds::Generate; }));
+  const double taken = game.time();
+  lift();  // the finger leaves the screen the moment the plate takes the load
+  run_until(taken + 3.6);
+  EXPECT_EQ(counter("Silver").count, 20) << "every coin of the load reaches the plate";
+  EXPECT_EQ(share("Silver"), "100%");
+  for (engine::GameObject* c : coins("Silver")) {
+    EXPECT_NE(c->transform().parent(), manager->center.get()) << "nothing left in the vacuum";
+  }
+}
+
+TEST_F(Collector, AFinishedLoadReads100PercentEvenWhenCoinsSlipOffTheDish) {
+  start_play();
+  choose("Gold");
+  fill("Gold");
+  const double taken = deliver("Gold");
+  // Two coins of the load bounce off the dish and never reach its zone.
+  for (int i = 0; i < 2; ++i) {
+    engine::GameObject& slipped = manager->Coins[static_cast<size_t>(i)]->game_object();
+    slipped.transform().set_parent(nullptr, true);
+    slipped.transform().set_position({3.5f, 1.2f, 2.2f});
+  }
+  run_until(taken + 3.6);
+  EXPECT_EQ(counter("Gold").count, 18);
+  EXPECT_EQ(manager->index, 1) << "the load counts as poured";
+  EXPECT_EQ(share("Gold"), "100%") << "and its button agrees";
+}
+
+TEST_F(Collector, ChoosingAnotherTypeDropsAPartLoadBackOntoTheTable) {
+  start_play();
+  choose("Silver");
+  const size_t part = take_part_load("Silver");
+  ASSERT_GT(part, 0u);
+  ASSERT_LT(part, 20u);
+
+  choose("Gold");
+  EXPECT_TRUE(manager->Coins.empty()) << "the vacuum holds one type only";
+  EXPECT_FALSE(manager->isFull);
+  frames(90);
+  EXPECT_EQ(collected("Silver"), 0) << "the silver coins are loose again";
+  const float floor = manager->blocker->transform().position().y;
+  for (engine::GameObject* c : coins("Silver")) {
+    EXPECT_NE(c->transform().parent(), manager->center.get());
+    EXPECT_LT(c->transform().position().y, floor) << "out under the glass, not shut in it";
+  }
+  EXPECT_TRUE(manager->blocker->active_self()) << "closed again for the next load";
+
+  // The gold load fills and pours as if nothing had happened, and the silver
+  // coins can be taken again afterwards.
+  fill("Gold");
+  ASSERT_TRUE(manager->isFull);
+  pour_on("Gold");
+  EXPECT_EQ(manager->index, 1);
+  EXPECT_EQ(counter("Gold").count, 20);
+  choose("Silver");
+  fill("Silver");
+  EXPECT_TRUE(manager->isFull);
+  pour_on("Silver");
+  EXPECT_EQ(manager->index, 2);
 }
 
 TEST_F(Collector, ACountingZoneIgnoresCoinsThatWereNotPoured) {
@@ -467,6 +539,22 @@ TEST_F(TwoTypes, FiftyCoinLoadsAndTwoOfThemEndTheLevel) {
   frames(60 * 3);
   EXPECT_TRUE(manager->NextLevel->active_self());
   EXPECT_EQ(game.store().get_int("money"), 30);
+}
+
+TEST_F(TwoTypes, RestartReloadsTheVariantAndNextGoesToTheLevelAfterTheCollector) {
+  const long long loads = game.scenes_loaded();
+  tap(screen(object("Reload_Current_Level")));
+  frames(2);
+  EXPECT_EQ(game.scenes_loaded(), loads + 1) << "restart reloads this scene";
+  EXPECT_EQ(game.active_scene_name(), scenes::kMoneyCollector2TypesScene);
+  ASSERT_NE(game.find_first<MoneyCollector_GameManager>(), nullptr);
+
+  game.store().set_int("money", 60);
+  game.store().set_int("day", 3);
+  StaticDataManager::Load_RandomLevel(game);
+  frames(1);
+  EXPECT_EQ(game.active_scene_name(), scenes::kMoneyCounterScene) << "the level after the coin collector";
+  EXPECT_EQ(game.store().get_int("money"), 60) << "the boot scene never comes back to wipe the store";
 }
 
 TEST(CollectorVariant, AManagerWithNeitherFlagWarnsOnceAndPlaysThreeTypes) {

@@ -55,6 +55,9 @@ void CollectedItem::GetCoin(engine::Transform& parent) {
 void CollectedItem::ReleaseCoin() {
   transform().set_parent(nullptr, true);
   isDropped = true;
+  // A coin asleep in a vacuum that stood still would hang in the air until
+  // the vacuum next moved.
+  if (auto* body = game_object().get<engine::Rigidbody>()) body->wake_up();
 }
 
 // ------------------------------------------------------------------ Coin_UISection
@@ -118,6 +121,13 @@ void DivisionCounter::on_trigger_enter(engine::Collider& other) {
   if (manager->_3Types) button->CalculatePercentage(MoneyCollector_GameManager::kCapacity3Types, count);
 }
 
+void DivisionCounter::LoadPoured() {
+  MoneyCollector_GameManager* manager = gameManager.get();
+  Coin_UISection* button = UI_Coin.get();
+  if (!manager || !button) return;
+  button->CalculatePercentage(manager->capacity(), std::max(count, manager->capacity()));
+}
+
 // ------------------------------------------------------------------ MoneyCollector_GameManager
 
 MoneyCollector_GameManager::MoneyCollector_GameManager()
@@ -144,9 +154,31 @@ void MoneyCollector_GameManager::NextPlate(engine::GameObject& source, engine::G
   targetPlate_GO = target;
   const ItemDivision* tag = source.get<ItemDivision>();
   if (!tag) return;
+  const Division before = division;
   if (tag->currentState == "A") division = Division::A;
   else if (tag->currentState == "B") division = Division::B;
   else if (tag->currentState == "C") division = Division::C;
+  // The vacuum holds one type at a time: no plate would take a mixed load.
+  if (division != before && rounds == Rounds::Idle && !Coins.empty()) start_coroutine(DropBack());
+}
+
+engine::Task MoneyCollector_GameManager::DropBack() {
+  for (const auto& ref : Coins) {
+    engine::Rigidbody* body = ref.get();
+    CollectedItem* coin = body ? body->game_object().get<CollectedItem>() : nullptr;
+    if (!coin) continue;
+    coin->transform().set_parent(nullptr, true);
+    coin->isCollected = false;
+    body->wake_up();
+  }
+  Coins.clear();
+  isFull = false;
+  dropping_back_ = true;
+  if (auto* b = blocker.get()) b->set_active(false);
+  co_await engine::wait_seconds(kDropBackSeconds);
+  dropping_back_ = false;
+  if (rounds != Rounds::Idle) co_return;  // a pour owns the blocker now
+  if (auto* b = blocker.get()) b->set_active(true);
 }
 
 void MoneyCollector_GameManager::AreWeFullYet() {
@@ -172,13 +204,20 @@ void MoneyCollector_GameManager::DropCoins() {
 void MoneyCollector_GameManager::Reload_Current_Level() { StaticDataManager::Restart_Level(engine()); }
 
 void MoneyCollector_GameManager::level_update() {
-  if (isMovable) {
-    engine::GameObject* body = VaccumObj.get();
-    engine::Transform* mover = body ? body->transform().parent() : nullptr;
-    if (mover) {
-      if (auto hit = engine::pointer_raycast(engine(), hitLayers)) {
-        mover->set_position({hit->point.x, kVacuumHeight, hit->point.z});
-      }
+  engine::GameObject* body = VaccumObj.get();
+  engine::Transform* mover = body ? body->transform().parent() : nullptr;
+  const engine::GameObject* plate = hoveredPlate_GO.get();
+  if (mover && rounds == Rounds::Generate && plate) {
+    // A plate that took the load draws the vacuum over its middle and keeps
+    // it there until the pour is done, so the whole load lands on the dish
+    // whether or not the finger stays.
+    const glm::vec3 at = mover->position();
+    const glm::vec3 to{plate->transform().position().x, kVacuumHeight, plate->transform().position().z};
+    const float pull = std::min(1.0f, engine().delta_time() * kDrawToPlateRate);
+    mover->set_position(at + (to - at) * pull);
+  } else if (mover && isMovable) {
+    if (auto hit = engine::pointer_raycast(engine(), hitLayers)) {
+      mover->set_position({hit->point.x, kVacuumHeight, hit->point.z});
     }
   }
 
@@ -193,7 +232,6 @@ void MoneyCollector_GameManager::level_update() {
 
   if (division != Division::None) {
     const size_t entry = static_cast<size_t>(division) - 1;
-    engine::GameObject* body = VaccumObj.get();
     auto* renderer = body ? body->get<engine::MeshRenderer>() : nullptr;
     if (renderer && entry < vaccumCoin_ColourOrder.size()) renderer->material = vaccumCoin_ColourOrder[entry];
   }
@@ -226,7 +264,7 @@ void MoneyCollector_GameManager::on_trigger_exit(engine::Collider& other) { coun
 void MoneyCollector_GameManager::Suck(engine::GameObject& coin) {
   const ItemDivision* tag = coin.get<ItemDivision>();
   for (Division d : {Division::A, Division::B, Division::C}) {
-    if (coin.tag != "coin" || division != d || !tag || tag->currentState != letter_of(d) || isFull) continue;
+    if (coin.tag != "coin" || division != d || !tag || tag->currentState != letter_of(d) || isFull || dropping_back_) continue;
     engine::Rigidbody* body = coin.get<engine::Rigidbody>();
     if (!body) continue;
     Coins.emplace_back(body);
@@ -275,6 +313,8 @@ engine::Task MoneyCollector_GameManager::DoGenerate() {
   co_await engine::wait_seconds(0.4);
 
   if (auto* c = zone.get()) c->set_enabled(true);
+  // The load is done whatever slipped off the dish: its button says so.
+  if (auto* counter = zone ? zone->game_object().get<DivisionCounter>() : nullptr) counter->LoadPoured();
   isMovable = true;
   if (auto* b = blocker.get()) b->set_active(true);
   rounds = Rounds::Idle;

@@ -81,6 +81,9 @@ class DivisionCounter : public engine::Component {
   engine::Ref<Coin_UISection> UI_Coin;
   engine::Ref<MoneyCollector_GameManager> gameManager;
 
+  // A load poured here is finished: the button reads at least 100%.
+  void LoadPoured();
+
  protected:
   void on_trigger_enter(engine::Collider& other) override;
 };
@@ -97,6 +100,11 @@ class MoneyCollector_GameManager : public RewardingLevel {
   static constexpr int kCapacity3Types = 20;
   // Height the vacuum travels at over the table.
   static constexpr float kVacuumHeight = 2.0f;
+  // How fast a plate that took the load draws the vacuum over its middle
+  // (share of the way per second).
+  static constexpr float kDrawToPlateRate = 10.0f;
+  // How long the vacuum stays open when a change of type lets its coins fall.
+  static constexpr double kDropBackSeconds = 1.2;
 
   float forceFactor = 1.0f;
 
@@ -129,6 +137,7 @@ class MoneyCollector_GameManager : public RewardingLevel {
 
  private:
   bool generateBool = false;
+  bool dropping_back_ = false;
 
  public:
   MoneyCollector_GameManager();
@@ -153,6 +162,8 @@ class MoneyCollector_GameManager : public RewardingLevel {
  private:
   engine::Task DoGenerate();
   engine::Task ReleaseVaccum();
+  // Lets the coins of a part load fall back onto the table.
+  engine::Task DropBack();
   void Suck(engine::GameObject& coin);
   void TouchPlate(engine::GameObject& plate);
   // A coin or plate has two colliders; it enters the nozzle when the first of

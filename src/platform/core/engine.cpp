@@ -335,6 +335,17 @@ void Engine::step(float dt) {
 void Engine::set_build_list(std::vector<SceneDef> scenes) { build_list_ = std::move(scenes); }
 void Engine::add_extra_scene(SceneDef scene) { extras_.push_back(std::move(scene)); }
 
+int Engine::active_place_in_build_list() const {
+  if (active_index_ >= 0) return active_index_;
+  for (const SceneDef& e : extras_) {
+    if (e.name != active_name_ || e.plays_as.empty()) continue;
+    for (size_t i = 0; i < build_list_.size(); ++i) {
+      if (build_list_[i].name == e.plays_as) return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
 void Engine::load_scene(int build_index) {
   if (build_index < 0 || build_index >= scene_count()) {
     Log::warning("Scene index " + std::to_string(build_index) + " is not in the build list (" +

@@ -114,6 +114,9 @@ class Engine {
   int active_scene_index() const { return active_index_; }
   const std::string& active_scene_name() const { return active_name_; }
   int scene_count() const { return static_cast<int>(build_list_.size()); }
+  // The build index the active scene stands at: its own, or for an extra
+  // scene that of the scene it plays as; -1 for any other extra scene.
+  int active_place_in_build_list() const;
   const std::vector<SceneDef>& build_list() const { return build_list_; }
   const std::vector<SceneDef>& extra_scenes() const { return extras_; }
   bool scene_load_pending() const { return pending_load_ != nullptr; }

@@ -14,6 +14,9 @@ class Engine;
 struct SceneDef {
   std::string name;
   std::function<void(Engine&)> build;
+  // An extra scene played in the place of a build-list scene (a variant of
+  // a level): the sequence goes on from there.
+  std::string plays_as;
 };
 
 // A template that spawns copies: a name and a builder that fills in the new
