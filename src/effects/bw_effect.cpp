@@ -16,3 +16,5 @@ void BWEffect::on_render_image(engine::PostProcessor& processor, const engine::R
   material->set_float("_bwBlend", intensity);
   processor.blit(source, destination, material.get());
 }
+
+void BWEffect::add_to_picture_key(engine::PictureKey& key) const { key.add(intensity); }

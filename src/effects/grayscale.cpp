@@ -11,3 +11,5 @@ void Grayscale::on_render_image(engine::PostProcessor& processor, const engine::
                                 engine::RenderImage& destination) {
   processor.blit(source, destination, material.get());
 }
+
+void Grayscale::add_to_picture_key(engine::PictureKey& key) const { key.add(material.get()); }

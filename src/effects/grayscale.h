@@ -13,6 +13,7 @@ class Grayscale : public engine::PostEffect {
 
   void on_render_image(engine::PostProcessor& processor, const engine::RenderImage& source,
                        engine::RenderImage& destination) override;
+  void add_to_picture_key(engine::PictureKey& key) const override;
 
  protected:
   void awake() override;

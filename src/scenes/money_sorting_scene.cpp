@@ -106,7 +106,7 @@ GameObject& solid(engine::Engine& e, std::string name, glm::vec3 position, glm::
 }
 
 // A shallow tray of one colour with a trigger volume that takes the notes.
-void tray(engine::Engine& e, const NoteColour& c, float x, MoveFeedback& feedback) {
+void tray(engine::Engine& e, const NoteColour& c, float x, MoveFeedback& feedback, MoneySorting_GameManager& level) {
   const glm::vec3 center{x, kTableTop, -0.75f};
   const glm::vec3 inner{1.9f, 0.0f, 1.15f};
   GameObject& tray = e.create(std::string("Tray") + c.name);
@@ -130,6 +130,7 @@ void tray(engine::Engine& e, const NoteColour& c, float x, MoveFeedback& feedbac
   engine::particles::sparkle(fx.add<engine::ParticleSystem>());
   spot.collecingVFX = fx;
   spot.feedback = feedback;
+  spot.level = &level;
 
   // The colour's name printed on the tray's floor, where it stays readable.
   label3d(e, "Label", c.name, {0, 0.045f, 0}, {90, 0, 0}, 0.42f, label_shade(c.color), &tray);
@@ -226,9 +227,9 @@ void build_money_sorting_scene(engine::Engine& e) {
 
   MoveFeedback& feedback = move_feedback(e);
   manager.feedback = feedback;
-  tray(e, kColours[0], -2.25f, feedback);
-  tray(e, kColours[1], 0.0f, feedback);
-  tray(e, kColours[2], 2.25f, feedback);
+  tray(e, kColours[0], -2.25f, feedback, manager);
+  tray(e, kColours[1], 0.0f, feedback, manager);
+  tray(e, kColours[2], 2.25f, feedback, manager);
 
   // A ghost finger that shows the first drag, until the player makes one.
   GameObject& hint = e.create("SortingHint");
@@ -247,7 +248,7 @@ void build_money_sorting_scene(engine::Engine& e) {
   // How many drops remain, so the end never surprises.
   engine::Ref<MoneySorting_GameManager> level = &manager;
   counter_pill(canvas, "DropsLeft", [level] {
-    return level ? "NOTES LEFT: " + std::to_string(level->drops_left()) : std::string();
+    return level ? "DROPS LEFT: " + std::to_string(level->drops_left()) : std::string();
   });
   start_control(canvas, manager_object, "InitGame", "START", "Drag each banknote into the tray of its colour");
 }

@@ -120,10 +120,15 @@ TEST_F(DriveThru, NotesCountWhenTheyLandInAnyOrderAndAnExtraOneOverpays) {
   sign();
   level->currentAmount = 26;
   tap_note(20);  // two quick taps, both in the air at once
+  EXPECT_EQ(text_of("registerText"), "$6") << "the till shows each tap at once";
   tap_note(5);
+  EXPECT_EQ(text_of("registerText"), "$1");
   EXPECT_EQ(level->currentAmount, 26) << "only landings change the amount";
   tap_note(1);
+  EXPECT_EQ(text_of("registerText"), "$0") << "paid, as the player sees it, before anything lands";
+  EXPECT_FALSE(level->uiContent->active_self());
   frames(75);
+  EXPECT_EQ(text_of("registerText"), "$0") << "the landings confirm it";
   EXPECT_EQ(level->currentAmount, 0);
   EXPECT_FALSE(level->uiContent->active_self());
   tap_note(1);  // the tube is on its way back
@@ -134,6 +139,20 @@ TEST_F(DriveThru, NotesCountWhenTheyLandInAnyOrderAndAnExtraOneOverpays) {
   frames(75);
   EXPECT_EQ(level->currentAmount, -6);
   EXPECT_TRUE(level->uiContent->active_self()) << "a later landing keeps it";
+}
+
+TEST_F(DriveThru, ANoteLandingAfterTheLastCarIsPaidCountsButShowsNothing) {
+  start();
+  sign();
+  level->roundIndex = DriveThruMgr::kLastRound;  // as the third car
+  pay_exactly();
+  ASSERT_TRUE(level->level_finished());
+  tap_note(1);
+  EXPECT_EQ(text_of("registerText"), "$0") << "the level is won: the till is done";
+  frames(75);
+  EXPECT_EQ(level->currentAmount, -1) << "the landing still counts";
+  EXPECT_FALSE(level->uiContent->active_self()) << "no TOO MUCH! under the next-level panel";
+  EXPECT_EQ(text_of("registerText"), "$0");
 }
 
 TEST_F(DriveThru, NotesInFlightAtANewRoundAreDestroyedUncounted) {
@@ -147,6 +166,7 @@ TEST_F(DriveThru, NotesInFlightAtANewRoundAreDestroyedUncounted) {
   level->NewRound();
   frames(2);
   const int fresh = level->currentAmount;
+  EXPECT_EQ(text_of("registerText"), "$" + std::to_string(fresh)) << "the new bill, nothing in the air taken off";
   frames(60);
   EXPECT_EQ(level->currentAmount, fresh) << "the note in the air never lands";
   EXPECT_EQ(in_tray(), 0);

@@ -125,14 +125,25 @@ TEST_F(MoneySorting, ANoteOnItsOwnTrayVanishesWithTheEffectAndAWrongOneStays) {
   EXPECT_FALSE(right_ref.alive());
   EXPECT_TRUE(fx.active_self());
 
+  const glm::vec3 laid_out = wrong->transform().position();
   carry(*wrong, zone("Blue").transform().position());
   frames(60);
-  ASSERT_TRUE(wrong_ref.alive()) << "a different colour is left where it fell";
+  ASSERT_TRUE(wrong_ref.alive()) << "a different colour is not taken";
+  const glm::vec2 tray(zone("Blue").transform().position().x, zone("Blue").transform().position().z);
   const glm::vec3 rest = wrong_ref->transform().position();
-  EXPECT_LT(glm::distance(glm::vec2(rest.x, rest.z), glm::vec2(zone("Blue").transform().position().x,
-                                                               zone("Blue").transform().position().z)),
-            0.8f);
+  EXPECT_LT(glm::distance(glm::vec2(rest.x, rest.z), tray), 0.8f) << "it lies in the tray a moment, shaking";
   EXPECT_EQ(manager->index, 2) << "both releases count as drops";
+  frames(60);
+  ASSERT_TRUE(wrong_ref.alive()) << "it passes over every tray on its way";
+  const glm::vec3 back = wrong_ref->transform().position();
+  EXPECT_LT(glm::distance(back, laid_out), 0.01f) << "then slides back to where it was laid out: not sorted";
+  EXPECT_TRUE(wrong_ref->get<engine::Rigidbody>()->is_kinematic) << "lying still again until picked";
+  // It can be picked and sorted from there like any other note.
+  const long long before = manager->index;
+  carry(*wrong_ref, zone(wrong_ref->get<SortItem>()->currentType).transform().position());
+  frames(40);
+  EXPECT_FALSE(wrong_ref.alive());
+  EXPECT_EQ(manager->index, before + 1);
 
   frames(120);
   EXPECT_FALSE(fx.active_self()) << "the effect hides 2 s after the accepted note";
@@ -232,7 +243,7 @@ TEST_F(MoneySortingFeedback, ARightDropChimesBurstsAndFloatsItsValueUp) {
   EXPECT_GT(burst->get<engine::ParticleSystem>()->particle_count(), 0);
   engine::GameObject* value = game.find("FloatingValue");
   ASSERT_NE(value, nullptr);
-  EXPECT_EQ(value->transform().find_child("Label")->game_object().get<engine::TextMesh>()->text, "+$20");
+  EXPECT_EQ(value->transform().find_child("Label")->game_object().get<engine::TextMesh>()->text, "$20") << "the note's face value, no plus: no money is earned by it";
   const float y = value->transform().position().y;
   frames(20);
   EXPECT_GT(value->transform().position().y, y + 0.1f) << "the value floats up";
@@ -341,17 +352,17 @@ TEST_F(MoneySorting, ANoteCarriedTowardsTheHorizonStaysOverTheFloor) {
 }
 
 TEST_F(MoneySortingFeedback, TheCounterShowsTheDropsLeft) {
-  EXPECT_EQ(text_of("DropsLeft"), "NOTES LEFT: 9");
+  EXPECT_EQ(text_of("DropsLeft"), "DROPS LEFT: 9") << "it counts releases, not notes still on the table";
   engine::GameObject& note = *notes()[0];
   carry(note, note.transform().position());
   frames(1);
-  EXPECT_EQ(text_of("DropsLeft"), "NOTES LEFT: 8");
+  EXPECT_EQ(text_of("DropsLeft"), "DROPS LEFT: 8");
   for (int drop = 1; drop < 9; ++drop) {
     engine::GameObject& n = *notes().front();
     carry(n, n.transform().position());
     frames(2);
   }
-  EXPECT_EQ(text_of("DropsLeft"), "NOTES LEFT: 0");
+  EXPECT_EQ(text_of("DropsLeft"), "DROPS LEFT: 0");
 }
 
 // The level played through the pointer on screens of every shape a player

@@ -132,8 +132,14 @@ TEST_F(MoneySortingPicture, AWrongDropShowsRedAndARightOneFloatsItsValue) {
   engine::GameObject* tag = game.find("FloatingValue");
   ASSERT_NE(tag, nullptr);
   const engine::gl::Pixels floated = picture("sorting-right.png");
-  const uint8_t* c = floated.at(screen_of(tag->transform().position()).x, screen_of(tag->transform().position()).y);
-  EXPECT_GT(c[0] + c[1] + c[2], 3 * 200) << "the light tag of the floating value shows";
+  // The pad round the value: beside the glyphs, left and right of the middle.
+  const glm::ivec2 middle = screen_of(tag->transform().position());
+  int lightest = 0;
+  for (int dx : {-45, 0, 45}) {
+    const uint8_t* c = floated.at(middle.x + dx, middle.y);
+    lightest = std::max(lightest, c[0] + c[1] + c[2]);
+  }
+  EXPECT_GT(lightest, 3 * 200) << "the light tag of the floating value shows";
 }
 
 // Resident memory of this process, in bytes.

@@ -30,9 +30,11 @@ void SortingSpot::on_trigger_enter(engine::Collider& other) {
   MoveFeedback* shown = feedback.get();
   if (item->currentType != own->currentType) {
     if (shown) shown->wrong(entering);
+    if (MoneySorting_GameManager* sorting = level.get()) sorting->SendBack(entering);
     return;
   }
-  if (shown) shown->correct(entering.transform().position(), "+" + item->valueLabel);
+  // The note's face value, not money earned: the reward is the level's.
+  if (shown) shown->correct(entering.transform().position(), item->valueLabel);
   engine().destroy(entering);
   if (auto* fx = collecingVFX.get()) fx->set_active(true);
   start_coroutine(Play_VFX());
@@ -61,7 +63,8 @@ void MoneySorting_GameManager::InitGame_Behaviours() {
   for (const auto& grid : gridPositions) {
     const int pick = engine().random().range(0, static_cast<int>(Papers.size()));
     if (const engine::Transform* at = grid.get(); at && pick < static_cast<int>(Papers.size())) {
-      engine().spawn(Papers[static_cast<size_t>(pick)], at->position(), at->rotation());
+      engine::GameObject& note = engine().spawn(Papers[static_cast<size_t>(pick)], at->position(), at->rotation());
+      homes_.push_back({note, at->position()});
     }
   }
   if (auto* a = BreifCase.get()) a->set_enabled(true);
@@ -74,6 +77,9 @@ void MoneySorting_GameManager::level_update() {
   if (pointer.pressed() && !hitObj) {
     hitObj = pick_under_pointer(engine(), hitLayers);
     if (hitObj && feedback) feedback->picked(*hitObj);
+    for (Home& home : homes_) {
+      if (home.slide && hitObj && home.note.get() == hitObj.get()) home.slide->cancel();  // the finger has it now
+    }
   }
   if (pointer.held() && hitObj) carry_under_pointer(engine(), *hitObj, kHeldHeight, carryArea);
   if (pointer.released() && hitObj) {
@@ -83,5 +89,31 @@ void MoneySorting_GameManager::level_update() {
     ++index;
   }
 
+  run_slides();
   if (index >= maxIndex) FinishLevel();
+}
+
+void MoneySorting_GameManager::SendBack(engine::GameObject& note) {
+  for (const SlideBack& s : slides_) {
+    if (s.note.get() == &note) return;
+  }
+  slides_.push_back({note, engine().time() + kSlideBackAfter});
+}
+
+void MoneySorting_GameManager::run_slides() {
+  const double now = engine().time();
+  std::erase_if(slides_, [&](const SlideBack& s) {
+    engine::GameObject* note = s.note.get();
+    if (!note || note == hitObj.get()) return true;  // gone, or picked up again
+    if (now < s.at) return false;
+    const auto home = std::find_if(homes_.begin(), homes_.end(), [&](const Home& h) { return h.note.get() == note; });
+    if (home == homes_.end()) return true;
+    // Laid out again as it was: still, until the finger takes it.
+    if (auto* body = note->get<engine::Rigidbody>()) body->is_kinematic = true;
+    // Over the trays at the height notes are carried at, so it passes no zone.
+    glm::vec3 up = note->transform().position(), over = home->at;
+    up.y = over.y = kHeldHeight;
+    home->slide = engine().service<engine::Tween>().move_along(*note, {up, over, home->at}, kSlideBackTime);
+    return true;
+  });
 }

@@ -14,6 +14,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/scene.h"
 #include "platform/physics/layers.h"
+#include "platform/tween/tween.h"
 
 // The colour tag on every banknote and every drop zone.
 class SortItem : public engine::Component {
@@ -29,11 +30,15 @@ class SortItem : public engine::Component {
   void start() override;
 };
 
-// A drop zone: takes notes of its own colour, shows its effect for a moment.
+class MoneySorting_GameManager;
+
+// A drop zone: takes notes of its own colour, shows its effect for a moment;
+// a note of another colour is handed back to the level to go back on the table.
 class SortingSpot : public engine::Component {
  public:
   engine::Ref<engine::GameObject> collecingVFX;
   engine::Ref<MoveFeedback> feedback;  // right and wrong notes
+  engine::Ref<MoneySorting_GameManager> level;
 
  protected:
   void start() override;
@@ -59,8 +64,15 @@ class MoneySorting_GameManager : public RewardingLevel {
   int index = 0;
   engine::Ref<MoveFeedback> feedback;  // picks and landings
 
+  // A wrong note lies shaking in the tray for this long, then slides back to
+  // where it was laid out, over this long: what was not sorted stays on the table.
+  static constexpr float kSlideBackAfter = 1.2f;
+  static constexpr float kSlideBackTime = 0.5f;
+
   MoneySorting_GameManager();
   void InitGame();
+  // A note that landed in a tray of another colour.
+  void SendBack(engine::GameObject& note);
 
   int drops_needed() const { return maxIndex; }
   int drops_left() const { return index < maxIndex ? maxIndex - index : 0; }
@@ -73,4 +85,16 @@ class MoneySorting_GameManager : public RewardingLevel {
   void InitGame_Behaviours();
 
   int maxIndex = 0;
+  struct Home {
+    engine::Ref<engine::GameObject> note;
+    glm::vec3 at;
+    std::optional<engine::TweenHandle> slide;  // on its way back
+  };
+  std::vector<Home> homes_;  // where each note was laid out
+  struct SlideBack {
+    engine::Ref<engine::GameObject> note;
+    double at;  // game time to slide
+  };
+  std::vector<SlideBack> slides_;
+  void run_slides();
 };

@@ -63,7 +63,8 @@ void DriveThruMgr::NewRound() {
   ++roundIndex;
   currentAmount = engine().random().range(1, 100);
   clientBillAmount = currentAmount;
-  if (auto* t = registerText.get()) t->text = dollars(currentAmount);
+  in_flight_ = 0;  // the notes still in the air go with the tray below
+  show_due();
   if (auto* t = checkAmount.get()) t->text = dollars(currentAmount);
   // The last name of the list is never drawn; a list of one name or none
   // leaves the name as it is rather than reading outside the list.
@@ -143,12 +144,18 @@ void DriveThruMgr::DriveThruMgr_CashClicked(engine::Object* sender, const CashCl
       .on_complete(game_object(), "CashStopped", engine::Ref<engine::Object>(&copy));
   if (auto* spin = copy.get<engine::Animator>()) spin->set_trigger("Rotate");
   ++launched_;
+  if (const auto* value = copy.get<SelectableCashController>()) in_flight_ += value->value;
+  show_due();
 }
 
 void DriveThruMgr::CashStopped(engine::GameObject* landed) {
   const SelectableCashController* note = landed ? landed->get<SelectableCashController>() : nullptr;
   if (!note) return;
   currentAmount -= note->value;
+  in_flight_ = std::max(0, in_flight_ - note->value);
+  // Once the last car is paid the level is won: a late landing still counts
+  // but shows nothing more.
+  if (level_finished()) return;
   show_due();
   if (currentAmount > 0) return;
   if (currentAmount < 0) {
@@ -166,7 +173,8 @@ void DriveThruMgr::CashStopped(engine::GameObject* landed) {
 }
 
 void DriveThruMgr::show_due() {
-  if (auto* t = registerText.get()) t->text = dollars(currentAmount);
+  if (level_finished()) return;  // the level is won: the till is done
+  if (auto* t = registerText.get()) t->text = dollars(shown_due());
 }
 
 void DriveThruMgr::PassCar() {

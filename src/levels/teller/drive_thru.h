@@ -67,6 +67,9 @@ class DriveThruMgr : public RewardingLevel, public SignaturePen {
   // Notes tapped with a value the counter does not pay out (warned once).
   int unknown_taps() const { return unknown_taps_; }
   int notes_launched() const { return launched_; }
+  // What the till shows as still due: the amount with the notes in the air
+  // already taken off, so each tap shows at once (a landing confirms it).
+  int shown_due() const { return currentAmount - in_flight_; }
 
   std::string type_name() const override { return "DriveThruMgr"; }
 
@@ -85,6 +88,7 @@ class DriveThruMgr : public RewardingLevel, public SignaturePen {
   std::vector<engine::Connection> connections_;
   int unknown_taps_ = 0;
   int launched_ = 0;
+  int in_flight_ = 0;  // the value of the notes launched this round and not landed yet
 };
 
 }  // namespace Tollbrook

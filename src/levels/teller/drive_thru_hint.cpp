@@ -40,5 +40,5 @@ void DriveThruHint::update() {
     if (level->currentAmount < due_seen_) engine().audio().play(level->currentAmount < 0 ? engine::Cue::Wrong : engine::Cue::Coin);
     due_seen_ = level->currentAmount;
   }
-  if (auto* due = level->registerText.get()) due->color = level->currentAmount < 0 ? over_colour : due_colour;
+  if (auto* due = level->registerText.get()) due->color = level->shown_due() < 0 ? over_colour : due_colour;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/render/material.h"
+#include "platform/render/picture_key.h"
 
 namespace engine {
 
@@ -30,6 +31,9 @@ class PostProcessor {
 class PostEffect : public Component {
  public:
   virtual void on_render_image(PostProcessor& processor, const RenderImage& source, RenderImage& destination) = 0;
+  // Adds whatever on_render_image reads besides its source (a strength, a
+  // material), so a change to it is drawn.
+  virtual void add_to_picture_key(PictureKey& key) const = 0;
 };
 
 }  // namespace engine

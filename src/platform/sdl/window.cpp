@@ -7,6 +7,7 @@
 #include "platform/core/frame_clock.h"
 #include "platform/gl/renderer.h"
 #include "platform/input/pointer_router.h"
+#include "platform/render/rest_when_still.h"
 #include "platform/sdl/gl_window.h"
 #include "platform/sdl/png.h"
 #include "platform/sdl/sdl_audio.h"
@@ -15,6 +16,7 @@ namespace engine {
 namespace {
 
 constexpr int kMouse = -1;  // the mouse's contact id; fingers use their SDL ids
+constexpr int kRestingFrameMs = 16;  // a still frame's sleep: about one 60 Hz refresh
 
 // Window coordinates to screen pixels (the drawable may be larger on high-DPI screens).
 glm::vec2 window_to_screen(SDL_Window* window, const Engine& engine) {
@@ -131,6 +133,7 @@ int run_window(Engine& engine, const WindowOptions& options, const std::function
 
   PointerRouter router(engine.pointer());
   FrameClock clock;
+  RestWhenStill rest;
   bool minimised = false;
   long long frames = 0;
   int status = 0;
@@ -150,6 +153,8 @@ int run_window(Engine& engine, const WindowOptions& options, const std::function
                                  event.type == SDL_MOUSEMOTION || event.type == SDL_FINGERDOWN ||
                                  event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP;
       if (!options.input && pointer_event) continue;
+      // The window's pixels were lost (uncovered, restored): draw them again.
+      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) rest.wake();
       running = handle(event, window, router, minimised, clock);
     }
     if (!running) break;
@@ -158,13 +163,21 @@ int run_window(Engine& engine, const WindowOptions& options, const std::function
                                              : clock.tick(static_cast<double>(SDL_GetPerformanceCounter()) /
                                                           static_cast<double>(SDL_GetPerformanceFrequency()));
     if (!tick(dt)) break;
-    renderer.render(engine, drawable);
     ++frames;
-    if (screenshot && frames >= options.screenshot_frame) {
-      status = write_png(options.screenshot_path, renderer.read_pixels()) ? 0 : 1;
-      break;
+    if (screenshot) {
+      renderer.render(engine, drawable);
+      if (frames >= options.screenshot_frame) {
+        status = write_png(options.screenshot_path, renderer.read_pixels()) ? 0 : 1;
+        break;
+      }
+    } else if (rest.should_draw(engine, drawable)) {
+      renderer.render(engine, drawable);
+      SDL_GL_SwapWindow(window);
+    } else {
+      // Nothing moved: no swap waits for the display, so sleep a frame's
+      // time, or less when an event comes.
+      SDL_WaitEventTimeout(nullptr, kRestingFrameMs);
     }
-    SDL_GL_SwapWindow(window);
     if (options.max_frames >= 0 && frames >= options.max_frames) break;
   }
   return status;

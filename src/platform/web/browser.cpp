@@ -11,6 +11,7 @@
 #include "platform/core/frame_clock.h"
 #include "platform/gl/renderer.h"
 #include "platform/input/pointer_router.h"
+#include "platform/render/rest_when_still.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_canvas.h"
 #include "platform/web/web_display.h"
@@ -36,6 +37,7 @@ struct BrowserLoop {
   FrameClock clock;
   PointerRouter router;
   gl::Renderer renderer;
+  RestWhenStill rest;
   bool first_frame_shown = false;
   bool stopped = false;  // the context was lost: no more frames
 };
@@ -61,6 +63,8 @@ void frame() {
   // Watching, the step may have changed the game's screen.
   const glm::ivec2 size =
       loop.mode == BrowserMode::Play ? loop.canvas.size() : loop.canvas.set_size(loop.engine.screen_size());
+  // Nothing moved: the page keeps showing the last picture.
+  if (!loop.rest.should_draw(loop.engine, size)) return;
   loop.renderer.render(loop.engine, size);
   if (!loop.first_frame_shown) {
     loop.first_frame_shown = true;
@@ -76,6 +80,7 @@ EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* event, void*) 
     emscripten_pause_main_loop();
   } else {
     g_loop->clock.restart();
+    g_loop->rest.wake();
     emscripten_resume_main_loop();
   }
   return EM_FALSE;
