@@ -370,6 +370,15 @@ TEST_F(Collector, TheShareLabelReadsCountTimesHundredOverTheLoad) {
   EXPECT_EQ(share("Gold"), "120%");
 }
 
+TEST_F(Collector, PickingACoinTypeIsHeard) {
+  start_play();
+  heard_since();
+  choose("Diamond");
+  EXPECT_EQ(heard_since(), (std::vector<engine::Cue>{engine::Cue::Pick}));
+  choose("Diamond");  // pressed again: off
+  EXPECT_EQ(heard_since(), (std::vector<engine::Cue>{engine::Cue::Tap}));
+}
+
 TEST_F(Collector, ACoinButtonPressedAgainFollowsItsOwnList) {
   start_play();
   auto& silver = *object("CollectorUI_OnClick:Silver").get<Coin_UISection>();

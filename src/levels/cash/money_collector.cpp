@@ -85,9 +85,11 @@ void Coin_UISection::CollectorUI_OnClick() {
   engine::Image* own = Image.get();
   if (!isActive) {
     if (own) own->sprite = UI_disabled;
+    engine().audio().play(engine::Cue::Tap);
     return;
   }
   if (own) own->sprite = UI_enabled;
+  engine().audio().play(engine::Cue::Pick);  // the type taken up
   MoneyCollector_GameManager* manager = Vaccum.get();
   engine::GameObject* source = startPlate.get();
   engine::GameObject* target = targetPlate.get();

@@ -65,19 +65,32 @@ bool BankAccount_GameManager::press_key(PressCap& key) {
   auto play = [key_animator](const char* state) {
     if (key_animator) key_animator->play(state);
   };
-  if (key.digit_past_last_slot(slotIndex, kLastSlot)) return false;
-  if (!key.Interactable) return false;
+  engine::Audio& audio = engine().audio();
+  if (key.digit_past_last_slot(slotIndex, kLastSlot)) {
+    audio.play(engine::Cue::Key, 0.5f);  // ignored: a soft click, nothing typed
+    return false;
+  }
+  if (!key.Interactable) {
+    audio.play(engine::Cue::Wrong);  // the dark Enter: the code is not right yet
+    return false;
+  }
   if (key.Enter) {
+    if (!passedLastCode) audio.play(engine::Cue::Correct);
     InsertEnterToATM();
     play("Enter");
     return false;
   }
   if (key.Esc) {
+    audio.play(engine::Cue::Key);
     InsertEscToATM();
     play("Esc");
     return false;
   }
   InsertKeyPressToATM(key.keyValue);
+  // A digit that leaves the code's start buzzes (the hint turns the digits red).
+  const bool on_track = passcode_str.compare(0, input_pinCode.size(), input_pinCode) == 0 &&
+                        input_pinCode.size() <= passcode_str.size();
+  audio.play(on_track || passcode_str.empty() ? engine::Cue::Key : engine::Cue::Wrong);
   play("Press");
   return true;
 }

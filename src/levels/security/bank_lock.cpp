@@ -26,6 +26,7 @@ void GearInput::OnClick_DigitGear() {
       t.local_rotation = t.local_rotation * engine::euler_degrees(degrees);
     }
   };
+  const int before = gear->currentNumber;
   if (Up && gear->currentNumber <= 8) {
     turn(Rotate_Up);
     ++gear->currentNumber;
@@ -34,6 +35,16 @@ void GearInput::OnClick_DigitGear() {
     turn(Rotate_Down);
     --gear->currentNumber;
   }
+  // A step clicks round; an arrow at its wheel's stop is ignored, with a
+  // softer click.
+  const bool stepped = gear->currentNumber != before || (Up && Down);
+  engine().audio().play(engine::Cue::Key, stepped ? 1.0f : 0.5f);
+}
+
+bool GearInput::at_stop() const {
+  const GearNumber* gear = gearNumber.get();
+  if (!gear) return false;
+  return (Up && !Down && gear->currentNumber >= 9) || (Down && !Up && gear->currentNumber <= 0);
 }
 
 // ------------------------------------------------------------------ BankLock_GameManager

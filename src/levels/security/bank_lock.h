@@ -33,6 +33,8 @@ class GearInput : public engine::Component {
 
   GearInput();
   void OnClick_DigitGear();
+  // The wheel is at the end this arrow turns it to: a tap does nothing.
+  bool at_stop() const;
 };
 
 class BankLock_GameManager : public RewardingLevel {

@@ -110,6 +110,8 @@ void DriveThruMgr::Check() {
   SampleSignController* tracker = currentSignController.get();
   const bool signed_ = !tracker || std::all_of(tracker->checkedList.begin(), tracker->checkedList.end(), [](bool b) { return b; });
   if (signed_) {
+    // The stroke that signs the check chimes; one after it was taken says nothing.
+    if (!isSelectingCash && tracker && !tracker->checkedList.empty()) engine().audio().play(engine::Cue::Correct);
     set_trigger_on_cashier("HideCheck");
     if (CashierController* station = CashierController::Instance.get()) {
       if (engine::GameObject* shown = station->check.get()) shown->set_active(false);
@@ -118,6 +120,7 @@ void DriveThruMgr::Check() {
   } else {
     std::fill(tracker->checkedList.begin(), tracker->checkedList.end(), false);
     if (engine::DrawingCanvas* canvas = drawable.get()) canvas->clear();
+    engine().audio().play(engine::Cue::Wrong);  // wiped off: sign again
   }
   engine::DrawingCanvas* canvas = drawable.get();
   engine::GameObject* on = canvas ? &canvas->game_object() : nullptr;
