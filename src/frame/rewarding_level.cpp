@@ -25,6 +25,16 @@ RewardingLevel::RewardingLevel(EndSequence sequence, CountUpAt count_up)
       sequence_(std::move(sequence)),
       count_up_at_(count_up) {
   bind("Get_EndLevel_Reward_Then_Transport", [this] { Get_EndLevel_Reward_Then_Transport(); });
+  bind("Restart_Level", [this] { Restart_Level(); });
+}
+
+void RewardingLevel::Restart_Level() { StaticDataManager::Restart_Level(engine()); }
+
+void RewardingLevel::required(engine::RequiredFields& fields) const {
+  fields.ref("NextLevel", NextLevel);
+  fields.ref("conffetiFX", conffetiFX);
+  fields.ref("moneyUI", moneyUI);
+  fields.ref("dayUI", dayUI);
 }
 
 void RewardingLevel::start() {

@@ -6,13 +6,11 @@
 #include "platform/core/engine.h"
 
 void StaticDataManager::awake() {
-  // Only a live instance of this engine counts: one of another engine (a
-  // second game in the same process) is not this game's.
-  if (StaticDataManager* live = instance_.get(); live && live != this && &live->engine() == &engine()) {
+  if (StaticDataManager* live = Instance(engine()).get(); live && live != this) {
     engine().destroy(game_object());
     return;
   }
-  instance_ = this;
+  engine::set_instance(engine(), this);
 }
 
 int StaticDataManager::Get_Money(engine::Engine& game) { return game.store().get_int("money", 0); }

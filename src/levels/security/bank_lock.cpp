@@ -53,6 +53,18 @@ BankLock_GameManager::BankLock_GameManager() : RewardingLevel(EndSequence::wait_
   bind("Begin_Unlocking", [this] { Begin_Unlocking(); });
 }
 
+void BankLock_GameManager::required(engine::RequiredFields& fields) const {
+  RewardingLevel::required(fields);
+  fields.ref("Screen1", Screen1);
+  fields.ref("cam", cam);
+  fields.ref("passCode", passCode);
+  fields.ref("doorText", doorText);
+  fields.ref("doorEmission", doorEmission);
+  fields.ref("vaultDoor", vaultDoor);
+  fields.ref("Thief", Thief);
+  fields.refs("gearDigits", gearDigits);
+}
+
 void BankLock_GameManager::Begin_Unlocking() {
   StartBank = true;
   if (engine::GameObject* page = Screen1.get()) page->set_active(false);

@@ -64,6 +64,7 @@ class BankLock_GameManager : public RewardingLevel {
   int code_digit(int i) const;
 
  protected:
+  void required(engine::RequiredFields& fields) const override;
   void level_start() override;
   void level_update() override;
 

@@ -56,6 +56,7 @@ class ATM_GameManager : public RewardingLevel {
   std::string type_name() const override { return "ATM_GameManager"; }
 
  protected:
+  void required(engine::RequiredFields& fields) const override;
   void level_start() override;
   void level_update() override;
 

@@ -15,6 +15,7 @@
 #include "components/sample_sign_controller.h"
 #include "components/signature_pen.h"
 #include "frame/rewarding_level.h"
+#include "platform/core/instance_slot.h"
 #include "platform/draw/drawing_canvas.h"
 #include "platform/core/scene.h"
 #include "platform/look/character_look.h"
@@ -28,7 +29,8 @@ namespace Tollbrook {
 
 class DriveThruMgr : public RewardingLevel, public SignaturePen {
  public:
-  static engine::Ref<DriveThruMgr> Instance;
+  // This engine's DriveThruMgr, registered in awake.
+  static engine::Ref<DriveThruMgr> Instance(const engine::Engine& game) { return engine::instance_of<DriveThruMgr>(game); }
   static constexpr int kLastRound = 3;
 
   engine::Ref<engine::GameObject> carStartPosition;
@@ -62,8 +64,6 @@ class DriveThruMgr : public RewardingLevel, public SignaturePen {
   void PassCar();
   void Check();
   void CashStopped(engine::GameObject* landed);
-  // The failure panel's control: the same level from the start.
-  void Restart_Level();
 
   // The note to tap first (the largest that does not pay more than is due),
   // once the check is signed and until a note is tapped; null otherwise.
@@ -81,6 +81,7 @@ class DriveThruMgr : public RewardingLevel, public SignaturePen {
   std::string type_name() const override { return "DriveThruMgr"; }
 
  protected:
+  void required(engine::RequiredFields& fields) const override;
   void awake() override;
   void level_start() override;
 
