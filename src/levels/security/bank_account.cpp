@@ -74,6 +74,9 @@ void BankAccount_GameManager::handle_keypad() {
       }
     }
   }
+  if (PressCap* key = PressCap::typed(engine())) {
+    if (!press_key(*key)) return;
+  }
   RuntimeValidate_PinCode();
   animate_balance();
 }

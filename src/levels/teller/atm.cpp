@@ -82,7 +82,8 @@ void ATM_GameManager::level_update() {
     enable_animator(Pointer, true);
     start_coroutine(InsertingCard());
   }
-  if (engine().pointer().pressed() && !KeypadTap()) {
+  PressCap* typed = PressCap::typed(engine());
+  if ((engine().pointer().pressed() && !KeypadTap()) || (typed && !press_key(*typed))) {
     skip_count_up_this_frame();
     return;
   }
@@ -101,30 +102,33 @@ bool ATM_GameManager::keys_live() const {
 bool ATM_GameManager::KeypadTap() {
   const auto hit = engine::pointer_raycast(engine(), hitLayers);
   PressCap* key = hit ? hit->game_object->get<PressCap>() : nullptr;
-  if (!key) return true;
-  if (!keys_live() || key->digit_past_last_slot(slotIndex, kLastPinSlot)) {
+  return !key || press_key(*key);
+}
+
+bool ATM_GameManager::press_key(PressCap& key) {
+  if (!keys_live() || key.digit_past_last_slot(slotIndex, kLastPinSlot)) {
     engine().audio().play(engine::Cue::Key, 0.5f);  // ignored: a soft click, nothing typed
     return false;
   }
-  if (!key->Interactable) {
+  if (!key.Interactable) {
     // The dark Enter key: the code is not right yet.
-    if (MoveFeedback* f = feedback.get()) f->wrong(key->game_object());
+    if (MoveFeedback* f = feedback.get()) f->wrong(key.game_object());
     return false;
   }
   engine().audio().play(engine::Cue::Key);
-  if (key->Enter) {
+  if (key.Enter) {
     InsertEnterToATM();
-    play(&key->game_object(), "Enter");
+    play(&key.game_object(), "Enter");
     if (auto* canvas = drawable.get()) canvas->clear();
     return false;
   }
-  if (key->Esc) {
+  if (key.Esc) {
     InsertEscToATM();
-    play(&key->game_object(), "Esc");
+    play(&key.game_object(), "Esc");
     return false;
   }
-  InsertKeyPressToATM(key->keyValue);
-  play(&key->game_object(), "Press");
+  InsertKeyPressToATM(key.keyValue);
+  play(&key.game_object(), "Press");
   return true;
 }
 

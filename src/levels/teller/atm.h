@@ -63,6 +63,8 @@ class ATM_GameManager : public RewardingLevel {
  private:
   // One press on the keypad; false when the tap ends the frame's work.
   bool KeypadTap();
+  // One press of a key, tapped or typed; false when it ends the frame.
+  bool press_key(PressCap& key);
   bool keys_live() const;
   engine::Task InsertingCard();
   void OperateTheATM() { GeneratePinCode(); }
