@@ -60,6 +60,7 @@ void RewardingLevel::SetUpHud() {
   const int day = StaticDataManager::Get_DayNow(engine());
   if (engine::Text* dayLabel = dayUI.get()) dayLabel->text = "DAY " + std::to_string(day);
   awakeMoney = StaticDataManager::Get_Money(engine());
+  awake_day_ = day;
 }
 
 engine::Task RewardingLevel::UnlockNextLevel() {
@@ -110,7 +111,8 @@ void RewardingLevel::LerpThis(int from, int to) {
 }
 
 void RewardingLevel::CountUpMoney() {
-  if (LerpMoney) LerpThis(awakeMoney, saturating_add(awakeMoney, kLevelReward));
+  // Up to the amount the reward stores: at the top of the int range, none.
+  if (LerpMoney) LerpThis(awakeMoney, rewarded(awakeMoney, awake_day_).money);
 }
 
 void RewardingLevel::Get_EndLevel_Reward_Then_Transport() { StaticDataManager::Load_RandomLevel(engine()); }

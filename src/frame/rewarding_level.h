@@ -89,5 +89,6 @@ class RewardingLevel : public engine::Component {
   EndSequence sequence_;
   CountUpAt count_up_at_;
   bool finished_ = false;
+  int awake_day_ = 0;  // the day when the level started, which the reward steps on
   bool skip_count_up_ = false;
 };

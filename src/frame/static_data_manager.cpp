@@ -25,8 +25,7 @@ void StaticDataManager::Set_Money_And_Day(engine::Engine& game) {
   engine::Store& store = game.store();
   const int money = store.get_int("money", 0);
   const int day = store.get_int("day", 0);
-  const int new_money = saturating_add(money, kLevelReward);
-  const int new_day = saturating_add(day, kLevelDayStep);
+  const auto [new_money, new_day] = rewarded(money, day);
   store.set_int("money", new_money);
   store.set_int("day", new_day);
   // A save the device refused is not reported as saved; the store has already

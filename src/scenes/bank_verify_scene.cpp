@@ -360,6 +360,7 @@ void build_bank_verify_scene(engine::Engine& e) {
       if (binding.operation == "GamePlay") binding.argument = 0;
     }
   }
+  store_notice(canvas);  // no heads-up display here, but the same word when the store is taken over
 }
 
 }  // namespace scenes

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fnmatch.h>
 
 #include "components/dismissable.h"
 #include "components/full_screen_toggle.h"
 #include "components/narrow_placement.h"
 #include "components/player_eye_mark.h"
+#include "components/store_notice.h"
 #include "components/sound_controls.h"
 #include "components/upright_layout.h"
 #include "frame/game_layers.h"
@@ -110,6 +112,22 @@ engine::GameObject& label3d(engine::Engine& e, std::string name, std::string tex
                             glm::vec4 color, engine::GameObject* parent) {
   return label3d(e, std::move(name), std::move(text), position, {0, 0, 0}, height, color, parent);
 }
+
+namespace {
+void mark_all(engine::Engine& e, std::initializer_list<const char*> globs, engine::GameObject& (*mark)(engine::GameObject&)) {
+  for (engine::GameObject* o : e.objects()) {
+    for (const char* glob : globs) {
+      if (fnmatch(glob, o->name.c_str(), 0) == 0) {
+        mark(*o);
+        break;
+      }
+    }
+  }
+}
+}  // namespace
+
+void must_read_all(engine::Engine& e, std::initializer_list<const char*> globs) { mark_all(e, globs, must_read); }
+void must_touch_all(engine::Engine& e, std::initializer_list<const char*> globs) { mark_all(e, globs, must_touch); }
 
 engine::GameObject& screen_canvas(engine::Engine& e, std::string name, int sort_order) {
   engine::GameObject& o = e.create(std::move(name));
@@ -240,7 +258,17 @@ Hud hud(engine::GameObject& canvas) {
   must_read(h.day->game_object());
   sound_toggle(canvas);
   full_screen_toggle(canvas);
+  store_notice(canvas);
   return h;
+}
+
+engine::GameObject& store_notice(engine::GameObject& canvas) {
+  // Under both heads-up rows of a narrow screen.
+  engine::GameObject& band = ui_image(canvas, "StoreNotice", {0.5f, 0}, {0, 290}, {1100, 84}, palette::pill, 42);
+  band.get<engine::Image>()->raycast_target = false;  // taps go on to the game below
+  ui_text(band, "StoreNoticeText", "", {0.5f, 0.5f}, {0, 0}, {1060, 72}, type::label, palette::paper).bold = true;
+  band.add<StoreNotice>();
+  return band;
 }
 
 engine::GameObject& sound_toggle(engine::GameObject& canvas) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -114,6 +115,10 @@ engine::GameObject& label3d(engine::Engine& e, std::string name, std::string tex
 // kit buttons, the heads-up display and the start card's hint carry it.
 engine::GameObject& must_read(engine::GameObject& object);
 engine::GameObject& must_touch(engine::GameObject& object);
+// Marks every object of the scene whose name matches one of the globs
+// ("SOS_Buttons*", "Key?"): a scene's last step, for things its helpers made.
+void must_read_all(engine::Engine& e, std::initializer_list<const char*> globs);
+void must_touch_all(engine::Engine& e, std::initializer_list<const char*> globs);
 
 // --- screen UI ---
 // A screen canvas at the kit's size rule, laid out inside the safe area.
@@ -141,7 +146,7 @@ struct Hud {
   engine::Text* day = nullptr;
 };
 // Money (top left) with the full-screen control beside it, day (top right)
-// and under it the mute control.
+// and under it the mute control; the store notice, hidden.
 Hud hud(engine::GameObject& canvas);
 
 // The mute control ("ToggleSound"): a small "SOUND ON" / "SOUND OFF" button
@@ -149,6 +154,9 @@ Hud hud(engine::GameObject& canvas);
 engine::GameObject& sound_toggle(engine::GameObject& canvas);
 // The round full-screen control beside the money pill (components/full_screen_toggle.h).
 engine::GameObject& full_screen_toggle(engine::GameObject& canvas);
+// The band under the heads-up display that says, once a newer game took the
+// store over, that this one saves no more (components/store_notice.h).
+engine::GameObject& store_notice(engine::GameObject& canvas);
 
 // The start control: a big button at the bottom and a hint above it. The
 // button is named after the operation; pressing it (or Enter) also hides the
