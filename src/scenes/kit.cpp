@@ -270,6 +270,13 @@ Hud hud(engine::GameObject& canvas) {
   return h;
 }
 
+void hud_on_dark(engine::GameObject& canvas) {
+  for (const char* name : {"MoneyPill", "DayPill", "ToggleSound", "ToggleFullScreen"}) {
+    engine::Transform* pill = canvas.transform().find_child(name);
+    if (auto* image = pill ? pill->game_object().get<engine::Image>() : nullptr) image->color = palette::pill_on_dark;
+  }
+}
+
 engine::GameObject& store_notice(engine::GameObject& canvas) {
   // Under both heads-up rows of a narrow screen.
   engine::GameObject& band = ui_image(canvas, "StoreNotice", {0.5f, 0}, {0, 290}, {1100, 84}, palette::pill, 42);
