@@ -237,7 +237,7 @@ GameObject& alarm_button(engine::Engine& e, int index, RobberyLevel_Manager& man
   cap.transform().local_position = {0, 0.16f, 0};
   cap.transform().local_scale = {0.62f, 0.07f, 0.62f};
   cap.add<engine::MeshRenderer>(Mesh::Cylinder, manager.idleButton);
-  cap.add<engine::BoxCollider>(glm::vec3(1.4f, 3.0f, 1.4f));
+  cap.add<engine::BoxCollider>(glm::vec3(1.5f, 6.0f, 1.5f));  // a fingertip each way, upright too
   auto buzz = clip("Buzz", 0.3f);
   buzz->position("", {{0.0f, {0, 0.16f, 0}}, {0.1f, {0, 0.1f, 0}}, {0.3f, {0, 0.16f, 0}}});
   auto& cap_animator = cap.add<engine::Animator>();
@@ -403,6 +403,8 @@ void build_bank_robbery_scene(engine::Engine& e) {
   wire_end_of_level(manager, canvas, {0, 3.5f, 1.0f});  // the panel over the banner
   start_control(canvas, manager_object, "InitGame", "START",
                 "Press the alarm buttons while the robber looks away");
+  // What the player must read and touch, for the player's-eye check.
+  must_touch_all(e, {"Backcolor"});
 }
 
 }  // namespace scenes

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fnmatch.h>
 
 #include "components/dismissable.h"
 #include "components/full_screen_toggle.h"
@@ -110,6 +111,22 @@ engine::GameObject& label3d(engine::Engine& e, std::string name, std::string tex
                             glm::vec4 color, engine::GameObject* parent) {
   return label3d(e, std::move(name), std::move(text), position, {0, 0, 0}, height, color, parent);
 }
+
+namespace {
+void mark_all(engine::Engine& e, std::initializer_list<const char*> globs, engine::GameObject& (*mark)(engine::GameObject&)) {
+  for (engine::GameObject* o : e.objects()) {
+    for (const char* glob : globs) {
+      if (fnmatch(glob, o->name.c_str(), 0) == 0) {
+        mark(*o);
+        break;
+      }
+    }
+  }
+}
+}  // namespace
+
+void must_read_all(engine::Engine& e, std::initializer_list<const char*> globs) { mark_all(e, globs, must_read); }
+void must_touch_all(engine::Engine& e, std::initializer_list<const char*> globs) { mark_all(e, globs, must_touch); }
 
 engine::GameObject& screen_canvas(engine::Engine& e, std::string name, int sort_order) {
   engine::GameObject& o = e.create(std::move(name));

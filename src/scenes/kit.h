@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -114,6 +115,10 @@ engine::GameObject& label3d(engine::Engine& e, std::string name, std::string tex
 // kit buttons, the heads-up display and the start card's hint carry it.
 engine::GameObject& must_read(engine::GameObject& object);
 engine::GameObject& must_touch(engine::GameObject& object);
+// Marks every object of the scene whose name matches one of the globs
+// ("SOS_Buttons*", "Key?"): a scene's last step, for things its helpers made.
+void must_read_all(engine::Engine& e, std::initializer_list<const char*> globs);
+void must_touch_all(engine::Engine& e, std::initializer_list<const char*> globs);
 
 // --- screen UI ---
 // A screen canvas at the kit's size rule, laid out inside the safe area.

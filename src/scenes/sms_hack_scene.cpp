@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kGrid = 3;               // a 3 x 3 unlock grid
 constexpr float kDotSpacing = 170.0f;  // canvas units between dot centres
-constexpr float kDotSize = 118.0f;
+constexpr float kDotSize = 128.0f;  // a fingertip on a phone held sideways
 constexpr float kIconSize = 40.0f;
 constexpr int kBeads = 256;            // a line through every dot and on to the finger
 
@@ -171,6 +171,8 @@ void build_sms_hack_scene(engine::Engine& e) {
   // kit's own layout over the phone's.
   GameObject& hud_canvas = screen_canvas(e, "HudCanvas", 1);
   wire_end_of_level(manager, hud_canvas, {0, 3.0f, -4.0f});
+  // What the player must read and touch, for the player's-eye check.
+  must_touch_all(e, {"Pattern?*"});
 }
 
 }  // namespace scenes
