@@ -85,11 +85,11 @@ export async function openGame(browser, root,
       return JSON.parse(await page.evaluate(() => window.bankday.driver('{"op":"step","frames":0}'))).frame;
     },
     // Waits until the game has run at least `count` more frames (one by default).
-    async nextFrame(count = 1) {
+    async nextFrame(count = 1, timeout = 60000) {
       const seen = await game.frame();
       await page.waitForFunction(
         ([f, n]) => JSON.parse(window.bankday.driver('{"op":"step","frames":0}')).frame >= f + n, [seen, count],
-        { timeout: 60000 });
+        { timeout });
     },
     // One finger from `from` to `to` (game screen points) in `steps` moves, one
     // game frame apart (so a slow machine still sees every step), held still a
