@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/connection.h"
 #include "platform/core/screen_traits.h"
 #include "platform/input/keyboard.h"
 #include "platform/store/store.h"
@@ -93,6 +94,7 @@ class Recorder {
   float last_dt_ = 0.0f;
   glm::ivec2 last_screen_;
   engine::ScreenTraits last_traits_;
+  engine::Connection pointer_watch_;  // ends with the recorder
 };
 
 // Plays a recording into an engine set up with its seed (see start_replay).
