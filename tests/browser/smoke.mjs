@@ -75,6 +75,7 @@ describe('page', () => {
           userSelect: getComputedStyle(document.body).userSelect,
           overscroll: getComputedStyle(document.body).overscrollBehaviorY,
           viewport: document.querySelector('meta[name=viewport]').content,
+          description: document.querySelector('meta[name=description]')?.content || '',
         };
       });
       assert.deepEqual([page.width, page.height], [1170, 2532]);
@@ -83,12 +84,15 @@ describe('page', () => {
       assert.equal(page.touchAction, 'none');
       assert.equal(page.userSelect, 'none');
       assert.equal(page.overscroll, 'none');
-      assert.match(page.viewport, /user-scalable=no/);
+      assert.doesNotMatch(page.viewport, /user-scalable=no|maximum-scale/, 'readers may zoom');
+      assert.ok(page.description.length > 50, 'a description for search results');
       // The scene's screen points are in the same drawing-buffer pixels.
       const [control] = (await game.driver({ op: 'find', name: 'StartGame' })).objects;
       assert.ok(control.screen[0] > 0 && control.screen[0] < 1170 && control.screen[1] > 0 && control.screen[1] < 2532);
       await game.page.waitForTimeout(300);
       assert.deepEqual(game.errors, []);
+      // The WebGL2 check before the download leaves no lost context behind.
+      assert.deepEqual(game.lines().filter((line) => /context.*lost|lost.*context/i.test(line)), []);
     });
   });
 

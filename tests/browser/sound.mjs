@@ -101,3 +101,35 @@ test('a tap on a control is heard; the mute control silences the game and a relo
     assert.deepEqual(game.errors, []);
   });
 });
+
+test('cues asked for while Web Audio is still starting are heard once it runs', async () => {
+  // An AudioContext that stays "suspended" until the test lets it run, as
+  // Firefox's does for a second or two after the first touch.
+  const slowAudio = () => {
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      constructor(...args) {
+        super(...args);
+        this.held = true;
+        window.letAudioRun = () => {
+          this.held = false;
+          if (this.onstatechange) this.onstatechange(new Event('statechange'));
+        };
+      }
+      get state() { return this.held ? 'suspended' : super.state; }
+    };
+  };
+  await withGame({ scale: 1, before: slowAudio }, async (game) => {
+    await waitForFirstFrame(game.page);
+    await game.waitForLine(BOOT_LINE);
+    const start = (await game.driver({ op: 'find', name: 'InitGame' })).objects.find((o) => o.components.includes('Button'));
+    const point = game.toPage(start.screen);
+    await game.page.touchscreen.tap(point.x, point.y);
+    await game.page.waitForFunction(() => Module.bankdayAudio.waiting.length > 0, null, { timeout: 5000 });
+    const audio = () => game.page.evaluate(() => ({ state: Module.bankdayAudio.state(), played: [...Module.bankdayAudio.played] }));
+    assert.deepEqual(await audio(), { state: 'suspended', played: [] }, 'nothing is heard while sound starts');
+    await game.page.evaluate(() => window.letAudioRun());
+    assert.deepEqual((await audio()).played, ['tap'], 'the first tap is heard once sound runs, once');
+    assert.deepEqual(game.errors, []);
+  });
+});
