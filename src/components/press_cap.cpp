@@ -17,6 +17,12 @@ const glm::vec4 PressCap::kEnterDark = html_colour(0x207328);
 
 void PressCap::start() { Interactable = !Enter; }
 
+bool PressCap::digit_past_last_slot(int& slotIndex, int lastSlot) const {
+  if (Enter || Esc || slotIndex <= lastSlot) return false;
+  slotIndex = lastSlot;
+  return true;
+}
+
 void PressCap::update() {
   if (!Enter) return;
   auto* renderer = game_object().get<engine::MeshRenderer>();

@@ -20,6 +20,12 @@ class PressCap : public engine::Component {
 
   std::string type_name() const override { return "PressCap"; }
 
+  // A digit tapped with the cursor already past the level's last slot: it
+  // types nothing and moves the cursor back to that slot. Enter and Esc are
+  // never held up by it (with every slot full they are what the player wants
+  // next). True when the tap is spent on this.
+  bool digit_past_last_slot(int& slotIndex, int lastSlot) const;
+
  protected:
   void start() override;
   void update() override;

@@ -76,9 +76,10 @@ void UprightLayout::lay_out() {
     p->pivot = {0.5f, 0.0f};
     p->anchored_position = {0.0f, panel_top};
     // The camera keeps the screen down to the panel's bottom edge clear.
-    const float unit =
-        std::min(static_cast<float>(screen.x) / area.reference.x, static_cast<float>(screen.y) / area.reference.y);
-    area.margins.y = std::max(margins.y, p->screen_rect().max.y / unit + margins.x);
+    const engine::ScreenTraits& traits = engine().screen_traits();
+    const float safe_top = engine::safe_rect(screen, traits).y;
+    area.margins.y =
+        std::max(margins.y, (p->screen_rect().max.y - safe_top) / std::max(traits.pixel_ratio, 0.01f) + margins.x);
   }
   if (c) c->play_area = area;
 }

@@ -27,10 +27,10 @@ class UprightLayout : public engine::Component {
  public:
   engine::Ref<engine::Camera> camera;
   // What the camera frames upright, and the screen bands it keeps clear
-  // (left, top, right, bottom, in units of a 1920x1080 screen, as the camera's
-  // play area measures them).
+  // (left, top, right, bottom, in CSS px inside the safe area, as the
+  // camera's play area measures them; the scene sets the heads-up display's).
   glm::vec3 box_min{0.0f}, box_max{0.0f};
-  glm::vec4 margins{24.0f, 140.0f, 24.0f, 24.0f};
+  glm::vec4 margins{0.0f};
   struct Stage {
     std::function<bool()> holds;
     glm::vec3 box_min{0.0f}, box_max{0.0f};

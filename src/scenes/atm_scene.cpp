@@ -247,8 +247,7 @@ void build_atm_scene(engine::Engine& e) {
   // Upright, the machine's front across the width (before START with its sign
   // and the tube beside it); from the check's coming out until it is fed back
   // in, the check.
-  auto& layout = view.add<UprightLayout>();
-  layout.camera = view.get<engine::Camera>();
+  auto& layout = kit::upright_layout(view);
   layout.box_min = {-1.35f, 0.4f, kFront - 0.05f};
   layout.box_max = {1.35f, 3.65f, kFront};
   engine::Ref<engine::Animator> drawn = check.get<engine::Animator>();

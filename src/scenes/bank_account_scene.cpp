@@ -211,7 +211,7 @@ void build_bank_account_scene(engine::Engine& e) {
   verification_page(monitor, manager);
   account_page(monitor, manager);
   // Upright, the monitor across the top and the keypad filling the width below it.
-  auto& layout = view.add<UprightLayout>();
+  auto& layout = kit::upright_layout(view);
   layout.panel = monitor.get<engine::RectTransform>();
   layout.panel_scaler = monitor_canvas.get<engine::CanvasScaler>();
   layout.camera = view.get<engine::Camera>();

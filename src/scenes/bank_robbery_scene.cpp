@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "components/narrow_placement.h"
 #include "components/upright_layout.h"
 #include "levels/security/bank_robbery.h"
 #include "levels/security/robbery_hint.h"
@@ -308,17 +309,24 @@ void police(engine::Engine& e, RobberyLevel_Manager& manager) {
 
 }  // namespace
 
+// How far under the heads-up display the robber's banner hangs, in canvas units.
+constexpr float kBannerDrop = 108.0f;
+
 void build_bank_robbery_scene(engine::Engine& e) {
   // Above the hall, where an upright phone looks past the walls, the ceiling's colour.
   GameObject& view = camera(e, {0, 5.6f, -5.4f}, {36, 0, 0}, 52);
   view.get<engine::Camera>()->clear_color = hex("#efe6d6");
   // The counter with its buttons, the robber and the hostages around him.
   frame_play_area(view, {-4.3f, 0.0f, -1.7f}, {4.3f, 2.4f, 4.3f});
+  // The banner under the heads-up display keeps its band clear too.
+  auto& area = *view.get<engine::Camera>()->play_area;
+  area.margins.y += kBannerDrop * kCssPxPerUnit;
+  area.tall_margins->y += kBannerDrop * kCssPxPerUnit;
   {
     // Upright, the counter and its buttons across the width, the robber and
     // the hostages beside him behind it.
-    auto& layout = view.add<UprightLayout>();
-    layout.camera = view.get<engine::Camera>();
+    auto& layout = kit::upright_layout(view);
+    layout.margins.y += kBannerDrop * kCssPxPerUnit;
     layout.box_min = {-2.9f, 0.0f, -1.7f};
     layout.box_max = {2.9f, 2.4f, 4.3f};
   }
@@ -378,12 +386,20 @@ void build_bank_robbery_scene(engine::Engine& e) {
   hint.finger = finger;
 
   GameObject& canvas = screen_canvas(e);
-  wire_end_of_level(manager, canvas, {0, 3.5f, 1.0f});
-  GameObject& banner = ui_image(canvas, "Banner", {0.5f, 0.0f}, {0, 70}, {1060, 96}, palette::pill, 48);
+  // Under the heads-up display (two rows of it upright), as wide as the screen allows.
+  GameObject& banner = ui_image(canvas, "Banner", {0.5f, 0.0f}, {0, 70 + kBannerDrop}, {1060, 96}, palette::pill, 48);
+  auto& banner_fit = banner.add<NarrowPlacement>();
+  banner_fit.side_margin = 24.0f;
+  banner_fit.narrow_below = kHudOneRowWidth;
+  banner_fit.narrow = NarrowPlacement::Place{{0.5f, 0.0f}, {0, 178 + kBannerDrop}, {1060, 96}};
+
   hint.bannerText = &ui_text(banner, "bannerText", "", {0.5f, 0.5f}, {0, 0}, {1020, 80}, type::label, palette::paper);
   hint.bannerText->bold = true;
+  hint.bannerText->game_object().get<engine::RectTransform>()->stretch({20, 8, 20, 8});
+  must_read(hint.bannerText->game_object());
   banner.set_active(false);
   hint.banner = banner;
+  wire_end_of_level(manager, canvas, {0, 3.5f, 1.0f});  // the panel over the banner
   start_control(canvas, manager_object, "InitGame", "START",
                 "Press the alarm buttons while the robber looks away");
 }

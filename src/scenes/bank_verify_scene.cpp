@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "components/narrow_placement.h"
 #include "components/upright_layout.h"
 #include "frame/game_layers.h"
 #include "levels/teller/bank_verify.h"
@@ -151,8 +152,7 @@ void build_bank_verify_scene(engine::Engine& e) {
   {
     // Upright, the two papers across the width, so the names read; the
     // customer at the counter and the door behind up to its sign above them.
-    auto& layout = view.add<UprightLayout>();
-    layout.camera = view.get<engine::Camera>();
+    auto& layout = kit::upright_layout(view);
     layout.box_min = {-0.9f, 0.9f, -0.9f};
     layout.box_max = {0.9f, 2.6f, 1.6f};
   }
@@ -295,9 +295,14 @@ void build_bank_verify_scene(engine::Engine& e) {
     GameObject& b = ui_button(canvas, manager_object, "Pass", caption, anchor, {x, -110}, {500, 140}, colour);
     b.name = name;
     b.get<engine::Button>()->on_click.front().argument = std::string(argument);
-    ui_image(b, "Mark", {0.0f, 0.5f}, {60, 0}, {64, 64}, palette::paper).get<engine::Image>()->sprite = mark;
+    // Upright the two share the width, side by side.
+    auto& fit = b.add<NarrowPlacement>();
+    fit.narrow_below = 1100.0f;
+    fit.narrow = NarrowPlacement::Place{anchor, {x > 0 ? 219.0f : -219.0f, -110}, {390, 140}};
+    ui_image(b, "Mark", {0.0f, 0.5f}, {52, 0}, {60, 60}, palette::paper).get<engine::Image>()->sprite = mark;
     if (auto* label = b.transform().find_child("Label")) {
-      label->game_object().get<engine::RectTransform>()->place({0.5f, 0.5f}, {45, 0}, {400, 140});
+      label->game_object().get<engine::RectTransform>()->stretch({84, 0, 12, 0});
+      label->game_object().get<engine::Text>()->font_size = type::heading * 0.75f;
     }
     b.set_active(false);
     return b;

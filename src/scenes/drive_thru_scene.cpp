@@ -190,8 +190,7 @@ void build_drive_thru_scene(engine::Engine& e) {
   {
     // Upright, the whole counter while notes are paid; from the check's ride
     // down the tube until it is signed, the check fills the width.
-    auto& layout = view.add<UprightLayout>();
-    layout.camera = view.get<engine::Camera>();
+    auto& layout = kit::upright_layout(view);
     layout.box_min = {-2.7f, 0.9f, -1.5f};
     layout.box_max = {2.7f, 2.6f, 3.6f};
     engine::Ref<engine::Animator> ride = tube.get<engine::Animator>();

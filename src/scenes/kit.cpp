@@ -6,7 +6,10 @@
 
 #include "components/dismissable.h"
 #include "components/full_screen_toggle.h"
+#include "components/narrow_placement.h"
+#include "components/player_eye_mark.h"
 #include "components/sound_controls.h"
+#include "components/upright_layout.h"
 #include "frame/game_layers.h"
 #include "frame/resolution.h"
 #include "frame/reward.h"
@@ -61,7 +64,26 @@ engine::GameObject& camera(engine::Engine& e, glm::vec3 position, glm::vec3 eule
 void frame_play_area(engine::GameObject& camera, glm::vec3 min, glm::vec3 max) {
   auto* cam = camera.get<engine::Camera>();
   if (!cam) return;
-  cam->play_area = engine::Camera::PlayArea{glm::min(min, max), glm::max(min, max), kHudBands, {1920.0f, 1080.0f}};
+  cam->play_area = engine::Camera::PlayArea{glm::min(min, max), glm::max(min, max), kHudBands * kCssPxPerUnit,
+                                            kTallHudBands * kCssPxPerUnit};
+}
+
+UprightLayout& upright_layout(engine::GameObject& view) {
+  auto& layout = view.add<UprightLayout>();
+  layout.camera = view.get<engine::Camera>();
+  layout.margins = kTallHudBands * kCssPxPerUnit;
+  return layout;
+}
+
+engine::GameObject& must_read(engine::GameObject& object) {
+  if (!object.get<PlayerEyeMark>()) object.add<PlayerEyeMark>(PlayerEyeMark::Kind::Read);
+  return object;
+}
+
+engine::GameObject& must_touch(engine::GameObject& object) {
+  if (auto* mark = object.get<PlayerEyeMark>()) mark->kind = PlayerEyeMark::Kind::Touch;
+  else object.add<PlayerEyeMark>(PlayerEyeMark::Kind::Touch);
+  return object;
 }
 
 engine::GameObject& primitive(engine::Engine& e, std::string name, engine::Mesh mesh, glm::vec3 position,
@@ -92,9 +114,12 @@ engine::GameObject& screen_canvas(engine::Engine& e, std::string name, int sort_
   engine::GameObject& o = e.create(std::move(name));
   o.layer = game_layers::UI;
   o.add<engine::Canvas>().sort_order = sort_order;
+  o.get<engine::Canvas>()->inside_safe_area = true;
   auto& scaler = o.add<engine::CanvasScaler>();
   scaler.reference_resolution = {1920.0f, 1080.0f};
-  scaler.mode = engine::CanvasScaler::Mode::Expand;  // the whole layout stays on screen in any shape
+  scaler.mode = engine::CanvasScaler::Mode::ConstantPhysicalSize;
+  scaler.css_px_per_unit = kCssPxPerUnit;
+  scaler.min_canvas = kMinCanvas;
   o.add<Resolution>();
   return o;
 }
@@ -130,6 +155,8 @@ engine::GameObject& rounded_button(engine::GameObject& parent, engine::GameObjec
   o.add<engine::Button>().bind_click(target ? *target : o, operation).bind_click(o, "PlayCue");
   engine::Text& label = ui_text(o, "Label", std::move(caption), {0.5f, 0.5f}, {0, 0}, size, font_size, text_on(color));
   label.bold = true;
+  must_touch(o);
+  must_read(label.game_object());
   return o;
 }
 
@@ -158,24 +185,35 @@ class LiveText : public engine::Component {
 }  // namespace
 
 engine::Text& counter_pill(engine::GameObject& canvas, std::string name, std::function<std::string()> text) {
+  // In the heads-up row between money and day; on a narrow screen, the
+  // second row's left, beside the mute control.
   engine::GameObject& pill = ui_image(canvas, name + "Pill", {0.5f, 0}, {0, 70}, {420, 96}, palette::pill, 48);
+  auto& fit = pill.add<NarrowPlacement>();
+  fit.narrow_below = kHudOneRowWidth + 440.0f;  // room for it between the two ends
+  fit.narrow = NarrowPlacement::Place{{0, 0}, {234, 178}, {420, 96}};
   engine::Text& label = ui_text(pill, std::move(name), source_or_empty(text), {0.5f, 0.5f}, {0, 0}, {400, 80}, type::label,
                                 palette::paper);
   label.bold = true;
+  must_read(label.game_object());
   label.game_object().add<LiveText>().source = std::move(text);
   return label;
 }
 
 Hud hud(engine::GameObject& canvas) {
   Hud h;
-  engine::GameObject& money_pill = ui_image(canvas, "MoneyPill", {0, 0}, {250, 70}, {400, 96}, palette::pill, 48);
-  ui_image(money_pill, "Coin", {0, 0.5f}, {56, 0}, {60, 60}, palette::gold, 30);
-  ui_text(money_pill, "Dollar", "$", {0, 0.5f}, {56, 0}, {60, 60}, type::label, palette::ink).bold = true;
-  h.money = &ui_text(money_pill, "moneyUI", "0", {0.5f, 0.5f}, {40, 0}, {280, 80}, type::heading, palette::paper);
+  // One row across the top: money and the full-screen control on the left,
+  // the mute control and the day on the right; on a narrow canvas the mute
+  // control goes under the day.
+  engine::GameObject& money_pill = ui_image(canvas, "MoneyPill", {0, 0}, {184, 70}, {320, 96}, palette::pill, 48);
+  ui_image(money_pill, "Coin", {0, 0.5f}, {52, 0}, {60, 60}, palette::gold, 30);
+  ui_text(money_pill, "Dollar", "$", {0, 0.5f}, {52, 0}, {60, 60}, type::label, palette::ink).bold = true;
+  h.money = &ui_text(money_pill, "moneyUI", "0", {0.5f, 0.5f}, {40, 0}, {220, 80}, type::heading, palette::paper);
   h.money->bold = true;
-  engine::GameObject& day_pill = ui_image(canvas, "DayPill", {1, 0}, {-200, 70}, {300, 96}, palette::pill, 48);
-  h.day = &ui_text(day_pill, "dayUI", "DAY 1", {0.5f, 0.5f}, {0, 0}, {280, 80}, type::heading, palette::gold);
+  must_read(h.money->game_object());
+  engine::GameObject& day_pill = ui_image(canvas, "DayPill", {1, 0}, {-164, 70}, {280, 96}, palette::pill, 48);
+  h.day = &ui_text(day_pill, "dayUI", "DAY 1", {0.5f, 0.5f}, {0, 0}, {260, 80}, type::heading, palette::gold);
   h.day->bold = true;
+  must_read(h.day->game_object());
   sound_toggle(canvas);
   full_screen_toggle(canvas);
   return h;
@@ -184,9 +222,12 @@ Hud hud(engine::GameObject& canvas) {
 engine::GameObject& sound_toggle(engine::GameObject& canvas) {
   // The button calls its own SoundToggle; as wide as the day pill above it,
   // so it is as easy to hit.
-  engine::GameObject& o = rounded_button(canvas, nullptr, "ToggleSound", SoundToggle::kOnCaption, {1, 0}, {-200, 170},
-                                         {300, 80}, palette::pill, type::label);
+  engine::GameObject& o = rounded_button(canvas, nullptr, "ToggleSound", SoundToggle::kOnCaption, {1, 0}, {-478, 70},
+                                         {300, 96}, palette::pill, type::label);
   o.add<SoundToggle>().caption = o.get_in_children<engine::Text>();
+  auto& fit = o.add<NarrowPlacement>();
+  fit.narrow_below = kHudOneRowWidth;
+  fit.narrow = NarrowPlacement::Place{{1, 0}, {-174, 178}, {300, 96}};
   return o;
 }
 
@@ -212,7 +253,8 @@ engine::GameObject& corner_marks(engine::GameObject& button, std::string name, b
 engine::GameObject& full_screen_toggle(engine::GameObject& canvas) {
   // Round, beside the money pill in the heads-up band, where no level puts
   // anything of its own.
-  engine::GameObject& o = ui_image(canvas, "ToggleFullScreen", {0, 0}, {520, 70}, {96, 96}, palette::pill, 48);
+  engine::GameObject& o = ui_image(canvas, "ToggleFullScreen", {0, 0}, {404, 70}, {96, 96}, palette::pill, 48);
+  must_touch(o);
   o.add<CueSound>();
   o.add<engine::Button>().bind_click(o, "ToggleFullScreen").bind_click(o, "PlayCue");
   auto& toggle = o.add<FullScreenToggle>();
@@ -223,9 +265,20 @@ engine::GameObject& full_screen_toggle(engine::GameObject& canvas) {
 
 engine::GameObject& start_control(engine::GameObject& canvas, engine::GameObject& manager, const std::string& operation,
                                   std::string caption, std::string hint) {
-  engine::GameObject& card = ui_image(canvas, "StartCard", {0.5f, 1.0f}, {0, -150}, {1200, 260}, palette::pill, 40);
+  // As wide as the hint needs on a wide screen; on a narrow one the width of
+  // the screen, the hint in two lines.
+  engine::GameObject& card = ui_image(canvas, "StartCard", {0.5f, 1.0f}, {0, -170}, {1200, 300}, palette::pill, 40);
   card.add<Dismissable>();
-  ui_text(card, "Hint", std::move(hint), {0.5f, 0.0f}, {0, 60}, {1140, 80}, type::body, palette::paper);
+  card.add<PlayerEyeMark>().modal = true;
+  auto& fit = card.add<NarrowPlacement>();
+  fit.side_margin = 24.0f;
+  fit.narrow_below = 1248.0f;
+  fit.narrow = NarrowPlacement::Place{{0.5f, 1.0f}, {0, -194}, {1200, 340}};
+  engine::GameObject& hint_text = canvas.engine().create("Hint", &card);
+  hint_text.layer = game_layers::UI;
+  hint_text.add<engine::RectTransform>().stretch({30, 16, 30, 144});  // two lines sideways, three upright
+  hint_text.add<engine::Text>(std::move(hint), type::body, palette::paper);
+  must_read(hint_text);
   engine::GameObject& button =
       ui_button(card, manager, operation, std::move(caption), {0.5f, 1.0f}, {0, -80}, {520, 120});
   button.get<engine::Button>()->bind_click(card, "Dismiss");
@@ -239,8 +292,12 @@ engine::GameObject& end_card(engine::GameObject& canvas, std::string name, std::
   panel.layer = game_layers::UI;
   panel.add<engine::RectTransform>().stretch();
   panel.add<engine::Image>(palette::dim);
-  engine::GameObject& card = ui_image(panel, "Card", {0.5f, 0.5f}, {0, 0}, {900, 620}, palette::paper, 56);
-  ui_text(card, "Title", std::move(title), {0.5f, 0.0f}, {0, 110}, {860, 110}, type::title, palette::ink).bold = true;
+  panel.add<PlayerEyeMark>().modal = true;
+  // Fits an upright phone's canvas, with the title on one line.
+  engine::GameObject& card = ui_image(panel, "Card", {0.5f, 0.5f}, {0, 0}, {780, 620}, palette::paper, 56);
+  auto& title_text = ui_text(card, "Title", std::move(title), {0.5f, 0.0f}, {0, 110}, {740, 110}, type::heading, palette::ink);
+  title_text.bold = true;
+  must_read(title_text.game_object());
   *panel_out = &panel;
   return card;
 }
@@ -250,7 +307,7 @@ engine::GameObject& continue_panel(engine::GameObject& canvas, engine::GameObjec
                                    std::string title, std::string line) {
   engine::GameObject* panel = nullptr;
   engine::GameObject& card = end_card(canvas, "ContinuePanel", std::move(title), &panel);
-  ui_text(card, "Line", std::move(line), {0.5f, 0.5f}, {0, -10}, {840, 90}, type::body, palette::ink);
+  must_read(ui_text(card, "Line", std::move(line), {0.5f, 0.5f}, {0, -10}, {740, 120}, type::body, palette::ink).game_object());
   ui_button(card, manager, operation, "NEXT", {0.5f, 1.0f}, {0, -110}, {560, 130});
   panel->set_active(false);
   return *panel;
@@ -262,7 +319,10 @@ engine::GameObject& next_level_panel(engine::GameObject& canvas, engine::GameObj
   engine::GameObject& panel = *panel_ptr;
   ui_image(card, "Coin", {0.5f, 0.5f}, {-130, -10}, {110, 110}, palette::gold, 55);
   ui_text(card, "Dollar", "$", {0.5f, 0.5f}, {-130, -10}, {110, 110}, type::heading, palette::ink).bold = true;
-  ui_text(card, "Reward", "+" + std::to_string(kLevelReward), {0.5f, 0.5f}, {60, -10}, {260, 110}, type::title, palette::go_text).bold = true;
+  engine::Text& reward =
+      ui_text(card, "Reward", "+" + std::to_string(kLevelReward), {0.5f, 0.5f}, {60, -10}, {260, 110}, type::title, palette::go_text);
+  reward.bold = true;
+  must_read(reward.game_object());
   ui_button(card, manager, "Get_EndLevel_Reward_Then_Transport", "NEXT", {0.5f, 1.0f}, {0, -110}, {560, 130});
   panel.set_active(false);
   return panel;

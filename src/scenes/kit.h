@@ -19,6 +19,7 @@
 #include "platform/ui/rect_transform.h"
 
 class RewardingLevel;
+class UprightLayout;
 
 namespace scenes::kit {
 
@@ -57,23 +58,50 @@ glm::vec4 text_on(glm::vec4 background);
 // A colour's own dark shade, for its name printed on it (a tray's label).
 glm::vec4 label_shade(glm::vec4 color);
 
-// Type scale, in canvas units at the 1920x1080 reference resolution.
+// The size rule of the screen interface: a canvas unit is this many CSS px
+// on every screen, upright, sideways or a tablet (a screenshot of W x H
+// counts as W x H CSS px), so what the finger touches and the eye reads
+// keeps its size.
+inline constexpr float kCssPxPerUnit = 0.46f;
+// The smallest canvas the kit's layouts need (an upright phone's width, an
+// end panel's height): on a screen smaller than every phone (a tiny window)
+// the unit shrinks to fit it.
+inline constexpr glm::vec2 kMinCanvas{800.0f, 640.0f};
+// The height of a capital over a line's height, for the game's face.
+inline constexpr float kCapHeightPerLine = 0.626f;
+// What the rule guarantees, in CSS px: the heads-up display's cap height,
+// any other screen text's (hints), and a control's touch box each way.
+inline constexpr float kHudCapCss = 12.0f;
+inline constexpr float kHintCapCss = 11.0f;
+inline constexpr float kTouchCss = 44.0f;
+
+// Type scale, in canvas units (line heights): small print is still a hint's
+// cap height, a label the heads-up display's.
 namespace type {
 constexpr float title = 96.0f;
 constexpr float heading = 72.0f;
-constexpr float body = 48.0f;
-constexpr float label = 40.0f;
-constexpr float small = 30.0f;
+constexpr float body = 52.0f;
+constexpr float label = 44.0f;
+constexpr float small = 40.0f;
 }  // namespace type
+// A control's smallest side, in canvas units.
+inline constexpr float kTouchUnits = 96.0f;
 
 // --- 3D content ---
 engine::GameObject& camera(engine::Engine& e, glm::vec3 position, glm::vec3 euler_degrees, float fov = 60.0f);
 // The screen bands the heads-up display takes (left, top, right, bottom), in
-// canvas units at the reference resolution.
+// canvas units: one row on a wide screen, two on a narrow one (upright),
+// where the mute control goes under the day.
 inline constexpr glm::vec4 kHudBands{24.0f, 140.0f, 24.0f, 24.0f};
+inline constexpr glm::vec4 kTallHudBands{24.0f, 250.0f, 24.0f, 24.0f};
+// The canvas width below which the heads-up display takes two rows.
+inline constexpr float kHudOneRowWidth = 1120.0f;
 // Frames the box [min, max] on every screen shape, clear of the heads-up
 // display: the camera keeps its angle and steps nearer or farther.
 void frame_play_area(engine::GameObject& camera, glm::vec3 min, glm::vec3 max);
+// The upright layout of a view (components/upright_layout.h), keeping clear
+// of the heads-up display.
+UprightLayout& upright_layout(engine::GameObject& view);
 engine::GameObject& primitive(engine::Engine& e, std::string name, engine::Mesh mesh, glm::vec3 position,
                               glm::vec3 scale, glm::vec4 color, engine::GameObject* parent = nullptr);
 engine::GameObject& label3d(engine::Engine& e, std::string name, std::string text, glm::vec3 position,
@@ -82,8 +110,13 @@ engine::GameObject& label3d(engine::Engine& e, std::string name, std::string tex
 engine::GameObject& label3d(engine::Engine& e, std::string name, std::string text, glm::vec3 position, float height,
                             glm::vec4 color, engine::GameObject* parent = nullptr);
 
+// What a player must read or must touch (components/player_eye_mark.h);
+// kit buttons, the heads-up display and the start card's hint carry it.
+engine::GameObject& must_read(engine::GameObject& object);
+engine::GameObject& must_touch(engine::GameObject& object);
+
 // --- screen UI ---
-// A screen canvas with a canvas scaler and the Resolution fix (1920x1080).
+// A screen canvas at the kit's size rule, laid out inside the safe area.
 engine::GameObject& screen_canvas(engine::Engine& e, std::string name = "Canvas", int sort_order = 0);
 engine::GameObject& ui_image(engine::GameObject& parent, std::string name, glm::vec2 anchor, glm::vec2 position,
                              glm::vec2 size, glm::vec4 color, float corner_radius = 0.0f);

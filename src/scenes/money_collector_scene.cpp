@@ -1,5 +1,8 @@
 #include "scenes/money_collector_scene.h"
 
+#include "components/narrow_placement.h"
+#include "components/upright_layout.h"
+
 #include <string>
 #include <vector>
 
@@ -30,6 +33,8 @@ constexpr float kCoinThickness = 0.04f;
 constexpr float kStartRowZ = 1.75f;     // heaps at the back
 constexpr float kTargetRowZ = -0.45f;   // empty plates at the front
 constexpr float kPlateDiameter = 1.6f;
+// A coin card of the screen (its picture, name and share), in canvas units.
+constexpr glm::vec2 kCoinCardSize{260.0f, 200.0f};
 
 struct CoinKind {
   Division division;
@@ -219,7 +224,14 @@ std::string button_sprite(const CoinKind& kind, bool selected) {
 }
 
 void build(engine::Engine& e, int types) {
-  camera(e, {0, 8.6f, -2.3f}, {70, 0, 0}, 50);
+  GameObject& view = camera(e, {0, 8.6f, -2.3f}, {70, 0, 0}, 50);
+  {
+    // Upright, the plates across the width, the coin cards in a row under them.
+    auto& layout = kit::upright_layout(view);
+    layout.box_min = {-3.5f, kTableTop, kTargetRowZ - 0.9f};
+    layout.box_max = {3.5f, kTableTop + 0.3f, kStartRowZ + 0.9f};
+    layout.margins.w = (kCoinCardSize.y + 60.0f) * kCssPxPerUnit;
+  }
   primitive(e, "Floor", Mesh::Plane, {0, 0, 0}, {4, 1, 4}, palette::floor).add<engine::BoxCollider>(glm::vec3(10, 0.2f, 10), glm::vec3(0, -0.1f, 0));
   primitive(e, "Rug", Mesh::Plane, {0, 0.005f, 0.4f}, {1.3f, 1, 0.85f}, hex("#d8e3c9"));
 
@@ -250,17 +262,24 @@ void build(engine::Engine& e, int types) {
     heap(e, kind, {x, 0, kStartRowZ}, per_heap);
     GameObject& target = plate(e, std::string("TargetPlate") + kind.name, kind, {x, 0, kTargetRowZ}, true);
 
-    const float y = (static_cast<float>(i) - static_cast<float>(types - 1) * 0.5f) * 270.0f;
-    GameObject& b = ui_image(canvas, std::string("CollectorUI_OnClick:") + kind.name, {0.0f, 0.5f}, {200, y}, {300, 240},
-                             palette::paper);
+    // A column on the left under the heads-up band; upright a row at the bottom.
+    const float step = static_cast<float>(i) - static_cast<float>(types - 1) * 0.5f;
+    GameObject& b = ui_image(canvas, std::string("CollectorUI_OnClick:") + kind.name, {0.0f, 0.0f},
+                             {24.0f + kCoinCardSize.x * 0.5f, 164.0f + kCoinCardSize.y * 0.5f + static_cast<float>(i) * (kCoinCardSize.y + 16.0f)},
+                             kCoinCardSize, palette::paper);
+    auto& fit = b.add<NarrowPlacement>();
+    fit.narrow_below = kHudOneRowWidth;
+    fit.narrow = NarrowPlacement::Place{{0.5f, 1.0f}, {step * (kCoinCardSize.x + 16.0f), -24.0f - kCoinCardSize.y * 0.5f}, kCoinCardSize};
+    must_touch(b);
     auto& section = b.add<Coin_UISection>();
     section.UI_enabled = button_sprite(kind, true);
     section.UI_disabled = button_sprite(kind, false);
     b.get<engine::Image>()->sprite = section.UI_disabled;
     b.add<engine::Button>().bind_click(b, "CollectorUI_OnClick");
-    ui_text(b, "Name", kind.label, {0.5f, 1.0f}, {0, -82}, {280, 44}, type::label, palette::ink).bold = true;
-    section.textLabel = &ui_text(b, "textLabel", "0%", {0.5f, 1.0f}, {0, -38}, {280, 56}, type::body, palette::ink);
+    ui_text(b, "Name", kind.label, {0.5f, 1.0f}, {0, -76}, {240, 48}, type::label, palette::ink).bold = true;
+    section.textLabel = &ui_text(b, "textLabel", "0%", {0.5f, 1.0f}, {0, -32}, {240, 52}, type::body, palette::ink);
     section.textLabel->bold = true;
+    must_read(section.textLabel->game_object());
     section.startPlate = start;
     section.targetPlate = target;
     section.Vaccum = manager;
@@ -276,16 +295,20 @@ void build(engine::Engine& e, int types) {
     }
   }
 
-  ui_button(canvas, manager.game_object(), "Reload_Current_Level", "RESTART", {0.5f, 0.0f}, {0, 70}, {380, 96},
-            hex("#e0633a"));
+  // In the heads-up row; upright in the second row, left of the mute control.
+  GameObject& restart = ui_button(canvas, manager.game_object(), "Reload_Current_Level", "RESTART", {0.5f, 0.0f}, {0, 70},
+                                  {340, 96}, hex("#e0633a"));
+  auto& restart_fit = restart.add<NarrowPlacement>();
+  restart_fit.narrow_below = kHudOneRowWidth + 360.0f;
+  restart_fit.narrow = NarrowPlacement::Place{{0.0f, 0.0f}, {194, 178}, {340, 96}};
 
   // First sight: a ghost finger on the first coin button, then over the
   // table; a glow under each target plate; each plate's share beside its name.
   GameObject& hint = e.create("CollectorHint");
   auto& hint_logic = hint.add<CollectorHint>();
   hint_logic.manager = manager;
-  GameObject& screen_finger = ui_image(canvas, "HintFingerUI", {0.0f, 0.5f},
-                                       {250, (0.0f - static_cast<float>(types - 1) * 0.5f) * 270.0f + 20.0f}, {110, 110},
+  // On the first card (its child, so it goes where the card goes).
+  GameObject& screen_finger = ui_image(buttons.front()->game_object(), "HintFingerUI", {0.5f, 0.5f}, {50, 20}, {110, 110},
                                        glm::vec4(1, 1, 1, 0.85f), 55);
   screen_finger.get<engine::Image>()->raycast_target = false;
   ui_image(screen_finger, "Ring", {0.5f, 0.5f}, {0, 0}, {150, 150}, glm::vec4(1, 1, 1, 0.35f), 75)

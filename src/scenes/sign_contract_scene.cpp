@@ -118,8 +118,7 @@ void build_sign_contract_scene(engine::Engine& e) {
   {
     // Upright, the whole counter shows between contracts (one going into the
     // tray, the bar filling) and the contract being signed fills the width.
-    auto& layout = view.add<UprightLayout>();
-    layout.camera = view.get<engine::Camera>();
+    auto& layout = kit::upright_layout(view);
     layout.box_min = {-2.0f, kCounterTop, -0.7f};
     layout.box_max = {1.9f, 2.0f, 1.4f};
     for (const engine::Ref<GameObject>& sheet : {manager.Contract1, manager.Contract2}) {

@@ -100,7 +100,19 @@ TEST_F(Atm, StartsOnThePinScreenWithEnterDarkAndTheStationPointingAtTheSigningAr
   EXPECT_EQ(atm->moneyUI->text, "0");
   EXPECT_EQ(atm->dayUI->text, "DAY 1");
   EXPECT_EQ(text_of("pinCode"), "PIN : ");
-  // Enter is dark and ignored, with a buzz; digits type already, with a click.
+  // No PIN yet: the keys are ignored, each with a soft click.
+  press("Enter_keyCap");
+  EXPECT_FALSE(atm->passedPinCode);
+  press("Key7");
+  EXPECT_NE(atm->arr_pinSlots[0]->text, "7");
+  EXPECT_EQ(atm->slotIndex, 0);
+  EXPECT_EQ(game.audio().headless()->cues(), (std::vector<engine::Cue>{engine::Cue::Key, engine::Cue::Key}));
+  EXPECT_EQ(atm->feedback->wrongs(), 0);
+}
+
+TEST_F(Atm, TheDarkEnterKeyBuzzesAndDigitsClickOnceThePinIsShown) {
+  start_machine();
+  game.audio().headless()->clear();
   press("Enter_keyCap");
   EXPECT_FALSE(atm->passedPinCode);
   press("Key7");
@@ -155,17 +167,16 @@ TEST_F(Atm, TheKeypadProtocol) {
   EXPECT_TRUE(enter().Interactable);
   EXPECT_TRUE(enter_bright()) << "within the frame";
 
-  // Bright: the first tap after the fourth digit, Enter included, is swallowed.
-  press("Enter_keyCap");
-  EXPECT_FALSE(atm->passedPinCode);
+  // Bright: a fifth digit is ignored and steps back; the one after overwrites the fourth slot.
+  press("Key" + std::string(1, wrong));
   EXPECT_EQ(atm->slotIndex, 3);
-  // A digit instead overwrites the fourth slot.
+  EXPECT_EQ(slots(), code);
   press("Key" + std::string(1, wrong));
   EXPECT_EQ(slots(), code.substr(0, 3) + wrong);
   EXPECT_TRUE(enter().Interactable) << "nothing on the PIN screen turns it dark again";
 
-  // Esc clears every slot, keeps Enter bright; Enter (after the swallowed tap) passes whatever the slots show.
-  press("Key1");  // swallowed: slotIndex was 4
+  // Esc right after the fourth digit clears every slot at once and keeps
+  // Enter bright; Enter then passes whatever the slots show.
   press("Esc");
   EXPECT_EQ(slots(), "____");
   EXPECT_EQ(atm->slotIndex, 0);
@@ -181,7 +192,58 @@ TEST_F(Atm, TheKeypadProtocol) {
   EXPECT_EQ(atm->Enter_keyCap->get<engine::Animator>()->current_state(), "Enter");
 }
 
+TEST_F(Atm, EnterRightAfterTheFourthDigitPassesAtOnce) {
+  start_machine();
+  type(pin());
+  ASSERT_TRUE(enter().Interactable);
+  press("Enter_keyCap");
+  EXPECT_TRUE(atm->passedPinCode) << "not swallowed by the slot limit";
+  EXPECT_EQ(count_lines(engine::LogLevel::Info, "Passed Correct Pin!"), 1);
+}
+
+TEST_F(Atm, TheKeysTakeNoTapsBeforeThePinIsShownNorWhileTheCheckIsSigned) {
+  // During the card's way in: nothing typed, however the keys are tapped.
+  tap(screen(object("BeginATM")));
+  frames(60 * 2);
+  ASSERT_TRUE(atm->arr_pinCode.empty());
+  type("1234");
+  press("Esc");
+  EXPECT_EQ(atm->slotIndex, 0);
+  EXPECT_EQ(slots(), "____");
+  frames(60 * 3);
+  ASSERT_EQ(atm->arr_pinCode.size(), 4u);
+
+  // While the signing area is open, a stroke that starts over a key or over
+  // ENTER types nothing, passes nothing again and keeps the ink.
+  type(pin());
+  press("Enter_keyCap");
+  frames(70);
+  ASSERT_TRUE(atm->drawer->active_self());
+  const std::string typed = slots();
+  const int index = atm->slotIndex;
+  for (const char* key : {"Key7", "Key8", "Key9", "Enter_keyCap", "Esc"}) press(key);
+  EXPECT_EQ(slots(), typed);
+  EXPECT_EQ(atm->slotIndex, index);
+  EXPECT_EQ(count_lines(engine::LogLevel::Info, "Passed Correct Pin!"), 1) << "the PIN is passed once";
+  EXPECT_TRUE(atm->check->get<engine::Animator>()->is_in_state("Draw"));
+}
+
+TEST_F(Atm, AStrayEnterWhileSigningLeavesTheAmountScreenWhole) {
+  pass_pin();
+  press("Enter_keyCap");  // a stray tap over the check
+  frames(70);
+  sign();
+  ASSERT_TRUE(Tollbrook::DriveThruDrawer::Instance->verifiedCheck);
+  frames(70);
+  ASSERT_TRUE(atm->Screen2->active_self());
+  type(amount());  // at once, as the screen opens
+  frames(90);      // past the moment a second set-up would clear the slots
+  EXPECT_EQ(amount_slots(), amount()) << "the amount screen was set up once";
+  EXPECT_TRUE(enter().Interactable);
+}
+
 TEST_F(Atm, KeysPlayTheirPressStates) {
+  start_machine();
   struct Case {
     const char* key;
     const char* state;
@@ -316,9 +378,7 @@ TEST_F(Atm, TheHintShowsTheFirstKeyThenEnterAndWrongSlotsTurnRed) {
   EXPECT_EQ(atm->arr_pinSlots[0]->color, hint.slot_colour);
   EXPECT_EQ(hint.target(), atm->Enter_keyCap.get()) << "Enter, until the PIN passes";
   press("Enter_keyCap");
-  EXPECT_EQ(hint.target(), atm->Enter_keyCap.get()) << "still: the first tap only stepped back";
-  press("Enter_keyCap");
-  EXPECT_EQ(hint.target(), nullptr);
+  EXPECT_EQ(hint.target(), nullptr) << "the first Enter passes the PIN";
 }
 
 }  // namespace

@@ -124,15 +124,18 @@ TEST_F(BankAccount, TheKeypadFollowsItsTapProtocol) {
     std::vector<Step> steps;
   } cases[] = {
       {"four right digits are not compared", {{"P", 4, "P", false, false}}},
-      {"a wrong code leaves Enter dark and ignored", {{"W", 5, "W", false, false}, {"E", 4, "W", false, false},
-                                                      {"E", 4, "W", false, false}}},
+      {"a wrong code leaves Enter dark and ignored", {{"W", 5, "W", false, false}, {"E", 5, "W", false, false},
+                                                      {"E", 5, "W", false, false}}},
       {"a zero is always wrong", {{"P0", 5, "P0", false, false}}},
       {"Esc clears and the right code follows", {{"12", 2, "12", false, false}, {"X", 0, "", false, false},
                                                   {"C", 5, "C", true, false}}},
-      {"after the fifth digit the next press only rests the pad", {{"C", 5, "C", true, false}, {"X", 4, "C", true, false},
-                                                                    {"7", 5, "C7", true, false}}},
-      {"once usable, Enter stays usable and the second press logs in",
-       {{"C", 5, "C", true, false}, {"E", 4, "C", true, false}, {"X", 0, "", true, false}, {"E", 0, "", true, true}}},
+      {"after the fifth digit a sixth only rests the pad, the one after types", {{"C", 5, "C", true, false},
+                                                                                {"7", 4, "C", true, false},
+                                                                                {"7", 5, "C7", true, false}}},
+      {"Esc right after the fifth digit clears at once", {{"C", 5, "C", true, false}, {"X", 0, "", true, false}}},
+      {"Enter right after the fifth digit logs in at once", {{"C", 5, "C", true, false}, {"E", 5, "C", true, true}}},
+      {"once usable, Enter stays usable and logs in whatever was typed since",
+       {{"C", 5, "C", true, false}, {"X", 0, "", true, false}, {"E", 0, "", true, true}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -175,9 +178,8 @@ TEST_F(BankAccount, TheNextKeyGlowsAndWrongDigitsTurnRed) {
 TEST_F(BankAccount, EnterOpensTheAccountAndBothCountsShareOneProgress) {
   reach_verification();
   type(manager->passcode_str);
-  press("Enter_keyCap");  // rests the pad
   press("Enter_keyCap");
-  EXPECT_EQ(count_lines(LogLevel::Info, "Level is Complete !"), 1);
+  EXPECT_EQ(count_lines(LogLevel::Info, "Level is Complete !"), 1) << "the first Enter after the code";
   EXPECT_TRUE(shown("spinner2"));
   press("Enter_keyCap");  // a further press changes nothing
   EXPECT_EQ(count_lines(LogLevel::Info, "Level is Complete !"), 1);

@@ -33,7 +33,7 @@ class BankRobberyPicture : public PhoneLevelPicture {
   // A point of the banner's pill away from its text.
   glm::vec2 banner_edge() {
     const engine::Rect r = engine::ui_screen_rect(*game.find("Banner"));
-    return {r.min.x + r.size().y * 0.6f, r.center().y};
+    return {r.min.x + r.size().y * 0.15f, r.center().y};  // left of the words, which may fill the width
   }
 
   RobberyLevel_Manager* manager = nullptr;

@@ -31,9 +31,9 @@ TEST_F(BankVerifyPicture, PapersShowOnTheDeskAndTheStampMarksThem) {
   frames(1);
   const glm::vec3 photo = level->PassportFace->transform().position();
   const glm::vec3 sheet = level->InvoiceBackground->transform().transform_point({0.45f, -0.05f, 0.0f});
+  game.find("StartCard")->set_active(false);  // the desk itself, not the card over it
   const glm::vec3 empty_photo = colour_at(picture("verify-start.png"), photo);
 
-  game.find("StartCard")->set_active(false);
   level->GamePlay(0);
   frames(150);
   const auto papers = picture("verify-papers.png");

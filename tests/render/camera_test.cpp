@@ -56,23 +56,34 @@ TEST(Camera, AnUprightScreenStillSeesWhatALandscapeOneSeesAcross) {
   EXPECT_FLOAT_EQ(upright.vertical_fov(390.0f / 844.0f), 50.0f);
 }
 
-// A camera tipped down at a table, framing a box on it, on screens of every shape.
-TEST(Camera, APlayAreaFitsInsideTheScreenLessItsBandsOnEveryShape) {
+// A camera tipped down at a table, framing a box on it, on screens of every
+// shape and pixel ratio, with and without a notch.
+TEST(Camera, APlayAreaFitsInsideTheSafeAreaLessItsBandsOnEveryShape) {
   const glm::vec3 lo{-4.0f, 1.0f, -1.5f}, hi{4.0f, 1.4f, 2.5f};
-  for (glm::ivec2 screen : {glm::ivec2(1920, 1080), glm::ivec2(844, 390), glm::ivec2(900, 700), glm::ivec2(800, 800),
-                            glm::ivec2(390, 844), glm::ivec2(2400, 600)}) {
-    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+  const struct {
+    glm::ivec2 screen;
+    float ratio;
+    glm::vec4 insets;
+  } cases[] = {{{1920, 1080}, 1, {}},        {{844, 390}, 1, {}},     {{2532, 1170}, 3, {141, 0, 141, 63}},
+               {{900, 700}, 1, {}},          {{800, 800}, 2, {}},     {{390, 844}, 1, {}},
+               {{1170, 2532}, 3, {0, 141, 0, 102}}, {{2400, 600}, 1, {}}};
+  for (const auto& c : cases) {
+    const glm::ivec2 screen = c.screen;
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y << " at " << c.ratio);
     engine::Engine e;
     e.set_screen_size(screen);
+    e.set_screen_traits({c.ratio, c.insets, false});
     engine::Camera& cam = make_camera(e, 16.0f / 9.0f);
     cam.transform().local_position = {0, 8.6f, -2.3f};
     cam.transform().set_local_euler({70, 0, 0});
-    cam.play_area = engine::Camera::PlayArea{lo, hi, {24, 140, 24, 24}, {1920, 1080}};
+    cam.play_area = engine::Camera::PlayArea{lo, hi, {11, 64, 11, 11}, glm::vec4{11, 115, 11, 11}};
 
     const glm::vec4 rect = cam.play_rect(screen);
-    const float scale = std::min(screen.x / 1920.0f, screen.y / 1080.0f);
-    EXPECT_NEAR(rect.y, 140.0f * scale, 1e-3f) << "the top band scales as the canvas does";
-    EXPECT_NEAR(rect.x + rect.z, screen.x - 24.0f * scale, 1e-3f);
+    const float top = screen.y > screen.x ? 115.0f : 64.0f;
+    EXPECT_NEAR(rect.y, c.insets.y + top * c.ratio, 1e-3f) << "the top band is CSS px below the safe area's top";
+    EXPECT_NEAR(rect.x, c.insets.x + 11.0f * c.ratio, 1e-3f);
+    EXPECT_NEAR(rect.x + rect.z, screen.x - c.insets.z - 11.0f * c.ratio, 1e-3f);
+    EXPECT_NEAR(rect.y + rect.w, screen.y - c.insets.w - 11.0f * c.ratio, 1e-3f);
 
     glm::vec2 seen_min(1e9f), seen_max(-1e9f);
     for (int i = 0; i < 8; ++i) {

@@ -65,10 +65,7 @@ bool BankAccount_GameManager::press_key(PressCap& key) {
   auto play = [key_animator](const char* state) {
     if (key_animator) key_animator->play(state);
   };
-  if (slotIndex >= kConsumeFromSlot) {
-    slotIndex = kCompareFromSlot;
-    return false;
-  }
+  if (key.digit_past_last_slot(slotIndex, kLastSlot)) return false;
   if (!key.Interactable) return false;
   if (key.Enter) {
     InsertEnterToATM();

@@ -30,7 +30,7 @@ class BankAccount_GameManager : public RewardingLevel {
   // The fixed values of the level.
   static constexpr int kCodeDigits = 5;
   static constexpr int kCompareFromSlot = 4;
-  static constexpr int kConsumeFromSlot = 5;
+  static constexpr int kLastSlot = 4;  // the cursor's limit: a digit past it types nothing
   static constexpr int kStartBalance = 129;
   static constexpr int kTransfer = 600;
   static constexpr const char* kPasswordDot = "\u25CF";

@@ -71,13 +71,20 @@ void ATM_GameManager::level_update() {
   if (checkingSignature) RuntimeVerifyCheck();
 }
 
+// The keys take taps while a screen asks for digits: the PIN once it is
+// shown and until it is passed (the signing area then lies over the keys),
+// and the amount once it is shown.
+bool ATM_GameManager::keys_live() const {
+  if (shown(Screen1)) return !arr_pinCode.empty() && !passedPinCode;
+  return shown(Screen2) && !arr_pinCode2.empty();
+}
+
 bool ATM_GameManager::KeypadTap() {
   const auto hit = engine::pointer_raycast(engine(), hitLayers);
   PressCap* key = hit ? hit->game_object->get<PressCap>() : nullptr;
   if (!key) return true;
-  if (slotIndex > kLastPinSlot) {
-    slotIndex = kLastPinSlot;
-    engine().audio().play(engine::Cue::Key, 0.5f);
+  if (!keys_live() || key->digit_past_last_slot(slotIndex, kLastPinSlot)) {
+    engine().audio().play(engine::Cue::Key, 0.5f);  // ignored: a soft click, nothing typed
     return false;
   }
   if (!key->Interactable) {

@@ -4,8 +4,10 @@
 // amount pays out and ends the level.
 //
 // The keypad protocol: a tap is a ray against the keys' layers; once four
-// digits have been typed the next tap (on any key) only moves the cursor back
-// to the fourth slot, so the PIN is confirmed by tapping Enter twice.
+// digits have been typed the next digit only moves the cursor back to the
+// fourth slot, while Enter and Esc act at once. The keys take taps only while
+// a screen asks for digits: not during the card's way in, nor while the
+// check is out to be signed.
 #pragma once
 
 #include <vector>
@@ -60,6 +62,7 @@ class ATM_GameManager : public RewardingLevel {
  private:
   // One press on the keypad; false when the tap ends the frame's work.
   bool KeypadTap();
+  bool keys_live() const;
   engine::Task InsertingCard();
   void OperateTheATM() { GeneratePinCode(); }
   void GeneratePinCode();

@@ -23,6 +23,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
+#include "platform/core/screen_traits.h"
 #include "platform/core/service.h"
 #include "platform/core/task.h"
 #include "platform/input/keyboard.h"
@@ -101,6 +102,9 @@ class Engine {
   void set_display(std::unique_ptr<Display> display);
   glm::ivec2 screen_size() const { return screen_size_; }
   void set_screen_size(glm::ivec2 size) { screen_size_ = size; }
+  // Pixel ratio, safe area and motion preference (platform/core/screen_traits.h).
+  const ScreenTraits& screen_traits() const { return screen_traits_; }
+  void set_screen_traits(const ScreenTraits& traits) { screen_traits_ = traits; }
 
   // --- scenes ---
   void set_build_list(std::vector<SceneDef> scenes);
@@ -190,6 +194,7 @@ class Engine {
   Audio audio_;
   std::unique_ptr<Display> display_ = std::make_unique<Display>();
   glm::ivec2 screen_size_;
+  ScreenTraits screen_traits_;
 
   std::vector<SceneDef> build_list_;
   std::vector<SceneDef> extras_;

@@ -34,11 +34,13 @@ std::vector<Camera*> Camera::all(const Engine& engine) {
 
 glm::vec4 Camera::play_rect(glm::ivec2 screen) const {
   const glm::vec2 size(screen);
-  if (!play_area || play_area->reference.x <= 0.0f || play_area->reference.y <= 0.0f) return {0.0f, 0.0f, size};
-  const float scale = std::min(size.x / play_area->reference.x, size.y / play_area->reference.y);
-  const glm::vec4 m = play_area->margins * scale;
-  const glm::vec2 at(m.x, m.y);
-  const glm::vec2 extent = glm::max(size - glm::vec2(m.x + m.z, m.y + m.w), glm::vec2(1.0f));
+  if (!play_area) return {0.0f, 0.0f, size};
+  const ScreenTraits& traits = engine().screen_traits();
+  const glm::vec4 safe = safe_rect(screen, traits);
+  const glm::vec4 bands = play_area->tall_margins && screen.y > screen.x ? *play_area->tall_margins : play_area->margins;
+  const glm::vec4 m = bands * std::max(traits.pixel_ratio, 0.01f);
+  const glm::vec2 at = glm::vec2(safe.x, safe.y) + glm::vec2(m.x, m.y);
+  const glm::vec2 extent = glm::max(glm::vec2(safe.z, safe.w) - glm::vec2(m.z, m.w) - at, glm::vec2(1.0f));
   return {at, extent};
 }
 

@@ -40,11 +40,13 @@ class Camera : public Component {
   struct PlayArea {
     glm::vec3 min{0.0f};
     glm::vec3 max{0.0f};
-    // Left, top, right, bottom, in units of a `reference` screen; they grow
-    // and shrink with the screen as the screen canvas does (the smaller of
-    // width and height ratios), so they match the heads-up display's size.
+    // Left, top, right, bottom, in CSS pixels in from the edges of the
+    // screen's safe area (the heads-up display's bands, which keep their size
+    // under the finger on every screen).
     glm::vec4 margins{0.0f};
-    glm::vec2 reference{1920.0f, 1080.0f};
+    // The same on a screen taller than wide, where the heads-up display may
+    // take more rows; unset: margins.
+    std::optional<glm::vec4> tall_margins;
   };
   std::optional<PlayArea> play_area;
 
@@ -58,7 +60,8 @@ class Camera : public Component {
   // place that frames the play area.
   glm::vec3 eye(glm::ivec2 screen) const;
   // The screen rect (pixels from the top left: x, y of the top-left corner,
-  // then width, height) the play area is fitted into.
+  // then width, height) the play area is fitted into: the safe area less
+  // the bands, at the engine's pixel ratio.
   glm::vec4 play_rect(glm::ivec2 screen) const;
 
   glm::mat4 view(glm::ivec2 screen) const;

@@ -148,6 +148,13 @@ int run_window(Engine& engine, const WindowOptions& options, const std::function
     if (!screenshot) SDL_GL_GetDrawableSize(window, &drawable.x, &drawable.y);
     engine.set_screen_size(drawable);
     router.set_scale(screenshot ? glm::vec2(1.0f) : window_to_screen(window, engine));
+    // Drawable pixels per window point is the pixel ratio; SDL 2 knows no
+    // safe area, so there is none.
+    if (!screenshot) {
+      ScreenTraits traits = engine.screen_traits();
+      traits.pixel_ratio = window_to_screen(window, engine).y;
+      engine.set_screen_traits(traits);
+    }
     while (running && SDL_PollEvent(&event)) {
       const bool pointer_event = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
                                  event.type == SDL_MOUSEMOTION || event.type == SDL_FINGERDOWN ||

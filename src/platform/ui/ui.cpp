@@ -11,7 +11,13 @@
 
 namespace engine {
 
-float CanvasScaler::scale_factor(glm::ivec2 screen) const {
+float CanvasScaler::scale_factor(glm::ivec2 screen, float pixel_ratio) const {
+  if (mode == Mode::ConstantPhysicalSize) {
+    float scale = css_px_per_unit * std::max(pixel_ratio, 0.01f);
+    if (min_canvas.x > 0.0f && screen.x > 0) scale = std::min(scale, static_cast<float>(screen.x) / min_canvas.x);
+    if (min_canvas.y > 0.0f && screen.y > 0) scale = std::min(scale, static_cast<float>(screen.y) / min_canvas.y);
+    return std::max(scale, 1e-4f);
+  }
   if (reference_resolution.x <= 0 || reference_resolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
   if (mode == Mode::Expand) {
     return std::min(static_cast<float>(screen.x) / reference_resolution.x,
@@ -23,7 +29,9 @@ float CanvasScaler::scale_factor(glm::ivec2 screen) const {
 }
 
 float Canvas::scale_factor() const {
-  if (auto* scaler = game_object().get<CanvasScaler>()) return scaler->scale_factor(engine().screen_size());
+  if (auto* scaler = game_object().get<CanvasScaler>()) {
+    return scaler->scale_factor(engine().screen_size(), engine().screen_traits().pixel_ratio);
+  }
   return 1.0f;
 }
 
@@ -34,6 +42,13 @@ void Canvas::on_disable() {
 }
 
 glm::vec2 Canvas::size() const { return glm::vec2(engine().screen_size()) / scale_factor(); }
+
+Rect Canvas::area() const {
+  if (!inside_safe_area) return {{0.0f, 0.0f}, size()};
+  const glm::vec4 safe = safe_rect(engine().screen_size(), engine().screen_traits());
+  const float scale = scale_factor();
+  return {glm::vec2(safe.x, safe.y) / scale, glm::vec2(safe.z, safe.w) / scale};
+}
 
 Rect RectTransform::rect_in(const Rect& parent) const {
   const glm::vec2 ps = parent.size();
@@ -63,7 +78,7 @@ Rect ui_screen_rect(const GameObject& object) {
     if (auto* r = o.get<RectTransform>()) chain.push_back(r);
   }
   const float scale = canvas ? canvas->scale_factor() : 1.0f;
-  Rect rect{{0, 0}, canvas ? canvas->size() : glm::vec2(object.engine().screen_size())};
+  Rect rect = canvas ? canvas->area() : Rect{{0, 0}, glm::vec2(object.engine().screen_size())};
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) rect = (*it)->rect_in(rect);
   return {rect.min * scale, rect.max * scale};
 }

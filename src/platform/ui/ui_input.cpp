@@ -46,7 +46,7 @@ std::vector<UiDrawItem> ui_draw_list(Engine& engine) {
     return a->game_object().scene_order() < b->game_object().scene_order();
   });
   std::vector<UiDrawItem> out;
-  for (const Canvas* c : canvases) collect(c->game_object(), *c, c->scale_factor(), {{0.0f, 0.0f}, c->size()}, out);
+  for (const Canvas* c : canvases) collect(c->game_object(), *c, c->scale_factor(), c->area(), out);
   return out;
 }
 

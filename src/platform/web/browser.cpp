@@ -20,6 +20,7 @@ extern "C" {
 void bankday_web_listen_pointer(const char* selector);
 void bankday_web_show_message(const char* text);
 void bankday_web_first_frame();
+void bankday_web_screen_traits(float* out);
 void bankday_web_canvas_contain(const char* selector);
 }
 
@@ -58,6 +59,15 @@ void frame() {
   if (loop.mode == BrowserMode::Play) {
     loop.engine.set_screen_size(loop.canvas.fit());
     loop.router.set_scale(loop.canvas.scale());
+    // The page's pixel ratio, its safe area in device pixels, reduced motion.
+    float page[5] = {0, 0, 0, 0, 0};
+    bankday_web_screen_traits(page);
+    const glm::vec2 ratio = loop.canvas.scale();
+    engine::ScreenTraits traits;
+    traits.pixel_ratio = ratio.y > 0.0f ? ratio.y : 1.0f;
+    traits.safe_insets = glm::vec4(page[0] * ratio.x, page[1] * ratio.y, page[2] * ratio.x, page[3] * ratio.y);
+    traits.reduced_motion = page[4] != 0.0f;
+    loop.engine.set_screen_traits(traits);
   }
   loop.tick(loop.clock.tick(emscripten_get_now() / 1000.0));
   // Watching, the step may have changed the game's screen.

@@ -254,4 +254,24 @@ mergeInto(LibraryManager.library, {
   bankday_web_first_frame: function() {
     if (Module['onFirstFrame']) Module['onFirstFrame']();
   },
+
+  // The safe area's insets in CSS pixels (left, top, right, bottom: what
+  // env(safe-area-inset-*) gives under viewport-fit=cover) and whether the
+  // player asks for reduced motion, written as five floats at out. A probe
+  // element padded by the insets reads them, as CSS resolves them to pixels.
+  bankday_web_screen_traits: function(out) {
+    var probe = document.getElementById('bankday-safe-area');
+    if (!probe) {
+      probe = document.createElement('div');
+      probe.id = 'bankday-safe-area';
+      probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+          'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+      document.body.appendChild(probe);
+    }
+    var style = getComputedStyle(probe);
+    var values = [style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom];
+    for (var i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = parseFloat(values[i]) || 0;
+    var reduce = window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches;
+    HEAPF32[(out >> 2) + 4] = reduce ? 1 : 0;
+  },
 });
