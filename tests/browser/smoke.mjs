@@ -236,6 +236,29 @@ describe('game', () => {
     });
   });
 
+  test('an idle screen draws nothing, and a finger on it is drawn the next frame', async () => {
+    await withGame({}, async (game) => {
+      await waitForFirstFrame(game.page);
+      await game.waitForLine(BOOT_LINE);
+      const frames = () => game.page.evaluate(() => window.bankday.frames());
+      // Scene 1 waits for its start control: nothing on it moves.
+      await game.page.waitForFunction(() => window.bankday.frames().rested > 30, null, { timeout: 15000 });
+      const still = await frames();
+      await waitFrames(game, 30);
+      assert.equal((await frames()).drawn, still.drawn, 'no frame drawn while nothing moves');
+      await game.touch('touchStart', [{ x: 30, y: 300, id: 1 }]);
+      await game.nextFrame();
+      const touched = await frames();
+      assert.ok(touched.drawn > still.drawn, 'the frame after the finger landed is drawn');
+      await game.touch('touchEnd', []);
+      await waitFrames(game, 10);
+      const after = await frames();
+      await waitFrames(game, 30);
+      assert.equal((await frames()).drawn, after.drawn, 'at rest again once the finger lifted');
+      assert.deepEqual(game.errors, []);
+    });
+  });
+
   test('a mouse click counts as one tap too, and leaves the page as it is', async () => {
     await withGame({}, async (game) => {
       await waitForFirstFrame(game.page);

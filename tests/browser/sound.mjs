@@ -1,6 +1,6 @@
-// Sound in a real browser: the cues are synthesised and handed to the page at
-// start, Web Audio starts on the first touch (browsers allow it only then),
-// controls are heard, and the mute control silences the game; mute lives
+// Sound in a real browser: the cues are synthesised and handed to the page
+// after the first frame, Web Audio starts on the first touch (browsers allow
+// it only then), controls are heard, and the mute control silences the game; mute lives
 // under its own localStorage keys, which a launch's wipe of progress leaves
 // alone, so a reload remembers it.
 // Run: node tests/browser/sound.mjs build/web/site
@@ -31,6 +31,8 @@ const audioState = (game) => game.page.evaluate(() => {
 test('the cues wait in the page and Web Audio starts on the first touch', async () => {
   await withGame({}, async (game) => {
     await waitForFirstFrame(game.page);
+    // Made one a frame once the first frame is on screen.
+    await game.page.waitForFunction((n) => Module.bankdayAudio.sounds.filter(Boolean).length === n, CUES.length);
     const first = await audioState(game);
     assert.deepEqual(first.sounds.map((s) => s.name), CUES);
     for (const s of first.sounds) assert.ok(s.seconds > 0.01 && s.seconds < 2.5, `${s.name}: ${s.seconds} s`);
