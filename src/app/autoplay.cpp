@@ -1,7 +1,12 @@
 #include "app/autoplay.h"
 
+#include <algorithm>
+
 #include "app/level_table.h"
+#include "app/screen_point.h"
+#include "frame/reward.h"
 #include "platform/base/log.h"
+#include "platform/core/engine.h"
 
 namespace bankday {
 
@@ -16,9 +21,53 @@ void Autoplay::fail(const std::string& message) {
   bot_ = BotTask();
 }
 
+namespace {
+// The day a level reads: 0 (never started) is day 1.
+int day_of(const engine::Store& store) { return std::max(1, store.get_int("day")); }
+}  // namespace
+
 void Autoplay::finish() {
   finished_ = true;
+  const int money = engine_.store().get_int("money");
+  const int day = day_of(engine_.store());
+  if (money_at_start_ >= 0 &&
+      (money - money_at_start_ != kLevelReward * paying_levels_ || day - day_at_start_ != paying_levels_)) {
+    fail("autoplay: the store ends at money " + std::to_string(money) + " and day " + std::to_string(day) + ", not " +
+         std::to_string(money_at_start_ + kLevelReward * paying_levels_) + " and " +
+         std::to_string(day_at_start_ + paying_levels_) + " after " + std::to_string(paying_levels_) +
+         " paying levels (last: " + previous_name_ + ")");
+    return;
+  }
   engine::Log::info("Autoplay: every level played (" + std::to_string(levels_played_) + ")");
+}
+
+bool Autoplay::check_reward(int money, int day) {
+  const int paid = money - money_at_level_start_, days = day - day_at_level_start_;
+  if ((paid == 0 && days == 0) || (paid == kLevelReward && days == 1)) {
+    paying_levels_ += paid == kLevelReward ? 1 : 0;
+    return true;
+  }
+  fail("autoplay: scene " + std::to_string(previous_index_) + " '" + previous_name_ + "' stored money +" +
+       std::to_string(paid) + " and day +" + std::to_string(days) + "; a level pays +" + std::to_string(kLevelReward) +
+       " and one day, or nothing");
+  return false;
+}
+
+// What the screen shows, for a stuck run's message: the texts in view.
+std::string Autoplay::level_state() const {
+  std::string out;
+  int shown = 0;
+  for (engine::GameObject* o : engine_.objects()) {
+    if (!o->active_in_hierarchy()) continue;
+    const auto text = shown_text(*o);
+    if (!text || text->empty() || !screen_point(*o)) continue;
+    if (shown++ == 12) {
+      out += ", ...";
+      break;
+    }
+    out += (out.empty() ? "" : ", ") + o->name + " \"" + *text + "\"";
+  }
+  return out.empty() ? "no text on the screen" : "showing " + out;
 }
 
 // The level stopped at its final state and will load nothing: after the last
@@ -55,12 +104,19 @@ bool Autoplay::tick() {
   if (finished_) return false;
   if (engine_.scenes_loaded() != seen_loads_) {
     const int index = engine_.active_scene_index();
+    const int money = engine_.store().get_int("money");
+    const int day = day_of(engine_.store());
+    if (money_at_start_ < 0) {
+      money_at_start_ = money;
+      day_at_start_ = day;
+    } else if (previous_index_ >= 1 && !check_reward(money, day)) {
+      return false;
+    }
     // Played through the list once: the last level has handed over to scene 1.
     if (seen_loads_ >= 0 && index == 1 && previous_index_ == engine_.scene_count() - 1) {
       finish();
       return false;
     }
-    const int money = engine_.store().get_int("money");
     if (previous_index_ >= 1 && !previous_stopped_ && money <= money_at_level_start_) {
       engine::Log::info("Autoplay: scene " + std::to_string(previous_index_) + " '" + previous_name_ + "' paid nothing");
     }
@@ -69,6 +125,7 @@ bool Autoplay::tick() {
     previous_name_ = engine_.active_scene_name();
     previous_stopped_ = false;
     money_at_level_start_ = money;
+    day_at_level_start_ = day;
     if (index >= 1) ++levels_played_;
     start_bot();
     if (finished_) return false;
@@ -84,15 +141,15 @@ bool Autoplay::tick() {
       h.resume();
       if (h.done()) bot_done_at_ = engine_.time();
     } else if (engine_.time() > p.deadline) {
-      fail("autoplay stuck in " + level + ": waited " + std::to_string(static_cast<int>(context_.step_limit())) +
-           " s of game time for " + p.step);
+      fail("autoplay stuck in " + level + ": no progress for " + std::to_string(static_cast<int>(context_.step_limit())) +
+           " s of game time, waiting for " + p.step + "; " + level_state());
       return false;
     }
   } else if (context_.level_stopped()) {
     move_past_stopped_level();
     return !finished_;
   } else if (engine_.time() > bot_done_at_ + context_.step_limit()) {
-    fail("autoplay stuck in " + level + ": the bot finished but the next scene never loaded");
+    fail("autoplay stuck in " + level + ": the bot finished but the next scene never loaded; " + level_state());
     return false;
   }
   return true;

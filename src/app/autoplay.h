@@ -5,8 +5,12 @@
 // state shows) counts as played; autoplay then loads the next scene itself.
 // A level that moves on without paying anything says so in the log, so a
 // reader of the log can tell the levels that pay from those that do not.
-// A bot whose step does not happen within the time limit stops the run with a
-// message naming the level and the step.
+// Stuck: a bot whose step does not happen within the time limit (30 s of
+// game time: no level progressed) stops the run with a message naming the
+// level, the step and what the screen shows. Paid: every level must pay the
+// reward or nothing (+30 money and one day, or neither), and the run ends
+// with money 30 x paying levels and day 1 + paying levels above where it
+// began; anything else fails the run naming the level.
 #pragma once
 
 #include <memory>
@@ -18,7 +22,9 @@ namespace bankday {
 
 class Autoplay {
  public:
-  explicit Autoplay(engine::Engine& engine, double step_limit_seconds = 90.0);
+  static constexpr double kStuckSeconds = 30.0;
+
+  explicit Autoplay(engine::Engine& engine, double step_limit_seconds = kStuckSeconds);
   ~Autoplay();
 
   // Call once per frame, before engine.step(). Returns false once finished.
@@ -33,6 +39,9 @@ class Autoplay {
   void fail(const std::string& message);
   void finish();
   void move_past_stopped_level();
+  // What the previous level stored, checked as it hands over; false once failed.
+  bool check_reward(int money, int day);
+  std::string level_state() const;
 
   engine::Engine& engine_;
   BotContext context_;
@@ -43,6 +52,10 @@ class Autoplay {
   std::string previous_name_;
   bool previous_stopped_ = false;  // autoplay itself loaded the scene after it
   int money_at_level_start_ = 0;
+  int day_at_level_start_ = 1;
+  int money_at_start_ = -1;  // the store when the run began
+  int day_at_start_ = 1;
+  int paying_levels_ = 0;
   double bot_done_at_ = 0.0;
   bool finished_ = false;
   std::string failure_;

@@ -8,10 +8,9 @@
 
 namespace Tollbrook {
 
-engine::Ref<DriveThruDrawer> DriveThruDrawer::Instance;
 
 void DriveThruDrawer::awake() {
-  Instance = this;
+  engine::set_instance(engine(), this);
   NewRound();
 }
 
@@ -50,7 +49,7 @@ void DriveThruDrawer::Check() {
     if (engine::GameObject* who = cashier.get()) {
       if (auto* animator = who->get<engine::Animator>()) animator->set_trigger("HideCheck");
     }
-    if (CashierController* station = CashierController::Instance.get()) {
+    if (CashierController* station = CashierController::Instance(engine()).get()) {
       if (engine::GameObject* area = station->check.get()) area->set_active(false);
     }
     verifiedCheck = true;

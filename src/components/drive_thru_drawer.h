@@ -14,6 +14,7 @@
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/game_object.h"
+#include "platform/core/instance_slot.h"
 #include "platform/core/ref.h"
 #include "platform/draw/drawing_canvas.h"
 #include "platform/render/mesh_renderer.h"
@@ -22,7 +23,8 @@ namespace Tollbrook {
 
 class DriveThruDrawer : public engine::Component, public SignaturePen {
  public:
-  static engine::Ref<DriveThruDrawer> Instance;
+  // This engine's DriveThruDrawer, registered in awake.
+  static engine::Ref<DriveThruDrawer> Instance(const engine::Engine& game) { return engine::instance_of<DriveThruDrawer>(game); }
   static constexpr int kLowestAmount = 100;
   static constexpr int kHighestAmount = 999;
 

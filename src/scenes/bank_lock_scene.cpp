@@ -26,7 +26,10 @@ constexpr float kDoorFront = -0.17f;  // the door's face, towards the camera
 constexpr float kLockY = 1.45f;       // height of the wheels' axles
 constexpr float kWheelRadius = 0.3f;
 constexpr float kWheelSpacing = 0.44f;
-constexpr float kDigitStep = 36.0f;  // degrees of one digit on a wheel
+// Degrees of one digit on a wheel: the ten digits take ten of twelve places
+// round the rim, and the two left between 9 and 0 hold the wheel's stop, so
+// a wheel plainly does not turn round from 9 to 0.
+constexpr float kDigitStep = 30.0f;
 const glm::vec3 kCameraFar{0.0f, 1.75f, -7.6f};
 const glm::vec3 kCameraNear{0.0f, 1.6f, -2.3f};
 
@@ -53,8 +56,9 @@ GameObject& arrow(engine::Engine& e, std::string name, glm::vec3 at, bool up) {
   return root;
 }
 
-// A digit wheel: a drum with the digits 0 to 9 round its rim. Digit k sits k
-// steps below the front, so each step up rolls the next digit into view.
+// A digit wheel: a drum with the digits 0 to 9 round its rim and its stop
+// between 9 and 0. Digit k sits k steps below the front, so each step up
+// rolls the next digit into view.
 GameObject& wheel(engine::Engine& e, int i, GearNumber*& number) {
   GameObject& mount = e.create("gearDigits[" + std::to_string(i) + "]");
   mount.transform().local_position = wheel_position(i);
@@ -71,6 +75,11 @@ GameObject& wheel(engine::Engine& e, int i, GearNumber*& number) {
     label3d(e, "Digit" + std::to_string(k), std::to_string(k), {0, r * engine::same_sin(a), -r * engine::same_cos(a)},
             {step, 0, 0}, 0.22f, palette::ink, &drum);
   }
+  // The stop: a red block filling the two places past 9 (above 0 at the front).
+  const float stop = glm::radians(1.5f * kDigitStep);
+  GameObject& block = primitive(e, "Stop", Mesh::Box, {0, kWheelRadius * engine::same_sin(stop), -kWheelRadius * engine::same_cos(stop)},
+                                {0.17f, 0.2f, 0.04f}, hex("#c0392b"), &drum);
+  block.transform().set_local_euler({1.5f * kDigitStep, 0, 0});
   // A window round the front digit: bars above and below it.
   for (float y : {-0.135f, 0.135f}) {
     primitive(e, "Window", Mesh::Box, {0, y, -kWheelRadius - 0.02f}, {0.22f, 0.025f, 0.02f}, hex("#c0392b"), &mount);
@@ -220,6 +229,12 @@ void build_bank_lock_scene(engine::Engine& e) {
       input.Rotate_Up = {kDigitStep, 0, 0};
       input.Rotate_Down = {-kDigitStep, 0, 0};
     }
+    // Lit behind the wheel the arrow keys turn.
+    GameObject& mark = primitive(e, "chosenMarks[" + std::to_string(i) + "]", Mesh::Box, {0, 0, 0.12f},
+                                 {kWheelRadius * 1.3f, kWheelRadius * 2.9f, 0.02f}, kBrass, &mount);
+    mark.get<engine::MeshRenderer>()->material = engine::Material::unlit(hex("#ffd54a"));
+    mark.set_active(false);
+    manager.chosenMarks.push_back(mark);
     GameObject& lamp = primitive(e, "Lamp[" + std::to_string(i) + "]", Mesh::Sphere, at + glm::vec3(0, 0.67f, 0.07f),
                                  glm::vec3(0.09f), hex("#40464d"));
     lamp.transform().set_parent(&hinge.transform(), true);

@@ -245,7 +245,8 @@ void build_drive_thru_scene(engine::Engine& e) {
   GameObject& card = ui_image(panel, "failed", {0.5f, 0.5f}, {0, 0}, {900, 560}, palette::paper, 56);
   ui_text(card, "Title", "TOO MUCH!", {0.5f, 0.0f}, {0, 100}, {860, 110}, type::title, hex("#c0392b")).bold = true;
   ui_text(card, "Line", "You paid more than the check", {0.5f, 0.5f}, {0, -20}, {840, 90}, type::body, palette::ink);
-  ui_button(card, manager_object, "Restart_Level", "TRY AGAIN", {0.5f, 1.0f}, {0, -100}, {560, 130}, hex("#c0392b"));
+  confirm_key(ui_button(card, manager_object, "Restart_Level", "TRY AGAIN", {0.5f, 1.0f}, {0, -100}, {560, 130},
+                        hex("#c0392b")));
   card.set_active(false);
   panel.set_active(false);
   manager.uiContent = panel;

@@ -146,12 +146,13 @@ engine::GameObject& one_shot(engine::Engine& e, std::string name, glm::vec3 at, 
 }
 
 // A white pill with soft edges, the tag under a floating label.
-std::string tag_sprite() {
+std::string tag_sprite(engine::Engine& e) {
   const std::string path = "kit/FloatingTag";
-  if (engine::Sprites::contains(path)) return path;
+  engine::Sprites& sprites = engine::Sprites::of(e);
+  if (sprites.contains(path)) return path;
   engine::Image8 art(160, 64, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
   engine::fill_rounded_rect(art, {2, 2}, {158, 62}, 30, palette::paper);
-  engine::Sprites::add(path, std::move(art));
+  sprites.add(path, std::move(art));
   return path;
 }
 
@@ -170,7 +171,7 @@ engine::GameObject& floating_label(engine::Engine& e, glm::vec3 at, const std::s
   const float width = kHeight * (0.62f * static_cast<float>(text.size()) + 0.9f);
   engine::GameObject& tag = primitive(e, "Tag", engine::Mesh::Quad, {0, 0, 0.02f}, {width, kHeight * 1.15f, 1.0f}, palette::paper, &root);
   auto material = engine::Material::unlit(glm::vec4(glm::vec3(palette::paper), 0.92f));
-  material->set_texture("_MainTex", tag_sprite());
+  material->set_texture("_MainTex", tag_sprite(e));
   tag.get<engine::MeshRenderer>()->material = material;
   label3d(e, "Label", text, {0, 0, 0}, kHeight, palette::go_text, &root);
   root.add<FloatAway>().from = at;

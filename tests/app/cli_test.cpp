@@ -98,6 +98,11 @@ TEST(Cli, HelpAndABadSceneListEveryScene) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(bad_name.status, 2);
   EXPECT_EQ(bad_index.status, 2);
+  // The list's own bounds: one past the last index is refused, the last is played.
+  const std::string count = std::to_string(bankday::build_list_table().size());
+  const std::string last = std::to_string(bankday::build_list_table().size() - 1);
+  EXPECT_EQ(run("BANKDAY_STORE=" + temp_store() + " " + bin + "--headless --scene " + count + " --frames 1").status, 2);
+  EXPECT_EQ(run("BANKDAY_STORE=" + temp_store() + " " + bin + "--headless --scene " + last + " --frames 1").status, 0);
   EXPECT_NE(bad_name.output.find("'NoSuchScene' is not a scene"), std::string::npos) << bad_name.output;
   ASSERT_GE(every_scene_name().size(), 2u);
   for (const std::string& name : every_scene_name()) {

@@ -89,6 +89,19 @@ TEST_F(DriverTest, BadCommandsAnswerWithAnErrorAndTheDriverGoesOn) {
   EXPECT_EQ(send(R"({"op":"scene"})")["ok"], true);
 }
 
+// Each limit itself is accepted, one past it is not.
+TEST_F(DriverTest, TheLimitsAreAcceptedAndOnePastThemIsNot) {
+  const std::string count = std::to_string(game.scene_count());
+  const std::string last = std::to_string(game.scene_count() - 1);
+  const json past = send(R"({"op":"load","index":)" + count + "}");
+  EXPECT_EQ(past["ok"], false);
+  EXPECT_NE(past["error"].get<std::string>().find(count), std::string::npos) << past["error"];
+  EXPECT_EQ(send(R"({"op":"load","index":)" + last + "}")["ok"], true) << "the last scene of the list";
+  EXPECT_EQ(send(R"({"op":"scene"})")["index"], game.scene_count() - 1);
+  const json second = send(R"({"op":"step","dt":1})");
+  EXPECT_EQ(second["ok"], true) << "a step of exactly 1 s, the documented limit: " << second;
+}
+
 // What a hostile or broken client sends: huge lines, deep nesting, huge
 // names. Each gets a short error, and the driver answers the next line.
 TEST_F(DriverTest, OversizedInputIsRefusedWithAShortError) {

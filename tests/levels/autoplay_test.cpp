@@ -9,6 +9,8 @@
 #include "app/level_table.h"
 #include "frame/reward.h"
 #include "frame/rewarding_level.h"
+#include "app/game_setup.h"
+#include "levels/cash/money_sorting.h"
 #include "scenes/boot_scene.h"
 #include "scenes/money_sorting_scene.h"
 #include "scenes/sms_hack_scene.h"
@@ -59,11 +61,66 @@ TEST_F(Autoplay, PlaysEveryLevelInOrderAndEndsAfterTheLastWithEveryReward) {
   EXPECT_EQ(count_lines(engine::LogLevel::Info, "Autoplay: scene 1 'MoneySorting' paid nothing"), 0);
 }
 
+engine::SceneDef def(std::string_view name) {
+  const bankday::SceneEntry* entry = bankday::scene_entry(name);
+  return engine::SceneDef{std::string(name), entry->build};
+}
+
+TEST_F(Autoplay, AWrongRewardFailsTheRunNamingTheLevel) {
+  // What a faulty reward could store in place of +30 money and one day.
+  const struct {
+    int money, day;
+  } faults[] = {{40, 2}, {30, 1}, {30, 3}, {0, 2}};
+  for (const auto& fault : faults) {
+    SCOPED_TRACE("money " + std::to_string(fault.money) + ", day " + std::to_string(fault.day));
+    engine::Engine run;
+    bankday::setup_game(run);
+    run.set_build_list({def(scenes::kBootScene), def(scenes::kMoneySortingScene), def(scenes::kSmsHackScene)});
+    run.load_scene_now(0);
+    bankday::Autoplay bot(run);
+    bool faulted = false;
+    for (int frame = 0; bot.tick() && frame < 60 * 600; ++frame) {
+      run.step(kDt);
+      if (!faulted && run.active_scene_name() == scenes::kMoneySortingScene && run.store().get_int("money") == 30) {
+        run.store().set_int("money", fault.money);
+        run.store().set_int("day", fault.day);
+        faulted = true;
+      }
+    }
+    ASSERT_TRUE(faulted);
+    EXPECT_TRUE(bot.finished());
+    EXPECT_FALSE(bot.succeeded());
+    EXPECT_NE(bot.failure().find("'MoneySorting'"), std::string::npos) << bot.failure();
+  }
+}
+
+TEST_F(Autoplay, ALevelThatStopsProgressingFailsAfter30SecondsNamingItAndItsState) {
+  game.set_build_list({def(scenes::kBootScene), def(scenes::kMoneySortingScene)});
+  game.load_scene_now(0);
+  bankday::Autoplay bot(game);
+  double stalled_at = -1.0;
+  for (int frame = 0; bot.tick() && frame < 60 * 300; ++frame) {
+    game.step(kDt);
+    // The level stops moving on: the notes are taken off the table the moment they are laid out.
+    if (game.active_scene_name() != scenes::kMoneySortingScene) continue;
+    for (SortItem* item : game.find_all<SortItem>()) {
+      if (item->game_object().get<SortingSpot>()) continue;
+      if (stalled_at < 0.0) stalled_at = game.time();
+      game.destroy(item->game_object());
+    }
+  }
+  ASSERT_GE(stalled_at, 0.0);
+  ASSERT_TRUE(bot.finished());
+  EXPECT_FALSE(bot.succeeded());
+  const std::string& why = bot.failure();
+  EXPECT_NE(why.find("'MoneySorting'"), std::string::npos) << why;
+  EXPECT_NE(why.find("30 s"), std::string::npos) << why;
+  EXPECT_NE(why.find("DROPS LEFT: 9"), std::string::npos) << "what the screen shows: " << why;
+  EXPECT_LT(game.time() - stalled_at, bankday::Autoplay::kStuckSeconds + 2.0);
+  EXPECT_GT(game.time() - stalled_at, bankday::Autoplay::kStuckSeconds - 2.0);
+}
+
 TEST_F(Autoplay, ThePatternLevelPaysAndMovesOnLikeTheOthers) {
-  auto def = [](std::string_view name) {
-    const bankday::SceneEntry* entry = bankday::scene_entry(name);
-    return engine::SceneDef{std::string(name), entry->build};
-  };
   game.set_build_list({def(scenes::kBootScene), def(scenes::kSmsHackScene), def(scenes::kMoneySortingScene)});
   game.load_scene_now(0);
   bankday::Autoplay bot(game);

@@ -159,6 +159,31 @@ TEST_F(BankAccount, TheKeypadFollowsItsTapProtocol) {
   }
 }
 
+TEST_F(BankAccount, EveryKeyIsHeardAndAWrongDigitBuzzes) {
+  reach_verification();
+  const std::string code = manager->passcode_str;
+  const char wrong = code[1] == '9' ? '1' : static_cast<char>(code[1] + 1);
+  heard_since();
+  const struct {
+    std::string key;
+    engine::Cue cue;
+  } steps[] = {{std::string("Key") + code[0], engine::Cue::Key},
+               {std::string("Key") + wrong, engine::Cue::Wrong},
+               {"Enter_keyCap", engine::Cue::Wrong},  // dark: the code is not right
+               {"Esc", engine::Cue::Key}};
+  for (const auto& step : steps) {
+    press(step.key);
+    EXPECT_EQ(heard_since(), (std::vector<engine::Cue>{step.cue})) << step.key;
+  }
+  type(code);
+  heard_since();
+  press("Key1");
+  EXPECT_EQ(heard_since(), (std::vector<engine::Cue>{engine::Cue::Key})) << "a sixth digit, ignored, clicks softly";
+  press("Enter_keyCap");
+  const auto cues = heard_since();
+  EXPECT_NE(std::find(cues.begin(), cues.end(), engine::Cue::Correct), cues.end()) << "logged in";
+}
+
 TEST_F(BankAccount, TheNextKeyGlowsAndWrongDigitsTurnRed) {
   reach_verification();
   auto* hints = game.find_first<LoginHints>();

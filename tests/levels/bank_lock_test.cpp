@@ -85,14 +85,76 @@ TEST_F(BankLock, ArrowsTurnTheirWheelOneDigitAndStopAtTheEnds) {
       {5, false, 2, 3, -2}, {1, false, 3, 0, -1}, {0, false, 1, 0, 0},
   };
   engine::Transform& drum = *object("gearDigits[1]").transform().find_child("Drum");
+  const float step = object("UpArrow[1]").get<GearInput>()->Rotate_Up.x;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.start) + (c.up ? " up x" : " down x") + std::to_string(c.taps));
     wheel(1).currentNumber = c.start;
     const glm::quat before = drum.local_rotation;
     tap_arrow(c.up, 1, c.taps);
     EXPECT_EQ(wheel(1).currentNumber, c.digit);
-    const glm::quat expected = before * engine::euler_degrees({36.0f * static_cast<float>(c.turned), 0, 0});
+    const glm::quat expected = before * engine::euler_degrees({step * static_cast<float>(c.turned), 0, 0});
     EXPECT_GT(std::abs(glm::dot(drum.local_rotation, expected)), 0.9999f) << "the picture stays in step with the digit";
+  }
+}
+
+TEST_F(BankLock, AWheelShowsItsEndsAndAnArrowAtItsStopLooksOffAndClicksSoftly) {
+  // On the drum, 9 and 0 are not neighbours: the stop lies between them.
+  engine::Transform& drum = *object("gearDigits[1]").transform().find_child("Drum");
+  auto angle_of = [&](const std::string& child) {
+    const glm::vec3 p = drum.find_child(child)->local_position;
+    return glm::degrees(std::atan2(p.y, -p.z));
+  };
+  const float step = object("UpArrow[1]").get<GearInput>()->Rotate_Up.x;
+  const float gap = std::fmod(angle_of("Digit9") - angle_of("Digit0") + 720.0f, 360.0f);  // 0 to 9 the short way round
+  EXPECT_GT(gap, step * 1.5f) << "no 9 drawn beside the 0";
+  const float stop = std::fmod(angle_of("Stop") - angle_of("Digit0") + 720.0f, 360.0f);
+  EXPECT_GT(stop, 0.0f);
+  EXPECT_LT(stop, gap);
+
+  auto bar_colour = [&](const char* arrow) {
+    return object(arrow).transform().child(0)->game_object().get<engine::MeshRenderer>()->material->color();
+  };
+  wheel(1).currentNumber = 5;
+  frames(1);
+  const glm::vec4 lit = bar_colour("DownArrow[1]");
+  EXPECT_EQ(bar_colour("UpArrow[1]"), lit);
+  const struct {
+    int digit;
+    const char* off;  // the arrow that cannot move
+    const char* on;
+    bool up_at_stop;
+  } ends[] = {{0, "DownArrow[1]", "UpArrow[1]", false}, {9, "UpArrow[1]", "DownArrow[1]", true}};
+  for (const auto& end : ends) {
+    SCOPED_TRACE(end.digit);
+    wheel(1).currentNumber = end.digit;
+    frames(1);
+    EXPECT_NE(bar_colour(end.off), lit) << "looks off";
+    EXPECT_EQ(bar_colour(end.on), lit);
+    const auto& heard = game.audio().headless()->played();
+    game.audio().headless()->clear();
+    tap_arrow(end.up_at_stop, 1);
+    EXPECT_EQ(wheel(1).currentNumber, end.digit);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].cue, engine::Cue::Key);
+    EXPECT_LT(heard[0].gain, 1.0f) << "ignored: a soft click";
+    game.audio().headless()->clear();
+    tap_arrow(!end.up_at_stop, 1);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].cue, engine::Cue::Key);
+    EXPECT_EQ(heard[0].gain, 1.0f) << "a step clicks";
+  }
+}
+
+TEST_F(BankLock, EveryWheelMustShowItsDigitForTheDoorToBeReady) {
+  for (int off = 0; off < 4; ++off) {
+    SCOPED_TRACE("wheel " + std::to_string(off) + " a step away");
+    manager = load_level<BankLock_GameManager>(scenes::kBankLockScene);
+    dial_code();
+    tap_arrow(manager->code_digit(off) < 9, off);
+    ASSERT_NE(wheel(off).currentNumber, manager->code_digit(off));
+    start_unlocking();
+    EXPECT_FALSE(door_ready());
+    EXPECT_NE(manager->doorText->text, "Press");
   }
 }
 

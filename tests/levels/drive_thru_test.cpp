@@ -187,6 +187,11 @@ TEST_F(DriveThru, AStrokeThatMissesThePointsIsClearedAndTheNotesStayShut) {
   frames(2);
   EXPECT_FALSE(level->isSelectingCash);
   for (bool b : level->currentSignController->checkedList) EXPECT_FALSE(b);
+  const auto cues = heard_since();
+  EXPECT_NE(std::find(cues.begin(), cues.end(), engine::Cue::Wrong), cues.end()) << "the wiped stroke buzzes";
+  sign();
+  const auto signed_cues = heard_since();
+  EXPECT_NE(std::find(signed_cues.begin(), signed_cues.end(), engine::Cue::Correct), signed_cues.end()) << "the signature chimes";
 }
 
 TEST_F(DriveThru, WithTwoNamesEveryCheckBearsTheFirst) {

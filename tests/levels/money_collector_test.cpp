@@ -370,6 +370,15 @@ TEST_F(Collector, TheShareLabelReadsCountTimesHundredOverTheLoad) {
   EXPECT_EQ(share("Gold"), "120%");
 }
 
+TEST_F(Collector, PickingACoinTypeIsHeard) {
+  start_play();
+  heard_since();
+  choose("Diamond");
+  EXPECT_EQ(heard_since(), (std::vector<engine::Cue>{engine::Cue::Pick}));
+  choose("Diamond");  // pressed again: off
+  EXPECT_EQ(heard_since(), (std::vector<engine::Cue>{engine::Cue::Tap}));
+}
+
 TEST_F(Collector, ACoinButtonPressedAgainFollowsItsOwnList) {
   start_play();
   auto& silver = *object("CollectorUI_OnClick:Silver").get<Coin_UISection>();
@@ -437,7 +446,7 @@ TEST_F(Collector, RestartReloadsTheSameBuildIndex) {
   choose("Silver");
   glide_to(plate_position("StartPlateSilver"));
   lift();
-  tap(screen(object("Reload_Current_Level")));
+  tap(screen(object("Restart_Level")));
   frames(2);
   EXPECT_EQ(game.scenes_loaded(), loads + 1);
   EXPECT_EQ(game.active_scene_index(), index);
@@ -543,7 +552,7 @@ TEST_F(TwoTypes, FiftyCoinLoadsAndTwoOfThemEndTheLevel) {
 
 TEST_F(TwoTypes, RestartReloadsTheVariantAndNextGoesToTheLevelAfterTheCollector) {
   const long long loads = game.scenes_loaded();
-  tap(screen(object("Reload_Current_Level")));
+  tap(screen(object("Restart_Level")));
   frames(2);
   EXPECT_EQ(game.scenes_loaded(), loads + 1) << "restart reloads this scene";
   EXPECT_EQ(game.active_scene_name(), scenes::kMoneyCollector2TypesScene);

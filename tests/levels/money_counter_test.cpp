@@ -188,6 +188,13 @@ TEST_F(Counter, TheThirdBundlePaysOnceHoweverOftenItsBasketIsTapped) {
     run_round();
     tap_basket(basket_of(round));
     ASSERT_TRUE(manager->clickable) << round;
+    // The third bundle ends the level, not an earlier one.
+    EXPECT_EQ(manager->level_finished(), round == 3) << round;
+    if (round < 3) {
+      frames(60 * 3);
+      EXPECT_FALSE(manager->NextLevel->active_self()) << "no panel after bundle " << round;
+      EXPECT_EQ(game.store().get_int("money"), 0) << "nothing paid after bundle " << round;
+    }
   }
   EXPECT_TRUE(manager->level_finished());
   EXPECT_TRUE(manager->conffetiFX->active_self());

@@ -164,14 +164,21 @@ TEST_F(Signing, APenUpWhileSignedOnAHiddenAreaIsJudgedValidAgain) {
   EXPECT_EQ(count("Correct Signature!"), 2);
 }
 
-TEST_F(Signing, APointWithAnIdOutsideTheListCountsForNothing) {
+class SigningIdOutside : public SigningTest, public testing::WithParamInterface<int> {};
+
+TEST_P(SigningIdOutside, CountsForNothing) {
   build();
   auto* last = area.tracker->checkPoints.back().get();
-  last->checkPointId = 9;
+  ASSERT_EQ(area.tracker->checkedList.size(), 4u);
+  last->checkPointId = GetParam();
   stroke_along(0.0f, 1.0f);
   EXPECT_FALSE(desk->verifiedCheck) << "the point with id 3 was never reported";
   EXPECT_EQ(flags().size(), 4u);
 }
+
+// Just past the end (where an off-by-one bound would write; the sanitizer
+// build checks every index), far past it, and below it.
+INSTANTIATE_TEST_SUITE_P(Ids, SigningIdOutside, testing::Values(4, 9, -1));
 
 TEST_F(Signing, TheGhostFingerDrawsAlongTheLineUntilTheFirstPenDownAndCrossedDotsTurnGreen) {
   build();
@@ -216,13 +223,14 @@ TEST_F(Signing, ACheckPointReportsItsIdAndWhetherItWasPressedOrSlidOnto) {
 }
 
 TEST(SignaturePen, ADeskIsAPenWhileItLives) {
-  const size_t before = Tollbrook::SignaturePen::live().size();
-  {
-    engine::Engine e;
-    e.create("Desk").add<DriveThruDrawer>();
-    EXPECT_EQ(Tollbrook::SignaturePen::live().size(), before + 1);
-  }
-  EXPECT_EQ(Tollbrook::SignaturePen::live().size(), before);
+  engine::Engine e;
+  EXPECT_TRUE(Tollbrook::SignaturePen::live(e).empty());
+  engine::GameObject& desk = e.create("Desk");
+  DriveThruDrawer& drawer = desk.add<DriveThruDrawer>();
+  EXPECT_EQ(Tollbrook::SignaturePen::live(e), std::vector<Tollbrook::SignaturePen*>{&drawer});
+  e.destroy(desk);
+  e.step(1.0f / 60.0f);
+  EXPECT_TRUE(Tollbrook::SignaturePen::live(e).empty());
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 #include "app/game_setup.h"
 #include "app/screen_point.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "support/log_capture.h"
@@ -85,6 +87,13 @@ class LevelTest : public ::testing::Test {
   std::string text_of(const std::string& name) const {
     const engine::GameObject* o = game.find(name);
     return o ? bankday::shown_text(*o).value_or("") : "";
+  }
+  // The cues played since the last call: what the player heard of one move.
+  std::vector<engine::Cue> heard_since() {
+    auto* device = game.audio().headless();
+    std::vector<engine::Cue> cues = device ? device->cues() : std::vector<engine::Cue>{};
+    if (device) device->clear();
+    return cues;
   }
   int count_lines(engine::LogLevel level, const std::string& text) const {
     int n = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "frame/static_data_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
@@ -85,9 +84,11 @@ void Coin_UISection::CollectorUI_OnClick() {
   engine::Image* own = Image.get();
   if (!isActive) {
     if (own) own->sprite = UI_disabled;
+    engine().audio().play(engine::Cue::Tap);
     return;
   }
   if (own) own->sprite = UI_enabled;
+  engine().audio().play(engine::Cue::Pick);  // the type taken up
   MoneyCollector_GameManager* manager = Vaccum.get();
   engine::GameObject* source = startPlate.get();
   engine::GameObject* target = targetPlate.get();
@@ -133,8 +134,14 @@ void DivisionCounter::LoadPoured() {
 MoneyCollector_GameManager::MoneyCollector_GameManager()
     : RewardingLevel(EndSequence::wait_then_confetti_and_panel(3.0), CountUpAt::First) {
   bind("InitGame", [this] { InitGame(); });
-  bind("Reload_Current_Level", [this] { Reload_Current_Level(); });
   bind("ReleaseVaccum", [this] { start_coroutine(ReleaseVaccum()); });
+}
+
+void MoneyCollector_GameManager::required(engine::RequiredFields& fields) const {
+  RewardingLevel::required(fields);
+  fields.ref("center", center);
+  fields.ref("blocker", blocker);
+  fields.ref("VaccumObj", VaccumObj);
 }
 
 void MoneyCollector_GameManager::level_start() {
@@ -201,7 +208,6 @@ void MoneyCollector_GameManager::DropCoins() {
   ++index;
 }
 
-void MoneyCollector_GameManager::Reload_Current_Level() { StaticDataManager::Restart_Level(engine()); }
 
 void MoneyCollector_GameManager::level_update() {
   engine::GameObject* body = VaccumObj.get();

@@ -20,6 +20,25 @@ BankAccount_GameManager::BankAccount_GameManager() : RewardingLevel(EndSequence:
   bind("DisplayAccountInfo", [this] { DisplayAccountInfo(); });
 }
 
+void BankAccount_GameManager::required(engine::RequiredFields& fields) const {
+  RewardingLevel::required(fields);
+  fields.ref("Screen1", Screen1);
+  fields.ref("Screen2", Screen2);
+  fields.ref("passCode", passCode);
+  fields.ref("loginFrameUI", loginFrameUI);
+  fields.ref("loginButtonUI", loginButtonUI);
+  fields.ref("spinner", spinner);
+  fields.ref("Screen3", Screen3);
+  fields.ref("keyboard", keyboard);
+  fields.ref("lastVerification", lastVerification);
+  fields.ref("printedInput", printedInput);
+  fields.ref("Enter_keyCap", Enter_keyCap);
+  fields.ref("spinner2", spinner2);
+  fields.ref("Screen4", Screen4);
+  fields.ref("currentAccountBalance", currentAccountBalance);
+  fields.ref("addedTransaction", addedTransaction);
+}
+
 void BankAccount_GameManager::BeginATM() { StartATM = true; }
 
 void BankAccount_GameManager::DisplayAccountInfo() {
@@ -55,6 +74,9 @@ void BankAccount_GameManager::handle_keypad() {
       }
     }
   }
+  if (PressCap* key = PressCap::typed(engine())) {
+    if (!press_key(*key)) return;
+  }
   RuntimeValidate_PinCode();
   animate_balance();
 }
@@ -65,19 +87,32 @@ bool BankAccount_GameManager::press_key(PressCap& key) {
   auto play = [key_animator](const char* state) {
     if (key_animator) key_animator->play(state);
   };
-  if (key.digit_past_last_slot(slotIndex, kLastSlot)) return false;
-  if (!key.Interactable) return false;
+  engine::Audio& audio = engine().audio();
+  if (key.digit_past_last_slot(slotIndex, kLastSlot)) {
+    audio.play(engine::Cue::Key, 0.5f);  // ignored: a soft click, nothing typed
+    return false;
+  }
+  if (!key.Interactable) {
+    audio.play(engine::Cue::Wrong);  // the dark Enter: the code is not right yet
+    return false;
+  }
   if (key.Enter) {
+    if (!passedLastCode) audio.play(engine::Cue::Correct);
     InsertEnterToATM();
     play("Enter");
     return false;
   }
   if (key.Esc) {
+    audio.play(engine::Cue::Key);
     InsertEscToATM();
     play("Esc");
     return false;
   }
   InsertKeyPressToATM(key.keyValue);
+  // A digit that leaves the code's start buzzes (the hint turns the digits red).
+  const bool on_track = passcode_str.compare(0, input_pinCode.size(), input_pinCode) == 0 &&
+                        input_pinCode.size() <= passcode_str.size();
+  audio.play(on_track || passcode_str.empty() ? engine::Cue::Key : engine::Cue::Wrong);
   play("Press");
   return true;
 }

@@ -12,6 +12,7 @@ constexpr float kShakeSeconds = 0.35f;
 const glm::vec4 kLampOff{0.25f, 0.27f, 0.3f, 1.0f};
 const glm::vec4 kLampOn{0.2f, 0.85f, 0.3f, 1.0f};
 const glm::vec4 kWarning{0.9f, 0.15f, 0.15f, 1.0f};
+const glm::vec4 kArrowOff{0.45f, 0.47f, 0.5f, 1.0f};  // an arrow that cannot turn its wheel further
 }  // namespace
 
 void VaultHints::on_tap() {
@@ -22,9 +23,7 @@ void VaultHints::on_tap() {
   engine::GameObject& tapped = *hit->game_object;
   if (const GearInput* arrow = tapped.get<GearInput>()) {
     turned_ = true;
-    const GearNumber* gear = arrow->gearNumber.get();
-    const bool at_stop = gear && ((arrow->Up && gear->currentNumber >= 9) || (arrow->Down && gear->currentNumber <= 0));
-    if (at_stop && !shaking_) {
+    if (arrow->at_stop() && !shaking_) {
       shaking_ = tapped;
       shake_home_ = tapped.transform().local_position;
       shake_left_ = kShakeSeconds;
@@ -49,6 +48,18 @@ void VaultHints::update() {
     const bool right = gear->currentNumber == level->code_digit(static_cast<int>(i));
     lamp->material->set_color(right ? kLampOn : kLampOff);
     lamp->material->set_color("_EmissionColor", right ? kLampOn * 0.6f : glm::vec4(0, 0, 0, 1));
+  }
+
+  // An arrow at its wheel's stop looks off.
+  for (GearInput* arrow : engine().find_all<GearInput>()) {
+    const bool off = arrow->at_stop();
+    for (engine::Transform* child : arrow->transform().children()) {
+      auto* bar = child->game_object().get<engine::MeshRenderer>();
+      if (!bar || !bar->material) continue;
+      if (arrow_lit_.w == 0.0f) arrow_lit_ = bar->material->color();
+      const glm::vec4 colour = off ? kArrowOff : arrow_lit_;
+      if (bar->material->color() != colour) bar->material->set_color(colour);
+    }
   }
 
   if (engine::GameObject* ring = pulse.get()) {

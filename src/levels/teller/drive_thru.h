@@ -14,6 +14,7 @@
 #include "components/sample_sign_controller.h"
 #include "components/signature_pen.h"
 #include "frame/rewarding_level.h"
+#include "platform/core/instance_slot.h"
 #include "platform/draw/drawing_canvas.h"
 #include "platform/core/scene.h"
 #include "platform/look/character_look.h"
@@ -27,7 +28,8 @@ namespace Tollbrook {
 
 class DriveThruMgr : public RewardingLevel, public SignaturePen {
  public:
-  static engine::Ref<DriveThruMgr> Instance;
+  // This engine's DriveThruMgr, registered in awake.
+  static engine::Ref<DriveThruMgr> Instance(const engine::Engine& game) { return engine::instance_of<DriveThruMgr>(game); }
   static constexpr int kLastRound = 3;
 
   engine::Ref<engine::GameObject> carStartPosition;
@@ -61,8 +63,6 @@ class DriveThruMgr : public RewardingLevel, public SignaturePen {
   void PassCar();
   void Check();
   void CashStopped(engine::GameObject* landed);
-  // The failure panel's control: the same level from the start.
-  void Restart_Level();
 
   // Notes tapped with a value the counter does not pay out (warned once).
   int unknown_taps() const { return unknown_taps_; }
@@ -74,6 +74,7 @@ class DriveThruMgr : public RewardingLevel, public SignaturePen {
   std::string type_name() const override { return "DriveThruMgr"; }
 
  protected:
+  void required(engine::RequiredFields& fields) const override;
   void awake() override;
   void level_start() override;
 
