@@ -2,7 +2,7 @@
 
 #include "components/cashier_controller.h"
 #include "platform/anim/animator.h"
-#include "platform/audio/audio.h"
+#include "platform/core/answer.h"
 #include "platform/base/log.h"
 #include "platform/core/engine.h"
 
@@ -43,6 +43,11 @@ void DriveThruDrawer::DrawableMouseReleased(engine::Object*, const engine::PenEv
   Check();
 }
 
+engine::GameObject* DriveThruDrawer::signed_on() const {
+  engine::DrawingCanvas* canvas = drawable.get();
+  return canvas ? &canvas->game_object() : nullptr;
+}
+
 void DriveThruDrawer::Check() {
   SampleSignController* tracker = currentSignController.get();
   if (!tracker || tracker->all_checked()) {
@@ -54,12 +59,12 @@ void DriveThruDrawer::Check() {
     }
     verifiedCheck = true;
     engine::Log::info("Correct Signature!");
-    engine().audio().play(engine::Cue::Correct);
+    engine::answer(engine(), engine::Answer::accepted(signed_on()), this);
     return;
   }
   tracker->reset_flags();
   if (auto* canvas = drawable.get()) canvas->clear();
-  engine().audio().play(engine::Cue::Wrong);
+  engine::answer(engine(), engine::Answer::rejected(signed_on()).still(), this);
 }
 
 }  // namespace Tollbrook

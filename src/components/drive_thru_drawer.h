@@ -3,7 +3,8 @@
 // two labels. It follows the canvas's pen-down and pen-up, and at every pen-up
 // judges the signing area's check points: all crossed is a signature (the
 // area is hidden through the tube station, verifiedCheck is raised); anything
-// less clears the flags and the ink.
+// less clears the flags and the ink. Either way the stroke is answered,
+// accepted or rejected, about the canvas.
 #pragma once
 
 #include <string>
@@ -48,6 +49,7 @@ class DriveThruDrawer : public engine::Component, public SignaturePen {
   void start() override;
 
  private:
+  engine::GameObject* signed_on() const;
   void DrawableMousePressed(engine::Object* sender, const engine::PenEventArgs& e);
   void DrawableMouseReleased(engine::Object* sender, const engine::PenEventArgs& e);
 

@@ -4,7 +4,9 @@
 
 #include "components/cashier_controller.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio.h"
 #include "platform/base/log.h"
+#include "platform/core/answer.h"
 #include "platform/core/engine.h"
 #include "platform/tween/tween.h"
 
@@ -52,6 +54,7 @@ void DriveThruMgr::awake() {
 }
 
 void DriveThruMgr::level_start() {
+  due_colour_ = registerText->color;
   connections_.push_back(drawable->pen_down.subscribe(
       [this](engine::Object* s, const engine::PenEventArgs& e) { DrawableMousePressed(s, e); }));
   connections_.push_back(drawable->pen_up.subscribe(
@@ -120,19 +123,26 @@ void DriveThruMgr::Check() {
   } else {
     std::fill(tracker->checkedList.begin(), tracker->checkedList.end(), false);
     drawable->clear();
-    engine().audio().play(engine::Cue::Wrong);  // wiped off: sign again
   }
+  // Wiped off (the buzz: sign again) or signed; the signing area shows which.
+  engine::GameObject* on = &drawable->game_object();
+  engine::answer(engine(), signed_ ? engine::Answer::accepted(on) : engine::Answer::rejected(on).still(), this);
 }
 
 void DriveThruMgr::DriveThruMgr_CashClicked(engine::Object* sender, const CashClickedEventArgs& e) {
-  if (!isSelectingCash) return;
+  auto* note = dynamic_cast<SelectableCashController*>(sender);
+  engine::GameObject* tapped = note ? &note->game_object() : nullptr;
+  if (!isSelectingCash) {
+    engine::answer(engine(), engine::Answer::ignored(tapped), this);  // the check is not signed yet
+    return;
+  }
   const auto found = std::find(cashUnits.begin(), cashUnits.end(), e.amount);
   const size_t index = static_cast<size_t>(found - cashUnits.begin());
   if (found == cashUnits.end() || index >= cash.size() || !cash[index]) {
     if (unknown_taps_++ == 0) engine::Log::warning("DriveThruMgr: no banknote of value " + std::to_string(e.amount));
+    engine::answer(engine(), engine::Answer::ignored(tapped), this);
     return;
   }
-  auto* note = dynamic_cast<SelectableCashController*>(sender);
   if (!note) return;
   const engine::Transform& from = note->game_object().transform();
   engine::GameObject& copy = engine().spawn(cash[index], from.position(), from.rotation());
@@ -148,6 +158,7 @@ void DriveThruMgr::DriveThruMgr_CashClicked(engine::Object* sender, const CashCl
   ++launched_;
   if (const auto* value = copy.get<SelectableCashController>()) in_flight_ += value->value;
   show_due();
+  engine::answer(engine(), engine::Answer::accepted(tapped).sounding(engine::Cue::Pick), this);
 }
 
 void DriveThruMgr::CashStopped(engine::GameObject* landed) {
@@ -155,6 +166,8 @@ void DriveThruMgr::CashStopped(engine::GameObject* landed) {
   if (!note) return;
   currentAmount -= note->value;
   in_flight_ = std::max(0, in_flight_ - note->value);
+  // Counted off: the coin, or the buzz as the payment goes over.
+  engine().audio().play(currentAmount < 0 ? engine::Cue::Wrong : engine::Cue::Coin);
   // Once the last car is paid the level is won: a late landing still counts
   // but shows nothing more.
   if (level_finished()) return;
@@ -176,6 +189,21 @@ void DriveThruMgr::CashStopped(engine::GameObject* landed) {
 void DriveThruMgr::show_due() {
   if (level_finished()) return;  // the level is won: the till is done
   registerText->text = dollars(shown_due());
+  registerText->color = shown_due() < 0 ? overColour : due_colour_;
+}
+
+engine::GameObject* DriveThruMgr::next_note() const {
+  if (!isSelectingCash || launched_ > 0 || currentAmount <= 0) return nullptr;
+  engine::GameObject* best = nullptr;
+  int best_value = 0;
+  for (const auto& note : selectableCashControllers) {
+    const SelectableCashController* n = note.get();
+    if (n && n->value <= currentAmount && n->value > best_value) {
+      best_value = n->value;
+      best = &n->game_object();
+    }
+  }
+  return best;
 }
 
 void DriveThruMgr::PassCar() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,12 @@ class DriveThruMgr : public RewardingLevel, public SignaturePen {
   void Check();
   void CashStopped(engine::GameObject* landed);
 
+  // The note to tap first (the largest that does not pay more than is due),
+  // once the check is signed and until a note is tapped; null otherwise.
+  engine::GameObject* next_note() const;
+  // The amount due reads in this colour below zero (as it was built above).
+  glm::vec4 overColour{0.95f, 0.25f, 0.2f, 1.0f};
+
   // Notes tapped with a value the counter does not pay out (warned once).
   int unknown_taps() const { return unknown_taps_; }
   int notes_launched() const { return launched_; }
@@ -90,6 +97,7 @@ class DriveThruMgr : public RewardingLevel, public SignaturePen {
   int unknown_taps_ = 0;
   int launched_ = 0;
   int in_flight_ = 0;  // the value of the notes launched this round and not landed yet
+  glm::vec4 due_colour_{1.0f};
 };
 
 }  // namespace Tollbrook
