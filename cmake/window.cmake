@@ -28,6 +28,10 @@ add_library(bankday_window STATIC ${BANKDAY_SDL_SOURCES})
 target_link_libraries(bankday_window PUBLIC bankday_gl SDL2::SDL2)
 target_compile_options(bankday_window PRIVATE ${BANKDAY_WARNINGS})
 
+# A picture as deuteranopia and protanopia show it (tools/colour_vision.cpp).
+add_executable(colour_vision tools/colour_vision.cpp)
+target_link_libraries(colour_vision PRIVATE bankday_deps m)
+
 set(BANKDAY_FONT_DIR /usr/share/fonts/truetype/dejavu)
 set(BANKDAY_FONT_ATLAS "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/gl/font_atlas_data.cpp")
 add_executable(bake_font tools/bake_font.cpp src/platform/gl/font_atlas.cpp)

@@ -32,6 +32,7 @@
 extern "C" {
 void bankday_web_console(int level, const char* text);
 char* bankday_web_url_param(const char* name);
+int bankday_web_url_param_count(const char* name);
 char* bankday_web_replay_text();
 void bankday_web_replay_over(int frames);
 }
@@ -43,6 +44,10 @@ constexpr float kAutoplayStep = 1.0f / 60.0f;  // the fixed step of headless aut
 // The page address's ?NAME=N: a non-negative integer, or nothing (absent or
 // not a number, which is said in the console with `otherwise`).
 std::optional<uint64_t> number_from_address(const char* name, const char* otherwise) {
+  if (const int given = bankday_web_url_param_count(name); given > 1) {
+    engine::Log::warning(engine::format("?{0} is given {1} times; {2}", name, given, otherwise));
+    return std::nullopt;
+  }
   char* text = bankday_web_url_param(name);
   if (!text) return std::nullopt;
   const std::string given = text;
@@ -74,7 +79,9 @@ uint64_t choose_seed() {
 engine::EngineConfig player_config(uint64_t seed) {
   engine::EngineConfig config;
   config.seed = seed;
-  config.store = std::make_unique<engine::web::WebStore>("bankday:");
+  auto progress = std::make_unique<engine::web::WebStore>("bankday:");
+  progress->claim();  // the newest tab is the one that saves
+  config.store = std::move(progress);
   // Not under "bankday:": saving progress replaces every key there.
   config.settings = std::make_unique<engine::web::WebStore>("bankday-settings:");
   return config;
@@ -130,8 +137,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bankday_scene_hash() {
 namespace {
 
 int speed_from_address() {
+  constexpr uint64_t kFastest = 64;
   const uint64_t speed = number_from_address("speed", "playing at speed 1").value_or(1);
-  return static_cast<int>(std::clamp<uint64_t>(speed, 1, 64));
+  const uint64_t played = std::clamp<uint64_t>(speed, 1, kFastest);
+  if (played != speed) {
+    engine::Log::warning(engine::format("?speed={0} is not from 1 to {1}; playing at speed {2}", speed, kFastest, played));
+  }
+  return static_cast<int>(played);
 }
 
 // Said on the page instead of a game, and in the console.

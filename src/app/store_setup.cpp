@@ -5,7 +5,9 @@
 namespace bankday {
 
 std::unique_ptr<engine::Store> make_store(const std::optional<std::string>& dir) {
-  return std::make_unique<engine::FileStore>(engine::default_store_dir(dir));
+  auto store = std::make_unique<engine::FileStore>(engine::default_store_dir(dir));
+  store->claim();  // the newest game on a store folder is the one that saves
+  return store;
 }
 
 std::unique_ptr<engine::Store> make_settings_store(const std::optional<std::string>& dir) {

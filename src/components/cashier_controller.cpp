@@ -2,7 +2,6 @@
 
 namespace Tollbrook {
 
-engine::Ref<CashierController> CashierController::Instance;
 
 CashierController::CashierController() {
   bind("OnTubeReachedToCashier", [this] { OnTubeReachedToCashier(); });
@@ -10,7 +9,7 @@ CashierController::CashierController() {
   bind("CheckStopped", [this] { CheckStopped(); });
 }
 
-void CashierController::awake() { Instance = this; }
+void CashierController::awake() { engine::set_instance(engine(), this); }
 
 void CashierController::OnTubeReachedToCashier() {
   if (engine::GameObject* shown = check.get()) shown->set_active(true);

@@ -2,7 +2,7 @@
 // check (or signing sheet) the tube brings to the cashier and turns the
 // tube's animation events into calls: at the cashier the check is shown; back
 // at the customer the drive-through car is sent on (TubeReachedCustomer).
-// The station registers in Instance as soon as its object is created, so a
+// The station registers in its engine's Instance as soon as its object wakes, so a
 // level may point `check` at its signing area in its own first frame.
 #pragma once
 
@@ -12,13 +12,15 @@
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/game_object.h"
+#include "platform/core/instance_slot.h"
 #include "platform/core/ref.h"
 
 namespace Tollbrook {
 
 class CashierController : public engine::Component {
  public:
-  static engine::Ref<CashierController> Instance;
+  // This engine's CashierController, registered in awake.
+  static engine::Ref<CashierController> Instance(const engine::Engine& game) { return engine::instance_of<CashierController>(game); }
 
   engine::Ref<engine::GameObject> check;
   // Raised by OnTubeReachedToCustomer; the drive-through level listens and

@@ -2,16 +2,15 @@
 
 #include "components/cashier_controller.h"
 #include "platform/anim/animator.h"
-#include "platform/audio/audio.h"
+#include "platform/core/answer.h"
 #include "platform/base/log.h"
 #include "platform/core/engine.h"
 
 namespace Tollbrook {
 
-engine::Ref<DriveThruDrawer> DriveThruDrawer::Instance;
 
 void DriveThruDrawer::awake() {
-  Instance = this;
+  engine::set_instance(engine(), this);
   NewRound();
 }
 
@@ -44,23 +43,28 @@ void DriveThruDrawer::DrawableMouseReleased(engine::Object*, const engine::PenEv
   Check();
 }
 
+engine::GameObject* DriveThruDrawer::signed_on() const {
+  engine::DrawingCanvas* canvas = drawable.get();
+  return canvas ? &canvas->game_object() : nullptr;
+}
+
 void DriveThruDrawer::Check() {
   SampleSignController* tracker = currentSignController.get();
   if (!tracker || tracker->all_checked()) {
     if (engine::GameObject* who = cashier.get()) {
       if (auto* animator = who->get<engine::Animator>()) animator->set_trigger("HideCheck");
     }
-    if (CashierController* station = CashierController::Instance.get()) {
+    if (CashierController* station = CashierController::Instance(engine()).get()) {
       if (engine::GameObject* area = station->check.get()) area->set_active(false);
     }
     verifiedCheck = true;
     engine::Log::info("Correct Signature!");
-    engine().audio().play(engine::Cue::Correct);
+    engine::answer(engine(), engine::Answer::accepted(signed_on()), this);
     return;
   }
   tracker->reset_flags();
   if (auto* canvas = drawable.get()) canvas->clear();
-  engine().audio().play(engine::Cue::Wrong);
+  engine::answer(engine(), engine::Answer::rejected(signed_on()).still(), this);
 }
 
 }  // namespace Tollbrook

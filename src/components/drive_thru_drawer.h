@@ -3,7 +3,8 @@
 // two labels. It follows the canvas's pen-down and pen-up, and at every pen-up
 // judges the signing area's check points: all crossed is a signature (the
 // area is hidden through the tube station, verifiedCheck is raised); anything
-// less clears the flags and the ink.
+// less clears the flags and the ink. Either way the stroke is answered,
+// accepted or rejected, about the canvas.
 #pragma once
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/game_object.h"
+#include "platform/core/instance_slot.h"
 #include "platform/core/ref.h"
 #include "platform/draw/drawing_canvas.h"
 #include "platform/render/mesh_renderer.h"
@@ -22,7 +24,8 @@ namespace Tollbrook {
 
 class DriveThruDrawer : public engine::Component, public SignaturePen {
  public:
-  static engine::Ref<DriveThruDrawer> Instance;
+  // This engine's DriveThruDrawer, registered in awake.
+  static engine::Ref<DriveThruDrawer> Instance(const engine::Engine& game) { return engine::instance_of<DriveThruDrawer>(game); }
   static constexpr int kLowestAmount = 100;
   static constexpr int kHighestAmount = 999;
 
@@ -46,6 +49,7 @@ class DriveThruDrawer : public engine::Component, public SignaturePen {
   void start() override;
 
  private:
+  engine::GameObject* signed_on() const;
   void DrawableMousePressed(engine::Object* sender, const engine::PenEventArgs& e);
   void DrawableMouseReleased(engine::Object* sender, const engine::PenEventArgs& e);
 

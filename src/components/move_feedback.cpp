@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/answer.h"
 #include "platform/core/engine.h"
 #include "platform/physics/rigidbody.h"
 
@@ -12,14 +13,12 @@ void MoveFeedback::picked(engine::GameObject& object) {
 
 void MoveFeedback::correct(glm::vec3 at, const std::string& label) {
   ++corrects_;
-  engine().audio().play(engine::Cue::Correct);
-  if (show_correct) show_correct(at, label);
+  engine::answer(engine(), engine::Answer::accepted().landing(at, label), this);
 }
 
 void MoveFeedback::wrong(engine::GameObject& object) {
   ++wrongs_;
-  engine().audio().play(engine::Cue::Wrong);
-  if (show_wrong) show_wrong(object);
+  engine::answer(engine(), engine::Answer::rejected(&object), this);
 }
 
 void MoveFeedback::thud(glm::vec3 at) {

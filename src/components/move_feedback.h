@@ -1,9 +1,10 @@
-// What a level tells the player about each move, in one place: the level
-// calls picked / correct / wrong / thud (or thud_on_landing for something it
-// let go), the sound and the vibration play here, and the scene wires what
-// the player sees (kit::move_feedback in scenes/feedback.h: a burst and a
-// floating value, a shake and a red flash, a puff of dust). Level logic stays
-// free of scene building; a level without one simply gives no feedback.
+// What a level tells the player about the moves it carries things in: the
+// level calls picked / correct / wrong / thud (or thud_on_landing for
+// something it let go). correct and wrong are the move's answer (raised on
+// the engine's answer channel, platform/core/answer.h, which the scene's
+// answer view shows and sounds); the pick and the thud play their sounds here
+// and the scene wires the thud's puff of dust (kit::move_feedback in
+// scenes/feedback.h). Level logic stays free of scene building.
 #pragma once
 
 #include <functional>
@@ -15,17 +16,15 @@
 
 class MoveFeedback : public engine::Component {
  public:
-  // The pictures, set by the scene; any may be empty.
-  std::function<void(glm::vec3 at, const std::string& label)> show_correct;
-  std::function<void(engine::GameObject& object)> show_wrong;
+  // The thud's picture, set by the scene; may be empty.
   std::function<void(glm::vec3 at)> show_thud;
 
   // Lifted by the finger: the pick sound and a short buzz; a landing still
   // awaited for it is forgotten.
   void picked(engine::GameObject& object);
-  // A right move at a world point: the chime, the burst, `label` floating up ("+$20").
+  // A right move at a world point: accepted, shown there with `label` ("+$20").
   void correct(glm::vec3 at, const std::string& label);
-  // A wrong move: the buzz, and the object shakes and flashes red.
+  // A wrong move: rejected, about `object` (it shakes and flashes red).
   void wrong(engine::GameObject& object);
   // Something put down on a surface: a soft thud and a puff.
   void thud(glm::vec3 at);

@@ -1,5 +1,6 @@
 #include "components/press_cap.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -16,6 +17,25 @@ const glm::vec4 PressCap::kEnterBright = html_colour(0x25cc35);
 const glm::vec4 PressCap::kEnterDark = html_colour(0x207328);
 
 void PressCap::start() { Interactable = !Enter; }
+
+PressCap* PressCap::typed(engine::Engine& engine) {
+  engine::Keyboard& keyboard = engine.keyboard();
+  const std::optional<engine::KeyCode> key = keyboard.key();
+  if (!key) return nullptr;
+  const std::optional<int> digit = engine::key_digit(*key);
+  const bool enter = key == engine::KeyCode::Enter || key == engine::KeyCode::Space;
+  const bool esc = key == engine::KeyCode::Backspace;
+  if (!digit && !enter && !esc) return nullptr;
+  for (PressCap* cap : engine.find_all<PressCap>()) {
+    if (!cap->game_object().active_in_hierarchy()) continue;
+    // A key that is both Enter and Esc acts as Enter.
+    const bool match = enter ? cap->Enter : esc ? cap->Esc && !cap->Enter : !cap->Enter && !cap->Esc && cap->keyValue == *digit;
+    if (!match) continue;
+    keyboard.take(*key);
+    return cap;
+  }
+  return nullptr;
+}
 
 bool PressCap::digit_past_last_slot(int& slotIndex, int lastSlot) const {
   if (Enter || Esc || slotIndex <= lastSlot) return false;

@@ -2,11 +2,17 @@
 // (a digit with its value, Esc, or Enter) and whether a tap on it counts; the
 // level casts the ray and acts on it. Its only behaviour of its own: the
 // Enter key shows by its colour whether it can be used, bright when it can.
+// On a keyboard the digits, Backspace (Esc) and Enter or Space find the key
+// they stand for, and the level acts on it as on a tapped key.
 #pragma once
 
 #include <glm/vec4.hpp>
 
 #include "platform/core/component.h"
+
+namespace engine {
+class Engine;
+}
 
 class PressCap : public engine::Component {
  public:
@@ -19,6 +25,10 @@ class PressCap : public engine::Component {
   bool Enter = false;
 
   std::string type_name() const override { return "PressCap"; }
+
+  // The shown key this frame's key stands for (taking the key), or none: a
+  // digit its digit key, Backspace the Esc key, Enter or Space the Enter key.
+  static PressCap* typed(engine::Engine& engine);
 
   // A digit tapped with the cursor already past the level's last slot: it
   // types nothing and moves the cursor back to that slot. Enter and Esc are

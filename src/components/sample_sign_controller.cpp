@@ -30,7 +30,7 @@ void SampleSignController::on_disable() {
 void SampleSignController::SignController_CheckPoint(engine::Object*, const CheckPointEventArgs& e) {
   // A point whose id names no flag of this area is a scene mistake; it counts for nothing.
   if (e.id < 0 || static_cast<size_t>(e.id) >= checkedList.size()) return;
-  for (const SignaturePen* pen : SignaturePen::live()) {
+  for (const SignaturePen* pen : SignaturePen::live(engine())) {
     if (pen->mousePressed || e.isClick) checkedList[static_cast<size_t>(e.id)] = true;
   }
 }

@@ -18,21 +18,26 @@ void paint(engine::MeshRenderer* renderer, glm::vec4 colour) {
 void SignatureHint::awake() {
   if (auto* c = canvas.get()) {
     down_ = c->pen_down.subscribe([this](engine::Object*, const engine::PenEventArgs&) { pen_seen_ = true; });
-    up_ = c->pen_up.subscribe([this](engine::Object*, const engine::PenEventArgs&) { judged_ = true; });
   }
+  answers_ = engine().service<engine::Answers>().answered.subscribe(
+      [this](engine::Object*, const engine::Answer& a) { answered(a); });
   if (auto* note = tryAgain.get()) note->set_active(false);
   if (auto* ghost = finger.get()) finger_scale_ = ghost->transform().local_scale;
 }
 
-void SignatureHint::update() {
-  const float dt = engine().delta_time();
-  // A pen-up after which this area is still live was not a signature: an
-  // accepted one hides the area before this runs again.
-  if (judged_) {
-    judged_ = false;
+void SignatureHint::answered(const engine::Answer& a) {
+  const engine::DrawingCanvas* c = canvas.get();
+  if (!c || a.about.get() != &c->game_object()) return;
+  if (a.verdict == engine::Verdict::Rejected) {
     flash_ = kFlashSeconds;
     ++rejections_;
+  } else {
+    flash_ = 0.0f;
   }
+}
+
+void SignatureHint::update() {
+  const float dt = engine().delta_time();
   flash_ = std::max(0.0f, flash_ - dt);
   paint(guide.get(), flash_ > 0.0f ? wrong_colour : guide_colour);
   if (auto* note = tryAgain.get()) note->set_active(flash_ > 0.0f);

@@ -1,13 +1,15 @@
 // What a signing area shows a player: the dots of its check points on the
 // signature line (each turns green once crossed), a ghost finger that draws
-// one stroke along the line until the first pen-down, and, when a stroke is
-// rejected (a pen-up after which the area is still shown), a red flash of
-// the line with a "Try again" note while the ink clears.
+// one stroke along the line until the first pen-down, and, when whoever
+// judges the area's strokes rejects one (an answer about its canvas), a red
+// flash of the line with a "Try again" note while the ink clears; an
+// accepted signature ends any flash at once.
 #pragma once
 
 #include <vector>
 
 #include "components/sample_sign_controller.h"
+#include "platform/core/answer.h"
 #include "platform/core/game_object.h"
 #include "platform/draw/drawing_canvas.h"
 #include "platform/render/mesh_renderer.h"
@@ -43,9 +45,10 @@ class SignatureHint : public engine::Component {
  private:
   void show_finger();
 
-  engine::Connection down_, up_;
+  void answered(const engine::Answer& answer);
+
+  engine::Connection down_, answers_;
   bool pen_seen_ = false;
-  bool judged_ = false;  // a pen-up happened; the next frame tells whether the area stayed
   float time_ = 0.0f;
   glm::vec3 finger_scale_{1.0f};
   float flash_ = 0.0f;

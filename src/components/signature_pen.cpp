@@ -1,19 +1,10 @@
 #include "components/signature_pen.h"
 
-#include <algorithm>
+#include "platform/core/engine.h"
 
 namespace Tollbrook {
-namespace {
 
-std::vector<SignaturePen*>& pens() {
-  static std::vector<SignaturePen*> list;
-  return list;
-}
-
-}  // namespace
-
-SignaturePen::SignaturePen() { pens().push_back(this); }
-SignaturePen::~SignaturePen() { std::erase(pens(), this); }
-const std::vector<SignaturePen*>& SignaturePen::live() { return pens(); }
+// The engine's own objects are the list: a pen is always a component too.
+std::vector<SignaturePen*> SignaturePen::live(const engine::Engine& game) { return game.find_all<SignaturePen>(); }
 
 }  // namespace Tollbrook

@@ -2,11 +2,15 @@
 // it, so the check points of that area know whether the finger is drawing.
 // The signing desk (DriveThruDrawer) and the drive-through level own one
 // each; a component becomes a pen by deriving from SignaturePen as well as
-// from its component base. A pen counts while it exists (it lives and dies
-// with its scene object).
+// from its component base. A pen counts while its component is in its
+// engine's scene; another engine's pens never count.
 #pragma once
 
 #include <vector>
+
+namespace engine {
+class Engine;
+}
 
 namespace Tollbrook {
 
@@ -14,13 +18,13 @@ class SignaturePen {
  public:
   bool mousePressed = false;  // true between the canvas's pen-down and pen-up
 
-  SignaturePen();
-  virtual ~SignaturePen();
+  SignaturePen() = default;
+  virtual ~SignaturePen() = default;
   SignaturePen(const SignaturePen&) = delete;
   SignaturePen& operator=(const SignaturePen&) = delete;
 
-  // Every pen alive now, oldest first.
-  static const std::vector<SignaturePen*>& live();
+  // Every pen of this engine now, in scene order.
+  static std::vector<SignaturePen*> live(const engine::Engine& game);
 };
 
 }  // namespace Tollbrook

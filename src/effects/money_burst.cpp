@@ -32,6 +32,6 @@ void money_burst(engine::ParticleSystem& s) {
   s.drag = 0.6f;
   s.end_size = 1.0f;
   s.fade_start = 0.85f;
-  s.sprite = engine::particles::shared_sprite("particles/banknote", banknote);
+  s.sprite = engine::particles::shared_sprite(s, "particles/banknote", banknote);
   s.additive = false;
 }

@@ -15,3 +15,16 @@ constexpr int saturating_add(int a, int b) {
   if (b < 0 && a < std::numeric_limits<int>::min() - b) return std::numeric_limits<int>::min();
   return a + b;
 }
+
+// Money and day after one reward: paid whole, or not at all where either would
+// pass the int range, so the two keep in step (money = 30 x (day - 1) on any
+// run, at the top too).
+struct Rewarded {
+  int money, day;
+};
+constexpr Rewarded rewarded(int money, int day) {
+  if (money > std::numeric_limits<int>::max() - kLevelReward || day > std::numeric_limits<int>::max() - kLevelDayStep) {
+    return {money, day};
+  }
+  return {money + kLevelReward, day + kLevelDayStep};
+}

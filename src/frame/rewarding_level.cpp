@@ -25,6 +25,16 @@ RewardingLevel::RewardingLevel(EndSequence sequence, CountUpAt count_up)
       sequence_(std::move(sequence)),
       count_up_at_(count_up) {
   bind("Get_EndLevel_Reward_Then_Transport", [this] { Get_EndLevel_Reward_Then_Transport(); });
+  bind("Restart_Level", [this] { Restart_Level(); });
+}
+
+void RewardingLevel::Restart_Level() { StaticDataManager::Restart_Level(engine()); }
+
+void RewardingLevel::required(engine::RequiredFields& fields) const {
+  fields.ref("NextLevel", NextLevel);
+  fields.ref("conffetiFX", conffetiFX);
+  fields.ref("moneyUI", moneyUI);
+  fields.ref("dayUI", dayUI);
 }
 
 void RewardingLevel::start() {
@@ -50,6 +60,7 @@ void RewardingLevel::SetUpHud() {
   const int day = StaticDataManager::Get_DayNow(engine());
   if (engine::Text* dayLabel = dayUI.get()) dayLabel->text = "DAY " + std::to_string(day);
   awakeMoney = StaticDataManager::Get_Money(engine());
+  awake_day_ = day;
 }
 
 engine::Task RewardingLevel::UnlockNextLevel() {
@@ -100,7 +111,8 @@ void RewardingLevel::LerpThis(int from, int to) {
 }
 
 void RewardingLevel::CountUpMoney() {
-  if (LerpMoney) LerpThis(awakeMoney, saturating_add(awakeMoney, kLevelReward));
+  // Up to the amount the reward stores: at the top of the int range, none.
+  if (LerpMoney) LerpThis(awakeMoney, rewarded(awakeMoney, awake_day_).money);
 }
 
 void RewardingLevel::Get_EndLevel_Reward_Then_Transport() { StaticDataManager::Load_RandomLevel(engine()); }

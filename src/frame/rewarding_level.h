@@ -49,11 +49,17 @@ class RewardingLevel : public engine::Component {
   bool saved = false;
 
   void Get_EndLevel_Reward_Then_Transport();
+  // A failure panel's or a restart control's operation: the same level from the start.
+  void Restart_Level();
   // Whether FinishLevel() has started the end sequence.
   bool level_finished() const { return finished_; }
 
  protected:
   explicit RewardingLevel(EndSequence sequence = EndSequence::common(), CountUpAt count_up = CountUpAt::Last);
+
+  // The heads-up texts, the confetti and the next-level panel; a level adds
+  // its own fields and calls this.
+  void required(engine::RequiredFields& fields) const override;
 
   // The level's own start steps, after the heads-up set-up.
   virtual void level_start() {}
@@ -83,5 +89,6 @@ class RewardingLevel : public engine::Component {
   EndSequence sequence_;
   CountUpAt count_up_at_;
   bool finished_ = false;
+  int awake_day_ = 0;  // the day when the level started, which the reward steps on
   bool skip_count_up_ = false;
 };

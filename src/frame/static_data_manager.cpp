@@ -6,13 +6,11 @@
 #include "platform/core/engine.h"
 
 void StaticDataManager::awake() {
-  // Only a live instance of this engine counts: one of another engine (a
-  // second game in the same process) is not this game's.
-  if (StaticDataManager* live = instance_.get(); live && live != this && &live->engine() == &engine()) {
+  if (StaticDataManager* live = Instance(engine()).get(); live && live != this) {
     engine().destroy(game_object());
     return;
   }
-  instance_ = this;
+  engine::set_instance(engine(), this);
 }
 
 int StaticDataManager::Get_Money(engine::Engine& game) { return game.store().get_int("money", 0); }
@@ -27,8 +25,7 @@ void StaticDataManager::Set_Money_And_Day(engine::Engine& game) {
   engine::Store& store = game.store();
   const int money = store.get_int("money", 0);
   const int day = store.get_int("day", 0);
-  const int new_money = saturating_add(money, kLevelReward);
-  const int new_day = saturating_add(day, kLevelDayStep);
+  const auto [new_money, new_day] = rewarded(money, day);
   store.set_int("money", new_money);
   store.set_int("day", new_day);
   // A save the device refused is not reported as saved; the store has already

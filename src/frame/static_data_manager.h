@@ -3,13 +3,18 @@
 #pragma once
 
 #include "platform/core/component.h"
+#include "platform/core/instance_slot.h"
 #include "platform/core/ref.h"
 
 class StaticDataManager : public engine::Component {
  public:
   // Seconds the heads-up money takes to count up; level managers copy it.
-  static inline int timerForVariable = 1;
-  static const engine::Ref<StaticDataManager>& Instance() { return instance_; }
+  static constexpr int timerForVariable = 1;
+  // This engine's manager: the first one awake; a later one in the same
+  // engine removes its own object.
+  static engine::Ref<StaticDataManager> Instance(const engine::Engine& game) {
+    return engine::instance_of<StaticDataManager>(game);
+  }
 
   // Class-wide, callable without an instance: each works on the engine given
   // (a component passes its own), so two engines in one process never mix.
@@ -21,7 +26,4 @@ class StaticDataManager : public engine::Component {
 
  protected:
   void awake() override;
-
- private:
-  static inline engine::Ref<StaticDataManager> instance_;
 };

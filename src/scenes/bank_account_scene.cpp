@@ -87,7 +87,7 @@ void start_page(GameObject& display, GameObject& manager_object, BankAccount_Gam
   ui_text(p, "Welcome", "Welcome back!", {0.5f, 0.5f}, {0, -120}, {900, 90}, type::heading, palette::ink).bold = true;
   ui_text(p, "Hint", "Log in, then type the security code on the PIN pad", {0.5f, 0.5f}, {0, -20}, {900, 70}, type::label,
           kMuted);
-  ui_button(p, manager_object, "BeginATM", "START", {0.5f, 0.5f}, {0, 150}, {460, 120});
+  confirm_key(ui_button(p, manager_object, "BeginATM", "START", {0.5f, 0.5f}, {0, 150}, {460, 120}));
   manager.Screen1 = p;
 }
 
@@ -107,7 +107,7 @@ void login_page(GameObject& display, GameObject& manager_object, BankAccount_Gam
 
   // The button's holder animates; the button inside calls the operation.
   GameObject& holder = ui_image(p, "loginButtonUI", {0.5f, 0.5f}, {0, 165}, {440, 110}, glm::vec4(0), 0);
-  ui_button(holder, manager_object, "DisplayAccountInfo", "LOG IN", {0.5f, 0.5f}, {0, 0}, {420, 100});
+  confirm_key(ui_button(holder, manager_object, "DisplayAccountInfo", "LOG IN", {0.5f, 0.5f}, {0, 0}, {420, 100}));
   auto pop = std::make_shared<engine::AnimationClip>("Button", 1.2f, true);
   pop->color("DisplayAccountInfo", {{0.0f, palette::go}, {0.6f, palette::go_dark}, {1.2f, palette::go}});
   auto& button_animator = holder.add<engine::Animator>();

@@ -229,6 +229,12 @@ void build_bank_lock_scene(engine::Engine& e) {
       input.Rotate_Up = {kDigitStep, 0, 0};
       input.Rotate_Down = {-kDigitStep, 0, 0};
     }
+    // Lit behind the wheel the arrow keys turn.
+    GameObject& mark = primitive(e, "chosenMarks[" + std::to_string(i) + "]", Mesh::Box, {0, 0, 0.12f},
+                                 {kWheelRadius * 1.3f, kWheelRadius * 2.9f, 0.02f}, kBrass, &mount);
+    mark.get<engine::MeshRenderer>()->material = engine::Material::unlit(hex("#ffd54a"));
+    mark.set_active(false);
+    manager.chosenMarks.push_back(mark);
     GameObject& lamp = primitive(e, "Lamp[" + std::to_string(i) + "]", Mesh::Sphere, at + glm::vec3(0, 0.67f, 0.07f),
                                  glm::vec3(0.09f), hex("#40464d"));
     lamp.transform().set_parent(&hinge.transform(), true);

@@ -47,9 +47,10 @@ std::shared_ptr<engine::AnimationClip> clip(const char* name, float length, bool
 
 // The radar cone's picture: a red wedge from its tip (bottom middle) to a
 // rounded far edge (top), fading out towards the far end, with bright rims.
-std::string radar_sprite() {
+std::string radar_sprite(engine::Engine& e) {
   const std::string path = "BankRobbery/Radar";
-  if (engine::Sprites::contains(path)) return path;
+  engine::Sprites& sprites = engine::Sprites::of(e);
+  if (sprites.contains(path)) return path;
   const int size = 256;
   engine::Image8 art(size, size, glm::vec4(0.0f));
   const float half = glm::radians(kConeHalfAngle);
@@ -67,7 +68,7 @@ std::string radar_sprite() {
       art.set_pixel(x, y, glm::vec4(glm::vec3(kRadarRed), std::max(alpha, rim > 0.0f ? 0.85f : 0.0f)));
     }
   }
-  engine::Sprites::add(path, std::move(art));
+  sprites.add(path, std::move(art));
   return path;
 }
 
@@ -168,7 +169,7 @@ GameObject& robber(engine::Engine& e, RobberyLevel_Manager& manager) {
 
   // The radar: what he watches, drawn on the floor and felt by the manager's volume.
   auto cone_material = engine::Material::unlit(glm::vec4(1.0f, 1.0f, 1.0f, 0.98f));
-  cone_material->set_texture("_MainTex", radar_sprite());
+  cone_material->set_texture("_MainTex", radar_sprite(e));
   GameObject& radar = e.create("Radar", &turn);
   radar.tag = "Radar";
   radar.layer = game_layers::Unseen;
@@ -236,7 +237,7 @@ GameObject& alarm_button(engine::Engine& e, int index, RobberyLevel_Manager& man
   cap.transform().local_position = {0, 0.16f, 0};
   cap.transform().local_scale = {0.62f, 0.07f, 0.62f};
   cap.add<engine::MeshRenderer>(Mesh::Cylinder, manager.idleButton);
-  cap.add<engine::BoxCollider>(glm::vec3(1.4f, 3.0f, 1.4f));
+  cap.add<engine::BoxCollider>(glm::vec3(1.5f, 6.0f, 1.5f));  // a fingertip each way, upright too
   auto buzz = clip("Buzz", 0.3f);
   buzz->position("", {{0.0f, {0, 0.16f, 0}}, {0.1f, {0, 0.1f, 0}}, {0.3f, {0, 0.16f, 0}}});
   auto& cap_animator = cap.add<engine::Animator>();
@@ -402,6 +403,8 @@ void build_bank_robbery_scene(engine::Engine& e) {
   wire_end_of_level(manager, canvas, {0, 3.5f, 1.0f});  // the panel over the banner
   start_control(canvas, manager_object, "InitGame", "START",
                 "Press the alarm buttons while the robber looks away");
+  // What the player must read and touch, for the player's-eye check.
+  must_touch_all(e, {"Backcolor"});
 }
 
 }  // namespace scenes

@@ -85,12 +85,13 @@ engine::Image8 mark_image(bool tick) {
   return img;
 }
 
-void register_sprites(const std::array<Papers, 3>& people) {
-  for (const Papers& p : people) engine::Sprites::add(Tollbrook::BankVerify::kCharactersPath + p.photo, face_photo(p.look));
-  engine::Sprites::add(Tollbrook::BankVerify::kCorrectInvoice, invoice_sheet(true));
-  engine::Sprites::add(Tollbrook::BankVerify::kIncorrectInvoice, invoice_sheet(false));
-  engine::Sprites::add("BankVerify/UI/tick", mark_image(true));
-  engine::Sprites::add("BankVerify/UI/cross", mark_image(false));
+void register_sprites(engine::Engine& e, const std::array<Papers, 3>& people) {
+  engine::Sprites& sprites = engine::Sprites::of(e);
+  for (const Papers& p : people) sprites.add(Tollbrook::BankVerify::kCharactersPath + p.photo, face_photo(p.look));
+  sprites.add(Tollbrook::BankVerify::kCorrectInvoice, invoice_sheet(true));
+  sprites.add(Tollbrook::BankVerify::kIncorrectInvoice, invoice_sheet(false));
+  sprites.add("BankVerify/UI/tick", mark_image(true));
+  sprites.add("BankVerify/UI/cross", mark_image(false));
 }
 
 // The customer's four states: walking in, breathing while still, glad, and
@@ -145,7 +146,7 @@ GameObject& sprite(engine::Engine& e, std::string name, std::string path, glm::v
 
 void build_bank_verify_scene(engine::Engine& e) {
   const auto people = customers();
-  register_sprites(people);
+  register_sprites(e, people);
 
   GameObject& view = camera(e, kView, kViewEuler, 50);
   frame_play_area(view, {-2.2f, 0.9f, -0.9f}, {2.2f, 2.6f, 1.6f});
@@ -359,6 +360,7 @@ void build_bank_verify_scene(engine::Engine& e) {
       if (binding.operation == "GamePlay") binding.argument = 0;
     }
   }
+  store_notice(canvas);  // no heads-up display here, but the same word when the store is taken over
 }
 
 }  // namespace scenes

@@ -39,7 +39,9 @@ void build_boot_scene(engine::Engine& e) {
   engine::GameObject& canvas = screen_canvas(e);
   ui_text(canvas, "Title", "BANK DAY", {0.5f, 0.0f}, {0, 130}, {1400, 160}, type::title * 1.4f, palette::ink).bold = true;
   ui_text(canvas, "Subtitle", "Opening the bank...", {0.5f, 0.0f}, {0, 250}, {1200, 80}, type::body, palette::ink);
-  ui_button(canvas, manager, "StartGame", "PLAY", {0.5f, 1.0f}, {0, -140}, {520, 130});
+  confirm_key(ui_button(canvas, manager, "StartGame", "PLAY", {0.5f, 1.0f}, {0, -140}, {520, 130}));
+  // What the player must read and touch, for the player's-eye check.
+  must_read_all(e, {"Title", "Subtitle"});
 }
 
 }  // namespace scenes

@@ -8,11 +8,11 @@
 #include "components/upright_layout.h"
 #include "frame/game_layers.h"
 #include "levels/teller/drive_thru.h"
-#include "levels/teller/drive_thru_hint.h"
 #include "platform/anim/animator.h"
 #include "platform/look/character_look.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/graphic.h"
+#include "scenes/hint.h"
 #include "scenes/kit.h"
 #include "scenes/signing_area.h"
 
@@ -245,21 +245,23 @@ void build_drive_thru_scene(engine::Engine& e) {
   GameObject& card = ui_image(panel, "failed", {0.5f, 0.5f}, {0, 0}, {900, 560}, palette::paper, 56);
   ui_text(card, "Title", "TOO MUCH!", {0.5f, 0.0f}, {0, 100}, {860, 110}, type::title, hex("#c0392b")).bold = true;
   ui_text(card, "Line", "You paid more than the check", {0.5f, 0.5f}, {0, -20}, {840, 90}, type::body, palette::ink);
-  ui_button(card, manager_object, "Restart_Level", "TRY AGAIN", {0.5f, 1.0f}, {0, -100}, {560, 130}, hex("#c0392b"));
+  confirm_key(ui_button(card, manager_object, "Restart_Level", "TRY AGAIN", {0.5f, 1.0f}, {0, -100}, {560, 130},
+                        hex("#c0392b")));
   card.set_active(false);
   panel.set_active(false);
   manager.uiContent = panel;
   manager.failed = card;
 
-  GameObject& hint_object = e.create("DriveThruHint");
-  auto& hint = hint_object.add<DriveThruHint>();
-  hint.manager = manager;
-  GameObject& finger = primitive(e, "CashHint", Mesh::Sphere, {0, 0, 0}, glm::vec3(0.14f), glm::vec4(1, 1, 1, 0.9f), &hint_object);
+  // First sight once the check is signed: a finger bobbing over the note to tap first.
+  engine::Ref<Tollbrook::DriveThruMgr> level(&manager);
+  Hint& hint = kit::hint(e, "DriveThruHint", Hint::Motion::Press, [level] { return HintStep{level ? level->next_note() : nullptr}; });
+  GameObject& finger = primitive(e, "CashHint", Mesh::Sphere, {0, 0, 0}, glm::vec3(0.14f), glm::vec4(1, 1, 1, 0.9f), &hint.game_object());
   finger.get<engine::MeshRenderer>()->material = engine::Material::unlit(glm::vec4(1, 1, 1, 0.85f));
   finger.get<engine::MeshRenderer>()->cast_shadows = false;
-  finger.set_active(false);
   hint.finger = finger;
-  hint.due_colour = palette::gold;
+  hint.offset = {0, 0.12f, -0.05f};
+  hint.lift = {0, 0.12f, 0};
+  hint.period = 1.05f;
 
   wire_end_of_level(manager, canvas, {0, 2.6f, -0.8f});
   start_control(canvas, manager_object, "NewRound", "START", "Sign each check, then pay it with notes");

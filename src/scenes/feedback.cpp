@@ -62,6 +62,7 @@ class FloatAway : public engine::Component {
 // a few degrees either way about the vertical, then back exactly.
 class HeadShake : public engine::Component {
  public:
+  float degrees = kShakeDegrees;
   void restart() {
     if (shaking_) transform().set_rotation(rest_);
     shaking_ = false;
@@ -87,7 +88,7 @@ class HeadShake : public engine::Component {
       return;
     }
     const float u = age_ / kShakeSeconds;
-    const float angle = kShakeDegrees * engine::same_sin(u * 3.14159265f * 6.0f) * (1.0f - u);
+    const float angle = degrees * engine::same_sin(u * 3.14159265f * 6.0f) * (1.0f - u);
     transform().set_rotation(engine::same_angle_axis(glm::radians(angle), glm::vec3(0, 1, 0)) * rest_);
   }
   void on_destroy() override {
@@ -146,12 +147,13 @@ engine::GameObject& one_shot(engine::Engine& e, std::string name, glm::vec3 at, 
 }
 
 // A white pill with soft edges, the tag under a floating label.
-std::string tag_sprite() {
+std::string tag_sprite(engine::Engine& e) {
   const std::string path = "kit/FloatingTag";
-  if (engine::Sprites::contains(path)) return path;
+  engine::Sprites& sprites = engine::Sprites::of(e);
+  if (sprites.contains(path)) return path;
   engine::Image8 art(160, 64, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
   engine::fill_rounded_rect(art, {2, 2}, {158, 62}, 30, palette::paper);
-  engine::Sprites::add(path, std::move(art));
+  sprites.add(path, std::move(art));
   return path;
 }
 
@@ -170,16 +172,22 @@ engine::GameObject& floating_label(engine::Engine& e, glm::vec3 at, const std::s
   const float width = kHeight * (0.62f * static_cast<float>(text.size()) + 0.9f);
   engine::GameObject& tag = primitive(e, "Tag", engine::Mesh::Quad, {0, 0, 0.02f}, {width, kHeight * 1.15f, 1.0f}, palette::paper, &root);
   auto material = engine::Material::unlit(glm::vec4(glm::vec3(palette::paper), 0.92f));
-  material->set_texture("_MainTex", tag_sprite());
+  material->set_texture("_MainTex", tag_sprite(e));
   tag.get<engine::MeshRenderer>()->material = material;
   label3d(e, "Label", text, {0, 0, 0}, kHeight, palette::go_text, &root);
   root.add<FloatAway>().from = at;
   return root;
 }
 
+void shake(engine::GameObject& object, float degrees) {
+  auto* head = object.get<HeadShake>();
+  if (head) head->restart();
+  else head = &object.add<HeadShake>();
+  head->degrees = degrees;
+}
+
 void shake_and_flash(engine::GameObject& object) {
-  if (auto* shake = object.get<HeadShake>()) shake->restart();
-  else object.add<HeadShake>();
+  shake(object);
   if (auto* flash = object.get<RedFlash>()) flash->restart();
   else object.add<RedFlash>();
 }
@@ -188,14 +196,46 @@ engine::GameObject& dust_puff(engine::Engine& e, glm::vec3 at) {
   return one_shot(e, "ThudDust", at, engine::particles::dust, 1.4f);
 }
 
+void AnswerView::listen() {
+  connection_ = engine().service<engine::Answers>().answered.subscribe(
+      [this](engine::Object*, const engine::Answer& answer) { show(answer); });
+}
+
+void AnswerView::show(const engine::Answer& a) {
+  engine::Engine& e = engine();
+  engine::GameObject* on = a.about.get();
+  switch (a.verdict) {
+    case engine::Verdict::Accepted:
+      e.audio().play(a.cue.value_or(engine::Cue::Correct), a.volume);
+      if (a.at) {
+        correct_burst(e, *a.at);
+        if (!a.label.empty()) floating_label(e, *a.at + glm::vec3(0.0f, 0.3f, 0.0f), a.label);
+      }
+      break;
+    case engine::Verdict::Rejected:
+      e.audio().play(a.cue.value_or(engine::Cue::Wrong), a.volume);
+      if (on && a.shake) shake_and_flash(*on);
+      break;
+    case engine::Verdict::Ignored:
+      e.audio().play(a.cue.value_or(engine::Cue::Tap), a.volume * kIgnoredVolume);
+      if (on && a.shake) shake(*on, kNudgeDegrees);
+      break;
+  }
+}
+
+AnswerView& answer_view(engine::Engine& e) {
+  if (engine::GameObject* there = e.find("AnswerView")) {
+    if (auto* view = there->get<AnswerView>()) return *view;
+  }
+  auto& view = e.create("AnswerView").add<AnswerView>();
+  view.listen();  // now, not at wake-up: answers of the scene's first frame are shown too
+  return view;
+}
+
 MoveFeedback& move_feedback(engine::Engine& e) {
+  answer_view(e);
   engine::GameObject& o = e.create("MoveFeedback");
   auto& feedback = o.add<MoveFeedback>();
-  feedback.show_correct = [&e](glm::vec3 at, const std::string& label) {
-    correct_burst(e, at);
-    floating_label(e, at + glm::vec3(0.0f, 0.3f, 0.0f), label);
-  };
-  feedback.show_wrong = [](engine::GameObject& object) { shake_and_flash(object); };
   feedback.show_thud = [&e](glm::vec3 at) { dust_puff(e, at); };
   return feedback;
 }

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fnmatch.h>
 
 #include "components/dismissable.h"
 #include "components/full_screen_toggle.h"
 #include "components/narrow_placement.h"
 #include "components/player_eye_mark.h"
+#include "components/store_notice.h"
 #include "components/sound_controls.h"
 #include "components/upright_layout.h"
 #include "frame/game_layers.h"
@@ -110,6 +112,22 @@ engine::GameObject& label3d(engine::Engine& e, std::string name, std::string tex
   return label3d(e, std::move(name), std::move(text), position, {0, 0, 0}, height, color, parent);
 }
 
+namespace {
+void mark_all(engine::Engine& e, std::initializer_list<const char*> globs, engine::GameObject& (*mark)(engine::GameObject&)) {
+  for (engine::GameObject* o : e.objects()) {
+    for (const char* glob : globs) {
+      if (fnmatch(glob, o->name.c_str(), 0) == 0) {
+        mark(*o);
+        break;
+      }
+    }
+  }
+}
+}  // namespace
+
+void must_read_all(engine::Engine& e, std::initializer_list<const char*> globs) { mark_all(e, globs, must_read); }
+void must_touch_all(engine::Engine& e, std::initializer_list<const char*> globs) { mark_all(e, globs, must_touch); }
+
 engine::GameObject& screen_canvas(engine::Engine& e, std::string name, int sort_order) {
   engine::GameObject& o = e.create(std::move(name));
   o.layer = game_layers::UI;
@@ -168,6 +186,11 @@ engine::GameObject& ui_button(engine::GameObject& parent, engine::GameObject& ta
   return rounded_button(parent, &target, operation, std::move(caption), anchor, position, size, color, type::heading);
 }
 
+engine::GameObject& confirm_key(engine::GameObject& button) {
+  if (auto* b = button.get<engine::Button>()) b->confirm_key = true;
+  return button;
+}
+
 namespace {
 // A label whose text comes from the level each frame.
 class LiveText : public engine::Component {
@@ -216,7 +239,17 @@ Hud hud(engine::GameObject& canvas) {
   must_read(h.day->game_object());
   sound_toggle(canvas);
   full_screen_toggle(canvas);
+  store_notice(canvas);
   return h;
+}
+
+engine::GameObject& store_notice(engine::GameObject& canvas) {
+  // Under both heads-up rows of a narrow screen.
+  engine::GameObject& band = ui_image(canvas, "StoreNotice", {0.5f, 0}, {0, 290}, {1100, 84}, palette::pill, 42);
+  band.get<engine::Image>()->raycast_target = false;  // taps go on to the game below
+  ui_text(band, "StoreNoticeText", "", {0.5f, 0.5f}, {0, 0}, {1060, 72}, type::label, palette::paper).bold = true;
+  band.add<StoreNotice>();
+  return band;
 }
 
 engine::GameObject& sound_toggle(engine::GameObject& canvas) {
@@ -280,7 +313,7 @@ engine::GameObject& start_control(engine::GameObject& canvas, engine::GameObject
   hint_text.add<engine::Text>(std::move(hint), type::body, palette::paper);
   must_read(hint_text);
   engine::GameObject& button =
-      ui_button(card, manager, operation, std::move(caption), {0.5f, 1.0f}, {0, -80}, {520, 120});
+      confirm_key(ui_button(card, manager, operation, std::move(caption), {0.5f, 1.0f}, {0, -80}, {520, 120}));
   button.get<engine::Button>()->bind_click(card, "Dismiss");
   return card;
 }
@@ -308,7 +341,7 @@ engine::GameObject& continue_panel(engine::GameObject& canvas, engine::GameObjec
   engine::GameObject* panel = nullptr;
   engine::GameObject& card = end_card(canvas, "ContinuePanel", std::move(title), &panel);
   must_read(ui_text(card, "Line", std::move(line), {0.5f, 0.5f}, {0, -10}, {740, 120}, type::body, palette::ink).game_object());
-  ui_button(card, manager, operation, "NEXT", {0.5f, 1.0f}, {0, -110}, {560, 130});
+  confirm_key(ui_button(card, manager, operation, "NEXT", {0.5f, 1.0f}, {0, -110}, {560, 130}));
   panel->set_active(false);
   return *panel;
 }
@@ -323,7 +356,7 @@ engine::GameObject& next_level_panel(engine::GameObject& canvas, engine::GameObj
       ui_text(card, "Reward", "+" + std::to_string(kLevelReward), {0.5f, 0.5f}, {60, -10}, {260, 110}, type::title, palette::go_text);
   reward.bold = true;
   must_read(reward.game_object());
-  ui_button(card, manager, "Get_EndLevel_Reward_Then_Transport", "NEXT", {0.5f, 1.0f}, {0, -110}, {560, 130});
+  confirm_key(ui_button(card, manager, "Get_EndLevel_Reward_Then_Transport", "NEXT", {0.5f, 1.0f}, {0, -110}, {560, 130}));
   panel.set_active(false);
   return panel;
 }

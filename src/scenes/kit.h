@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -114,6 +115,10 @@ engine::GameObject& label3d(engine::Engine& e, std::string name, std::string tex
 // kit buttons, the heads-up display and the start card's hint carry it.
 engine::GameObject& must_read(engine::GameObject& object);
 engine::GameObject& must_touch(engine::GameObject& object);
+// Marks every object of the scene whose name matches one of the globs
+// ("SOS_Buttons*", "Key?"): a scene's last step, for things its helpers made.
+void must_read_all(engine::Engine& e, std::initializer_list<const char*> globs);
+void must_touch_all(engine::Engine& e, std::initializer_list<const char*> globs);
 
 // --- screen UI ---
 // A screen canvas at the kit's size rule, laid out inside the safe area.
@@ -128,6 +133,10 @@ engine::GameObject& ui_button(engine::GameObject& parent, engine::GameObject& ta
                               std::string caption, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                               glm::vec4 color = palette::go);
 
+// Makes a button the one Enter and Space press while it shows on top: the
+// control a player presses next (START, NEXT, TRY AGAIN, ...).
+engine::GameObject& confirm_key(engine::GameObject& button);
+
 // A small heads-up pill at the top centre whose text follows `text` every
 // frame (a level's "notes left").
 engine::Text& counter_pill(engine::GameObject& canvas, std::string name, std::function<std::string()> text);
@@ -137,7 +146,7 @@ struct Hud {
   engine::Text* day = nullptr;
 };
 // Money (top left) with the full-screen control beside it, day (top right)
-// and under it the mute control.
+// and under it the mute control; the store notice, hidden.
 Hud hud(engine::GameObject& canvas);
 
 // The mute control ("ToggleSound"): a small "SOUND ON" / "SOUND OFF" button
@@ -145,9 +154,13 @@ Hud hud(engine::GameObject& canvas);
 engine::GameObject& sound_toggle(engine::GameObject& canvas);
 // The round full-screen control beside the money pill (components/full_screen_toggle.h).
 engine::GameObject& full_screen_toggle(engine::GameObject& canvas);
+// The band under the heads-up display that says, once a newer game took the
+// store over, that this one saves no more (components/store_notice.h).
+engine::GameObject& store_notice(engine::GameObject& canvas);
 
 // The start control: a big button at the bottom and a hint above it. The
-// button is named after the operation; pressing it also hides the hint card.
+// button is named after the operation; pressing it (or Enter) also hides the
+// hint card.
 engine::GameObject& start_control(engine::GameObject& canvas, engine::GameObject& manager, const std::string& operation,
                                   std::string caption, std::string hint);
 

@@ -206,9 +206,10 @@ MoneyCollector_GameManager& vacuum(engine::Engine& e, glm::vec3 rest, float inne
 }
 
 // A coin button's face, selected or not: a card with the coin drawn on it.
-std::string button_sprite(const CoinKind& kind, bool selected) {
+std::string button_sprite(engine::Engine& e, const CoinKind& kind, bool selected) {
   const std::string path = std::string("MoneyCollector/Button") + kind.name + (selected ? "On" : "Off");
-  if (engine::Sprites::contains(path)) return path;
+  engine::Sprites& sprites = engine::Sprites::of(e);
+  if (sprites.contains(path)) return path;
   engine::Image8 art(300, 240, glm::vec4(0.0f));
   if (selected) {
     engine::fill_rounded_rect(art, {0, 0}, {300, 240}, 44, kind.emblem);
@@ -219,7 +220,7 @@ std::string button_sprite(const CoinKind& kind, bool selected) {
   engine::fill_circle(art, {150, 72}, 50, glm::mix(kind.emblem, palette::ink, 0.2f));
   engine::fill_circle(art, {150, 72}, 43, kind.color);
   engine::stroke_circle(art, {150, 72}, 30, 5, kind.emblem);
-  engine::Sprites::add(path, std::move(art));
+  sprites.add(path, std::move(art));
   return path;
 }
 
@@ -272,8 +273,8 @@ void build(engine::Engine& e, int types) {
     fit.narrow = NarrowPlacement::Place{{0.5f, 1.0f}, {step * (kCoinCardSize.x + 16.0f), -24.0f - kCoinCardSize.y * 0.5f}, kCoinCardSize};
     must_touch(b);
     auto& section = b.add<Coin_UISection>();
-    section.UI_enabled = button_sprite(kind, true);
-    section.UI_disabled = button_sprite(kind, false);
+    section.UI_enabled = button_sprite(e, kind, true);
+    section.UI_disabled = button_sprite(e, kind, false);
     b.get<engine::Image>()->sprite = section.UI_disabled;
     b.add<engine::Button>().bind_click(b, "CollectorUI_OnClick");
     ui_text(b, "Name", kind.label, {0.5f, 1.0f}, {0, -76}, {240, 48}, type::label, palette::ink).bold = true;
@@ -296,7 +297,7 @@ void build(engine::Engine& e, int types) {
   }
 
   // In the heads-up row; upright in the second row, left of the mute control.
-  GameObject& restart = ui_button(canvas, manager.game_object(), "Reload_Current_Level", "RESTART", {0.5f, 0.0f}, {0, 70},
+  GameObject& restart = ui_button(canvas, manager.game_object(), "Restart_Level", "RESTART", {0.5f, 0.0f}, {0, 70},
                                   {340, 96}, hex("#e0633a"));
   auto& restart_fit = restart.add<NarrowPlacement>();
   restart_fit.narrow_below = kHudOneRowWidth + 360.0f;

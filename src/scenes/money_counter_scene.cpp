@@ -43,9 +43,10 @@ engine::Prefab bundle_template() {
             const glm::vec3 card_at{0, 0.36f, -0.12f};
             GameObject& card = primitive(e, "Stamp", Mesh::Box, card_at, {0.92f, 0.5f, 0.02f}, hex("#fff6d6"), &bundle);
             card.transform().set_local_euler({kFacing, 0, 0});
-            GameObject& sticker = label3d(e, "sticker", "", card_at + kFacingNormal * 0.015f, {kFacing, 0, 0}, 0.4f,
+            GameObject& sticker = label3d(e, "sticker", "", card_at + kFacingNormal * 0.015f, {kFacing, 0, 0}, 0.48f,
                                           hex("#b3261e"), &bundle);
             bundle.add<CollectableItem>().sticker = sticker.get<engine::TextMesh>();
+            must_read(sticker);
             auto& animator = bundle.add<engine::Animator>();
             animator.add_state("Idle", std::make_shared<engine::AnimationClip>("Idle", 0.1f));
             for (int i = 0; i < 3; ++i) {
@@ -92,14 +93,14 @@ BasketSpot& basket(engine::Engine& e, GameObject& table, int place, engine::Text
 GameObject& machine(engine::Engine& e, GameObject& table, MoneyCounter_GameManager& manager) {
   GameObject& root = e.create("Machine", &table);
   root.transform().local_position = {0, kTableTop, 0.75f};
-  primitive(e, "Body", Mesh::Box, {0, 0.3f, 0}, {2.2f, 0.6f, 1.2f}, hex("#3b4654"), &root);
+  primitive(e, "Body", Mesh::Box, {0, 0.3f, 0}, {2.6f, 0.6f, 1.2f}, hex("#3b4654"), &root);
   primitive(e, "Hopper", Mesh::Box, {0, 0.62f, 0.1f}, {1.2f, 0.06f, 0.7f}, hex("#5c6977"), &root);
   primitive(e, "Mouth", Mesh::Box, {0, 0.08f, -0.61f}, {1.1f, 0.12f, 0.04f}, palette::ink, &root);
   // The display on a sloped panel at the front, facing the camera.
-  const glm::vec3 display_at{-0.45f, 0.42f, -0.62f};
-  GameObject& screen = primitive(e, "Display", Mesh::Box, display_at, {1.0f, 0.32f, 0.03f}, hex("#0f1a12"), &root);
+  const glm::vec3 display_at{-0.65f, 0.42f, -0.62f};
+  GameObject& screen = primitive(e, "Display", Mesh::Box, display_at, {1.0f, 0.5f, 0.03f}, hex("#0f1a12"), &root);
   screen.transform().set_local_euler({kFacing, 0, 0});
-  GameObject& counter = label3d(e, "CounterText", "0", display_at + kFacingNormal * 0.02f, {kFacing, 0, 0}, 0.26f,
+  GameObject& counter = label3d(e, "CounterText", "0", display_at + kFacingNormal * 0.02f, {kFacing, 0, 0}, 0.46f,
                                 hex("#4dff7a"), &root);
   manager.CounterText = counter.get<engine::TextMesh>();
 
@@ -108,7 +109,7 @@ GameObject& machine(engine::Engine& e, GameObject& table, MoneyCounter_GameManag
   button.transform().local_position = {0.65f, 0.6f, -0.3f};
   // The finger's target is wider than the cap (all of the machine's top right
   // corner), so the one control of the level is easy to hit on a phone.
-  button.add<engine::BoxCollider>(glm::vec3(1.0f, 0.3f, 0.85f), glm::vec3(0.0f, 0.1f, -0.05f));
+  button.add<engine::BoxCollider>(glm::vec3(1.1f, 0.8f, 1.0f), glm::vec3(0.0f, 0.1f, -0.05f));
   primitive(e, "Base", Mesh::Cylinder, {0, 0.02f, 0}, {0.46f, 0.02f, 0.46f}, palette::ink, &button);
   primitive(e, "Cap", Mesh::Cylinder, {0, 0.08f, 0}, {0.36f, 0.05f, 0.36f}, hex("#e0433a"), &button);
   auto idle = std::make_shared<engine::AnimationClip>("Idle", 0.1f);
@@ -118,7 +119,12 @@ GameObject& machine(engine::Engine& e, GameObject& table, MoneyCounter_GameManag
   auto& press = button.add<engine::Animator>();
   press.add_state("Idle", idle);
   press.add_state("Buzz", buzz);
-  label3d(e, "Caption", "PRESS", {0.65f, 0.605f, 0.02f}, {90, 0, 0}, 0.14f, palette::paper, &root);
+  // On the front panel under the button, facing the player, where the button never hides it.
+  const glm::vec3 caption_at{0.62f, 0.42f, -0.62f};
+  primitive(e, "CaptionPlate", Mesh::Box, caption_at, {1.3f, 0.46f, 0.03f}, hex("#e0433a"), &root)
+      .transform()
+      .set_local_euler({kFacing, 0, 0});
+  label3d(e, "Caption", "PRESS", caption_at + kFacingNormal * 0.02f, {kFacing, 0, 0}, 0.42f, palette::paper, &root);
   manager.Button = button;
   manager.hitLayers = engine::LayerMask::of({game_layers::CounterButton});
 
@@ -140,7 +146,7 @@ GameObject& machine(engine::Engine& e, GameObject& table, MoneyCounter_GameManag
 void build_money_counter_scene(engine::Engine& e) {
   GameObject& view = camera(e, {0, 6.8f, -6.3f}, {45, 0, 0}, 45);
   // The baskets and their signs in front, the machine behind them up to its button.
-  frame_play_area(view, {-3.15f, kTableTop, -2.6f}, {3.15f, kTableTop + 0.8f, 1.45f});
+  frame_play_area(view, {-3.3f, kTableTop, -2.6f}, {3.3f, kTableTop + 0.8f, 1.45f});  // the baskets' touch boxes too
   primitive(e, "Floor", Mesh::Plane, {0, 0, 0}, {4, 1, 4}, palette::floor);
   primitive(e, "Rug", Mesh::Plane, {0, 0.005f, -0.4f}, {1.3f, 1, 0.85f}, hex("#e3d2c9"));
 
@@ -209,6 +215,9 @@ void build_money_counter_scene(engine::Engine& e) {
   wire_end_of_level(manager, canvas, {0, 3.5f, -1.0f});
   manager.Play_UI = start_control(canvas, manager_object, "BeginATM", "START",
                                   "Press the button, then tap the basket with the bundle's number");
+  // What the player must read and touch, for the player's-eye check.
+  must_read_all(e, {"Number", "CounterText", "Caption"});
+  must_touch_all(e, {"Button", "Basket*"});
 }
 
 }  // namespace scenes

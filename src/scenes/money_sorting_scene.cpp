@@ -45,9 +45,10 @@ constexpr float kValueHeight = 0.4f;  // line height in world units
 
 // The face of a banknote: a border, a portrait and a medallion in two
 // corners, and light pads in the other two for the value.
-std::string banknote_sprite(const NoteColour& c) {
+std::string banknote_sprite(engine::Engine& e, const NoteColour& c) {
   const std::string path = std::string("MoneySorting/Note") + c.name;
-  if (engine::Sprites::contains(path)) return path;
+  engine::Sprites& sprites = engine::Sprites::of(e);
+  if (sprites.contains(path)) return path;
   engine::Image8 art(256, 128, c.color);
   const glm::vec4 ink = glm::mix(c.color, palette::ink, 0.55f);
   const glm::vec4 light = glm::mix(c.color, palette::paper, 0.55f);
@@ -66,12 +67,12 @@ std::string banknote_sprite(const NoteColour& c) {
     const glm::vec2 centre{(at.x + 0.5f) * 256.0f, (0.5f - at.y) * 128.0f};
     engine::fill_rounded_rect(art, centre - glm::vec2(54, 28), centre + glm::vec2(54, 28), 9, glm::mix(c.color, palette::paper, 0.72f));
   }
-  engine::Sprites::add(path, std::move(art));
+  sprites.add(path, std::move(art));
   return path;
 }
 
-engine::Prefab note_template(const NoteColour& c) {
-  const std::string sprite = banknote_sprite(c);
+engine::Prefab note_template(engine::Engine& game, const NoteColour& c) {
+  const std::string sprite = banknote_sprite(game, c);
   return {std::string("Note") + c.name, [c, sprite](GameObject& note) {
             engine::Engine& e = note.engine();
             note.layer = game_layers::Banknote;
@@ -206,7 +207,7 @@ void build_money_sorting_scene(engine::Engine& e) {
   auto& manager = manager_object.add<MoneySorting_GameManager>();
   manager.BreifCase = briefcase(e).get<engine::Animator>();
   manager.Basket = basket(e).get<engine::Animator>();
-  for (const NoteColour& c : kColours) manager.Papers.push_back(note_template(c));
+  for (const NoteColour& c : kColours) manager.Papers.push_back(note_template(e, c));
   manager.hitLayers = engine::LayerMask::of({game_layers::Banknote});
   // A note carried towards the horizon stops short of the floor's edge.
   const float reach = kFloorHalf - kNoteSize.x;

@@ -53,7 +53,7 @@ class Scribble : public engine::Component {
  protected:
   void start() override {
     auto* board = game_object().get<engine::DrawingCanvas>();
-    engine::Image8* picture = board ? engine::Sprites::modify(board->texture()) : nullptr;
+    engine::Image8* picture = board ? engine::Sprites::of(engine()).modify(board->texture()) : nullptr;
     if (!picture) return;
     const glm::vec2 size{static_cast<float>(picture->width), static_cast<float>(picture->height)};
     glm::vec2 last{0.0f};
@@ -109,7 +109,7 @@ void build_showcase_scene(engine::Engine& e) {
   primitive(e, "Jar", engine::Mesh::Cylinder, {3.5f, top + 0.35f, 0.2f}, {0.5f, 0.35f, 0.5f}, hex("#c98fff99"));
 
   // A sprite: a banknote pinned to the wall.
-  engine::Sprites::add("showcase/banknote", banknote_picture());
+  engine::Sprites::of(e).add("showcase/banknote", banknote_picture());
   engine::GameObject& note = e.create("Banknote");
   note.transform().local_position = {-3.2f, 2.6f, 4.05f};
   note.transform().set_local_euler({0, 0, -8});

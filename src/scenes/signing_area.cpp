@@ -4,6 +4,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "scenes/feedback.h"
 #include "scenes/kit.h"
 
 namespace scenes::kit {
@@ -22,6 +23,7 @@ engine::GameObject& flat(engine::Engine& e, std::string name, glm::vec3 position
 }  // namespace
 
 SigningArea signing_area(engine::Engine& e, const SigningAreaOptions& o, engine::GameObject* parent) {
+  answer_view(e);  // the strokes' answers are heard and the hint sees them
   SigningArea area;
   const float w = o.size.x, h = o.size.y;
   const float line_y = -0.18f * h;

@@ -16,15 +16,16 @@ namespace {
 
 constexpr int kGrid = 3;               // a 3 x 3 unlock grid
 constexpr float kDotSpacing = 170.0f;  // canvas units between dot centres
-constexpr float kDotSize = 118.0f;
+constexpr float kDotSize = 128.0f;  // a fingertip on a phone held sideways
 constexpr float kIconSize = 40.0f;
 constexpr int kBeads = 256;            // a line through every dot and on to the finger
 
 const glm::vec4 kDotIdle = hex("#e9f1ff");
 const glm::vec4 kConnected = palette::go;  // "#25cc35"
 
-std::string sprite(const std::string& path, engine::Image8 (*paint)()) {
-  if (!engine::Sprites::contains(path)) engine::Sprites::add(path, paint());
+std::string sprite(engine::Engine& e, const std::string& path, engine::Image8 (*paint)()) {
+  engine::Sprites& sprites = engine::Sprites::of(e);
+  if (!sprites.contains(path)) sprites.add(path, paint());
   return path;
 }
 
@@ -62,7 +63,7 @@ GameObject& phone(GameObject& canvas) {
   GameObject& body = ui_image(canvas, "Phone", {0.5f, 0.5f}, {0, 0}, {620, 1040}, hex("#111418"), 84);
   ui_image(body, "Edge", {0.5f, 0.5f}, {0, 0}, {600, 1020}, hex("#2a2f38"), 76);
   GameObject& screen = ui_image(body, "Screen", {0.5f, 0.5f}, {0, 0}, {560, 980}, glm::vec4(1.0f), 60);
-  screen.get<engine::Image>()->sprite = sprite("SmsHack/Wallpaper", wallpaper);
+  screen.get<engine::Image>()->sprite = sprite(canvas.engine(), "SmsHack/Wallpaper", wallpaper);
   ui_image(screen, "Notch", {0.5f, 0.0f}, {0, 34}, {170, 36}, hex("#111418"), 18);
   ui_text(screen, "Clock", "09:41", {0.0f, 0.0f}, {90, 34}, {120, 40}, type::small, palette::paper).bold = true;
   ui_image(screen, "HomeBar", {0.5f, 1.0f}, {0, -28}, {200, 10}, glm::vec4(1, 1, 1, 0.6f), 5);
@@ -95,7 +96,7 @@ void build_sms_hack_scene(engine::Engine& e) {
   GameObject& back = canvas.engine().create("Backdrop", &canvas);
   back.layer = 5;
   back.add<engine::RectTransform>().stretch();
-  back.add<engine::Image>(glm::vec4(1.0f), sprite("SmsHack/Backdrop", backdrop)).raycast_target = false;
+  back.add<engine::Image>(glm::vec4(1.0f), sprite(e, "SmsHack/Backdrop", backdrop)).raycast_target = false;
 
   GameObject& screen = phone(canvas);
   engine::Text& lock = ui_text(screen, "lockLabel", PatternView::kLocked, {0.5f, 0.0f}, {0, 292}, {460, 60},
@@ -123,8 +124,8 @@ void build_sms_hack_scene(engine::Engine& e) {
 
   // The dots, in the order that makes a run: each a ring (tag "Pattern")
   // with its icon as first child.
-  const std::string ring_sprite = sprite("SmsHack/Dot", ring);
-  const std::string disc_sprite = sprite("SmsHack/Icon", disc);
+  const std::string ring_sprite = sprite(e, "SmsHack/Dot", ring);
+  const std::string disc_sprite = sprite(e, "SmsHack/Icon", disc);
   for (int i = 0; i < kGrid * kGrid; ++i) {
     GameObject& dot = ui_image(grid, "Pattern[" + std::to_string(i) + "]", {0.5f, 0.5f}, dot_position(i),
                                {kDotSize, kDotSize}, kDotIdle);
@@ -170,6 +171,8 @@ void build_sms_hack_scene(engine::Engine& e) {
   // kit's own layout over the phone's.
   GameObject& hud_canvas = screen_canvas(e, "HudCanvas", 1);
   wire_end_of_level(manager, hud_canvas, {0, 3.0f, -4.0f});
+  // What the player must read and touch, for the player's-eye check.
+  must_touch_all(e, {"Pattern?*"});
 }
 
 }  // namespace scenes

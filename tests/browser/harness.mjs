@@ -83,11 +83,12 @@ export async function openGame(browser, root,
     async frame() {
       return JSON.parse(await page.evaluate(() => window.bankday.driver('{"op":"step","frames":0}'))).frame;
     },
-    // Waits until the game has drawn at least one more frame.
-    async nextFrame() {
+    // Waits until the game has run at least `count` more frames (one by default).
+    async nextFrame(count = 1) {
       const seen = await game.frame();
       await page.waitForFunction(
-        (f) => JSON.parse(window.bankday.driver('{"op":"step","frames":0}')).frame > f, seen, { timeout: 60000 });
+        ([f, n]) => JSON.parse(window.bankday.driver('{"op":"step","frames":0}')).frame >= f + n, [seen, count],
+        { timeout: 60000 });
     },
     // One finger from `from` to `to` (game screen points) in `steps` moves, one
     // game frame apart (so a slow machine still sees every step), held still a
@@ -180,12 +181,14 @@ export async function setHidden(page, hidden) {
   }, hidden);
 }
 
+// What localStorage holds, but for the mark of the tab that owns the
+// progress ("bankday-owner", which changes with every launch).
 export async function storage(page) {
   return page.evaluate(() => {
     const out = {};
     for (let i = 0; i < localStorage.length; ++i) {
       const key = localStorage.key(i);
-      out[key] = localStorage.getItem(key);
+      if (key !== 'bankday-owner') out[key] = localStorage.getItem(key);
     }
     return out;
   });

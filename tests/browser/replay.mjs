@@ -135,11 +135,11 @@ async function replaysNatively(game, seed) {
 
 test('the bots\' run in the browser, stopped anywhere, replays natively to the same store and scene', async () => {
   const seed = Math.floor(Math.random() * 1e9);
-  const seconds = 3 + Math.floor(Math.random() * 25);
+  const frames = 180 + Math.floor(Math.random() * 12000);
   await withGame(browser, root, { query: `?autoplay&speed=8&seed=${seed}` }, async (game) => {
     await waitForFirstFrame(game.page);
-    await game.page.waitForTimeout(seconds * 1000);
-    const recording = await replaysNatively(game, `${seed} after ${seconds} s`);
+    await game.nextFrame(frames);
+    const recording = await replaysNatively(game, `${seed} after ${frames} frames or more`);
     assert.match(recording, /\nmove \d+ /, 'the bots moved the pointer');
     assert.deepEqual(game.errors, []);
   });
@@ -234,9 +234,13 @@ test('the native bots\' whole run replays in the browser to the same store, log 
     assert.equal(lines.slice(over + 1).join('\n') + '\n', native.stdout);
     assert.equal(await game.page.textContent('#replay-note'), `Replay over (${frames} frames)`);
     assert.equal(await game.page.isVisible('#replay-note'), true);
-    // Stopped: no more frames are played.
+    // Stopped: no more frames are played, however many the page draws.
     const last = await game.frame();
-    await game.page.waitForTimeout(300);
+    await game.page.evaluate(() => new Promise((done) => {
+      let left = 20;
+      const next = () => (--left <= 0 ? done() : requestAnimationFrame(next));
+      requestAnimationFrame(next);
+    }));
     assert.equal(await game.frame(), last);
 
     // Twenty of those moments against the native replay of the recording cut there.
@@ -253,6 +257,23 @@ test('the native bots\' whole run replays in the browser to the same store, log 
     const left = await storage(game.page);
     for (const [key, value] of Object.entries(progress)) assert.equal(left[key], value, `${key} after the replay`);
     assert.deepEqual(Object.keys(left).filter((k) => k.startsWith('bankday')).sort(), Object.keys(progress).sort());
+    assert.deepEqual(game.errors, []);
+  });
+});
+
+// Past sessionStorage's quota (about 5 MB) the page keeps the recording in
+// IndexedDB and reads it back after its reload.
+test('a recording over 5 MB replays in the page to the same store and scene', async () => {
+  const native = recordNatively(7, ['--frames', '600']);
+  const padding = `# ${'x'.repeat(998)}\n`.repeat(6000);  // 6 MB of comment lines
+  const big = native.recording.replace('\n', `\n${padding}`);
+  assert.ok(big.length > 6e6);
+  await withGame(browser, root, { query: '?speed=64' }, async (game) => {
+    await waitForFirstFrame(game.page);
+    await Promise.all([game.page.waitForURL(/[?&]replay\b/), game.page.evaluate((text) => window.bankday.replay(text), big)]);
+    await waitForFirstFrame(game.page);
+    assert.equal(await replayOver(game), native.stdout);
+    assert.equal(await game.page.evaluate(() => window.bankday.recording().length), big.length);
     assert.deepEqual(game.errors, []);
   });
 });

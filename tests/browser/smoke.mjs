@@ -52,11 +52,15 @@ async function gameTime(game) {
   return (await game.driver({ op: 'step', frames: 0 })).time;
 }
 
-async function waitFrames(game, count) {
-  const start = (await game.driver({ op: 'step', frames: 0 })).frame;
-  await game.page.waitForFunction(
-    ([first, n]) => JSON.parse(window.bankday.driver('{"op":"step","frames":0}')).frame >= first + n,
-    [start, count]);
+const waitFrames = (game, count) => game.nextFrame(count);
+
+// Waits for `count` of the page's animation frames, whether or not the game
+// steps in them.
+async function pageFrames(page, count) {
+  await page.evaluate((n) => new Promise((done) => {
+    const next = () => (--n <= 0 ? done() : requestAnimationFrame(next));
+    requestAnimationFrame(next);
+  }), count);
 }
 
 describe('page', () => {
@@ -189,14 +193,79 @@ describe('page', () => {
     });
   });
 
-  test('a lost WebGL context shows a message', async () => {
-    await withGame({}, async (game) => {
+});
+
+// Phones drop the WebGL context under memory pressure or in a long-hidden
+// tab. The game waits, as it was, with a message, and once the browser gives
+// the context back it makes every GL resource again and plays on.
+describe('a lost WebGL context', () => {
+  const lostMessage = /took the game's graphics away.*waits/;
+  const drawsAScene = async (page) => {
+    const picture = await pictureStats(page);
+    assert.ok(picture.nonBackground > 0.05 && picture.colours >= 8,
+      `the picture is nearly blank: ${JSON.stringify(picture)}`);
+  };
+
+  test('lost mid-level: the game stands still, then plays the level on to its reward', async () => {
+    await withGame({ query: '?autoplay&speed=2&seed=1', scale: 1 }, async (game) => {
       await waitForFirstFrame(game.page);
-      await game.page.evaluate(() => canvas.getContext('webgl2').getExtension('WEBGL_lose_context').loseContext());
+      await game.waitForLine(BOOT_LINE);
+      await waitFrames(game, 30);  // the bot is at work in the first level
+      assert.equal(game.lines().filter((l) => l.startsWith('Saved money')).length, 0, 'still mid-level');
+      const before = await game.driver({ op: 'scene' });
+      await game.page.evaluate(() => {
+        window.lose = canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
+        window.lose.loseContext();
+      });
       await game.page.waitForSelector('#message:not([hidden])');
-      assert.match(await game.page.textContent('#message'), /graphics were lost.*Reload/);
+      assert.match(await game.page.textContent('#message'), lostMessage);
+      const stoodAt = await game.frame();
+      await pageFrames(game.page, 10);
+      assert.equal(await game.frame(), stoodAt, 'no frame runs without graphics');
+
+      await game.page.evaluate(() => window.lose.restoreContext());
+      await game.page.waitForSelector('#message', { state: 'hidden' });
+      await game.waitForLine('The WebGL context is back; playing on');
+      assert.deepEqual(await game.driver({ op: 'scene' }), before, 'the same level, not a reload');
+      await game.waitForLine('Saved money : 30 and At Day : 2', 120000);
+      assert.ok(await game.frame() > stoodAt);
+      await drawsAScene(game.page);
+      assert.deepEqual(game.errors, []);
     });
   });
+
+  // Lost as the game makes its context (its graphics are set up on a lost
+  // one), or in its first animation frame, before anything was drawn.
+  const early = {
+    'while the graphics are set up': 'context.getExtension("WEBGL_lose_context").loseContext();',
+    'in the first frame': 'requestAnimationFrame(() => context.getExtension("WEBGL_lose_context").loseContext());',
+  };
+  for (const [when, how] of Object.entries(early)) {
+    test(`lost ${when}: the game starts once the context is back`, async () => {
+      const loseEarly = `(() => {
+        const original = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          const context = original.call(this, kind, ...rest);
+          if (kind === 'webgl2' && context && this.id === 'canvas' && !window.lose) {
+            window.lose = context.getExtension('WEBGL_lose_context');
+            ${how}
+          }
+          return context;
+        };
+      })();`;
+      await withGame({ before: loseEarly, scale: 1 }, async (game) => {
+        await game.page.waitForSelector('#message:not([hidden])');
+        assert.match(await game.page.textContent('#message'), lostMessage);
+        assert.equal(await game.page.evaluate(() => window.bankday.ready), false, 'nothing drawn yet');
+        await game.page.evaluate(() => window.lose.restoreContext());
+        await waitForFirstFrame(game.page);
+        await game.page.waitForSelector('#message', { state: 'hidden' });
+        await game.waitForLine(BOOT_LINE);
+        await drawsAScene(game.page);
+        assert.deepEqual(game.errors, []);
+      });
+    });
+  }
 });
 
 describe('game', () => {
@@ -366,13 +435,27 @@ describe('game', () => {
     assert.equal(again.seed, first.seed);
     assert.deepEqual(again.colours, first.colours, 'the same seed deals the same notes');
 
-    // A seed that is not a number is said so, and the clock seeds instead.
-    await withGame({ query: '?seed=lots' }, async (game) => {
-      await waitForFirstFrame(game.page);
-      assert.ok(game.lines().some((l) => l.startsWith('?seed=lots is not a non-negative integer')), JSON.stringify(game.lines()));
-      assert.ok(game.lines().some((l) => SEED_LINE.test(l)));
-      assert.deepEqual(game.errors, []);
-    });
+    // A seed or speed the page cannot take is said so, and the page plays on
+    // as it says: seeded from the clock, at the speed named.
+    const refused = {
+      '?seed=lots': '?seed=lots is not a non-negative integer; seeding from the clock',
+      '?seed=1&seed=2': '?seed is given 2 times; seeding from the clock',
+      '?autoplay&speed=0': '?speed=0 is not from 1 to 64; playing at speed 1',
+      '?autoplay&speed=65': '?speed=65 is not from 1 to 64; playing at speed 64',
+      '?autoplay&speed=3&speed=3': '?speed is given 2 times; playing at speed 1',
+    };
+    for (const [query, warning] of Object.entries(refused)) {
+      await withGame({ query }, async (game) => {
+        await waitForFirstFrame(game.page);
+        assert.ok(game.lines().includes(warning), `${query}: ${JSON.stringify(game.lines())}`);
+        assert.ok(game.lines().some((l) => SEED_LINE.test(l)));
+        if (query.includes('seed')) {
+          const dealt = SEED_LINE.exec(game.lines().find((l) => SEED_LINE.test(l)))[1];
+          assert.ok(dealt !== '1' && dealt !== '2', `${query} seeded from the clock, not ${dealt}`);
+        }
+        assert.deepEqual(game.errors, []);
+      });
+    }
   });
 
   test('pauses in the background and resumes without a jump in game time', async () => {
@@ -460,6 +543,43 @@ describe('store', () => {
       await setHidden(game.page, true);
       assert.deepEqual(await storage(game.page), {});
       assert.deepEqual(game.errors, []);
+    });
+  });
+
+  test('two tabs: the newer owns the progress, the older says so and saves no more', async () => {
+    await withGame({ scale: 1 }, async (older) => {
+      await waitForFirstFrame(older.page);
+      await older.waitForLine(BOOT_LINE);
+      const noticeIn = (page) => page.evaluate(() =>
+        JSON.parse(window.bankday.driver('{"op":"find","name":"StoreNoticeText"}')).objects[0].text);
+      assert.equal(await noticeIn(older.page), '', 'alone, the tab shows no notice');
+
+      const newer = await older.context.newPage();
+      const newerErrors = [];
+      newer.on('pageerror', (e) => newerErrors.push(e.message));
+      await newer.goto(older.url);
+      await waitForFirstFrame(newer);
+      // The older tab hears of it through the storage event, on its next frame.
+      await older.page.waitForFunction(() => JSON.parse(window.bankday.driver(
+        '{"op":"find","name":"StoreNoticeText"}')).objects[0].text === 'Bank Day is open in another tab');
+      if (process.env.BANKDAY_SHOTS) await older.page.screenshot({ path: `${process.env.BANKDAY_SHOTS}/older-tab.png` });
+
+      // The newer tab's progress stands, whatever the older one saves.
+      await newer.evaluate(() => {
+        localStorage.setItem('bankday:money', '30');
+        localStorage.setItem('bankday:day', '2');
+      });
+      await setHidden(older.page, true);  // a tab saves as it goes to the background
+      assert.deepEqual(await storage(newer), { 'bankday:money': '30', 'bankday:day': '2' });
+      assert.ok(older.lines().some((l) => /another tab of the game took the progress over; this one saves no more/.test(l)),
+        'the older tab says why in its console');
+      await setHidden(older.page, false);
+
+      await newer.waitForFunction(() => JSON.parse(window.bankday.driver('{"op":"scene"}')).index === 1, null,
+        { timeout: 8000 });
+      assert.equal(await noticeIn(newer), '', 'the newer tab plays and saves as ever');
+      assert.deepEqual(older.errors, []);
+      assert.deepEqual(newerErrors, []);
     });
   });
 

@@ -33,7 +33,7 @@ struct Desk {
 
 TEST(Desk, WritesItsCheckWhenCreatedAndRegisters) {
   Desk d({"Ada", "Bo", "Cy"});
-  EXPECT_EQ(DriveThruDrawer::Instance.get(), d.desk);
+  EXPECT_EQ(DriveThruDrawer::Instance(d.e).get(), d.desk);
   EXPECT_FALSE(d.desk->verifiedCheck);
   EXPECT_EQ(d.name->text, d.desk->clientBillName);
   EXPECT_EQ(d.amount->text, "$" + std::to_string(d.desk->clientBillAmount));

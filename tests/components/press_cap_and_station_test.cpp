@@ -59,16 +59,17 @@ TEST(CashierController, RegistersWhenCreatedSoALevelCanWriteItsCheckOnItsFirstFr
   e.begin_batch();
   auto& station = e.create("CashierController").add<Tollbrook::CashierController>();
   e.end_batch();
-  EXPECT_EQ(Tollbrook::CashierController::Instance.get(), &station) << "before any frame has run";
+  EXPECT_EQ(Tollbrook::CashierController::Instance(e).get(), &station) << "before any frame has run";
 }
 
 TEST(CashierController, InstanceReadsAbsentOnceItsSceneIsGone) {
-  {
-    engine::Engine e;
-    e.create("CashierController").add<Tollbrook::CashierController>();
-    ASSERT_TRUE(Tollbrook::CashierController::Instance);
-  }
-  EXPECT_FALSE(Tollbrook::CashierController::Instance);
+  engine::Engine e;
+  e.set_build_list({{"Station", [](engine::Engine& g) { g.create("CashierController").add<Tollbrook::CashierController>(); }},
+                    {"Empty", [](engine::Engine&) {}}});
+  e.load_scene_now(0);
+  ASSERT_TRUE(Tollbrook::CashierController::Instance(e));
+  e.load_scene_now(1);
+  EXPECT_FALSE(Tollbrook::CashierController::Instance(e));
 }
 
 TEST(CashierController, TheTubeShowsTheCheckAtTheCashierAndTellsWhoListensAtTheCustomer) {

@@ -165,10 +165,10 @@ TEST_F(CanvasFixture, ClearWipesTheInkAndIsAnOperation) {
   e.step(kDt);
   e.step(kDt);
   ASSERT_GT(inked_pixels(), 0);
-  const unsigned before = Sprites::find(canvas->texture())->version;
+  const unsigned before = Sprites::of(e).find(canvas->texture())->version;
   EXPECT_TRUE(canvas->game_object().call("Clear"));
   EXPECT_EQ(inked_pixels(), 0);
-  EXPECT_GT(Sprites::find(canvas->texture())->version, before);  // the renderer uploads it again
+  EXPECT_GT(Sprites::of(e).find(canvas->texture())->version, before);  // the renderer uploads it again
 }
 
 TEST_F(CanvasFixture, StrokePointsLieOnTheSurfaceWhereThePointerWent) {

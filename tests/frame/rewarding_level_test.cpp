@@ -215,13 +215,16 @@ TEST_F(Rewarding, AFrameThatSkipsTheCountUpHoldsTheLabel) {
   EXPECT_EQ(money_label(), "15") << "the next frame counts on from where it stood";
 }
 
-TEST_F(Rewarding, RewardAndCountUpHoldAtTheIntRange) {
+TEST_F(Rewarding, RewardAndCountUpHoldAtTheIntRangeWithMoneyAndDayInStep) {
   const int max = std::numeric_limits<int>::max();
   const struct {
     int money, day;
     int stored_money, stored_day;
   } cases[] = {
-      {max - 7, 5, max, 6},
+      // At the top a reward is paid whole or not at all, so money and day keep in step.
+      {max - 30, 5, max, 6},
+      {max - 7, 5, max - 7, 5},
+      {30, max, 30, max},
       {max, max, max, max},
       {100000007, -3, 100000037, -2},
   };

@@ -151,17 +151,17 @@ TEST_F(StaticData, ASecondInstanceInTheSceneDestroysItsOwnObject) {
   auto one = [](engine::Engine& engine) { engine.create("Only").add<StaticDataManager>(); };
   scenes(3, {two, nullptr, one});
   e.load_scene_now(0);
-  EXPECT_EQ(StaticDataManager::Instance().get(), first_manager.get());
+  EXPECT_EQ(StaticDataManager::Instance(e).get(), first_manager.get());
   e.step(kDt);
   EXPECT_TRUE(first.alive());
   EXPECT_FALSE(second.alive());
-  EXPECT_EQ(StaticDataManager::Instance().get(), first_manager.get());
+  EXPECT_EQ(StaticDataManager::Instance(e).get(), first_manager.get());
 
   e.load_scene_now(1);
-  EXPECT_FALSE(StaticDataManager::Instance().alive()) << "no live instance after the scene change";
+  EXPECT_FALSE(StaticDataManager::Instance(e).alive()) << "no live instance after the scene change";
   e.load_scene_now(2);
-  ASSERT_TRUE(StaticDataManager::Instance().alive());
-  EXPECT_EQ(StaticDataManager::Instance()->game_object().name, "Only");
+  ASSERT_TRUE(StaticDataManager::Instance(e).alive());
+  EXPECT_EQ(StaticDataManager::Instance(e)->game_object().name, "Only");
 }
 
 TEST_F(StaticData, TwoGamesInOneProcessKeepTheirOwnProgressScenesAndInstance) {

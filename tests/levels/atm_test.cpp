@@ -72,12 +72,12 @@ class Atm : public testing_support::LevelTest {
     const engine::Transform& guide = *atm->drawer->transform().find_child("GuideLine");
     drag(line(screen(guide.transform_point({-0.5f, 0, 0})), screen(guide.transform_point({0.5f, 0, 0})), 30));
   }
-  std::string amount() { return std::to_string(Tollbrook::DriveThruDrawer::Instance->clientBillAmount); }
+  std::string amount() { return std::to_string(Tollbrook::DriveThruDrawer::Instance(game)->clientBillAmount); }
   // From the start to the amount screen, open.
   void reach_amount_screen() {
     pass_pin();
     sign();
-    ASSERT_TRUE(Tollbrook::DriveThruDrawer::Instance->verifiedCheck);
+    ASSERT_TRUE(Tollbrook::DriveThruDrawer::Instance(game)->verifiedCheck);
     frames(70);
     ASSERT_TRUE(atm->Screen2->active_self());
   }
@@ -94,7 +94,7 @@ TEST_F(Atm, StartsOnThePinScreenWithEnterDarkAndTheStationPointingAtTheSigningAr
   EXPECT_FALSE(atm->CardInsertion->get<engine::Animator>()->enabled());
   EXPECT_FALSE(atm->Pointer->get<engine::Animator>()->enabled());
   EXPECT_EQ(atm->camera.get(), engine::Camera::main(game));
-  EXPECT_EQ(Tollbrook::CashierController::Instance->check, atm->drawer);
+  EXPECT_EQ(Tollbrook::CashierController::Instance(game)->check, atm->drawer);
   EXPECT_FALSE(enter().Interactable);
   EXPECT_FALSE(enter_bright());
   EXPECT_EQ(atm->moneyUI->text, "0");
@@ -233,7 +233,7 @@ TEST_F(Atm, AStrayEnterWhileSigningLeavesTheAmountScreenWhole) {
   press("Enter_keyCap");  // a stray tap over the check
   frames(70);
   sign();
-  ASSERT_TRUE(Tollbrook::DriveThruDrawer::Instance->verifiedCheck);
+  ASSERT_TRUE(Tollbrook::DriveThruDrawer::Instance(game)->verifiedCheck);
   frames(70);
   ASSERT_TRUE(atm->Screen2->active_self());
   type(amount());  // at once, as the screen opens
@@ -260,7 +260,7 @@ TEST_F(Atm, EveryEnterTapClearsTheCanvas) {
   reach_amount_screen();
   type(amount());
   auto ink = [&] {
-    engine::Image8* picture = engine::Sprites::modify(atm->drawable->texture());
+    engine::Image8* picture = engine::Sprites::of(game).modify(atm->drawable->texture());
     ASSERT_NE(picture, nullptr);
     engine::fill(*picture, glm::vec4(0, 0, 1, 1));
   };
@@ -278,7 +278,7 @@ TEST_F(Atm, ARejectedSignatureLeavesTheCheckOutAndAGoodOneFeedsItIn) {
   const glm::vec3 guide_left = atm->drawer->transform().find_child("GuideLine")->transform_point({-0.5f, 0, 0});
   const glm::vec3 guide_mid = atm->drawer->transform().find_child("GuideLine")->transform_point({0.0f, 0, 0});
   drag(line(screen(guide_left), screen(guide_mid), 15));
-  EXPECT_FALSE(Tollbrook::DriveThruDrawer::Instance->verifiedCheck);
+  EXPECT_FALSE(Tollbrook::DriveThruDrawer::Instance(game)->verifiedCheck);
   EXPECT_TRUE(atm->drawer->active_self());
   EXPECT_TRUE(atm->checkingSignature);
   EXPECT_EQ(count_lines(engine::LogLevel::Info, "Done!"), 0);

@@ -457,7 +457,7 @@ TEST_F(Collector, RestartReloadsTheSameBuildIndex) {
   choose("Silver");
   glide_to(plate_position("StartPlateSilver"));
   lift();
-  tap(screen(object("Reload_Current_Level")));
+  tap(screen(object("Restart_Level")));
   frames(2);
   EXPECT_EQ(game.scenes_loaded(), loads + 1);
   EXPECT_EQ(game.active_scene_index(), index);
@@ -563,7 +563,7 @@ TEST_F(TwoTypes, FiftyCoinLoadsAndTwoOfThemEndTheLevel) {
 
 TEST_F(TwoTypes, RestartReloadsTheVariantAndNextGoesToTheLevelAfterTheCollector) {
   const long long loads = game.scenes_loaded();
-  tap(screen(object("Reload_Current_Level")));
+  tap(screen(object("Restart_Level")));
   frames(2);
   EXPECT_EQ(game.scenes_loaded(), loads + 1) << "restart reloads this scene";
   EXPECT_EQ(game.active_scene_name(), scenes::kMoneyCollector2TypesScene);

@@ -25,7 +25,7 @@ class SignContract : public testing_support::LevelTest {
     frames(1);  // the level sees the desk's verdict on its next frame
   }
   std::string state(const engine::Ref<engine::GameObject>& o) { return o->get<engine::Animator>()->current_state(); }
-  Tollbrook::DriveThruDrawer& desk() { return *Tollbrook::DriveThruDrawer::Instance; }
+  Tollbrook::DriveThruDrawer& desk() { return *Tollbrook::DriveThruDrawer::Instance(game); }
 
   SignContract_GameManager* level = nullptr;
 };
@@ -36,7 +36,7 @@ TEST_F(SignContract, StartsOnTheIntroWithTheCustomerLookAndTheStationPointingAtT
   EXPECT_FALSE(level->Contract2->active_self());
   EXPECT_FALSE(level->drawer->active_self());
   EXPECT_FALSE(level->NextLevel->active_self());
-  EXPECT_EQ(Tollbrook::CashierController::Instance->check, level->drawer);
+  EXPECT_EQ(Tollbrook::CashierController::Instance(game)->check, level->drawer);
   EXPECT_EQ(level->moneyUI->text, "0");
   EXPECT_EQ(level->dayUI->text, "DAY 1");
   EXPECT_NE(level->Npc->look(), engine::Look{}) << "the customer was given a look of their own";

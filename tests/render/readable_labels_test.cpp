@@ -135,7 +135,7 @@ TEST_F(ReadableSorting, TrayNamesAndNoteValuesReadAgainstTheirSurfaces) {
     engine::Transform* face = label->transform().parent()->find_child("Face");
     ASSERT_NE(face, nullptr);
     const std::string sprite = face->game_object().get<engine::MeshRenderer>()->material->get_texture("_MainTex");
-    const engine::Sprite* art = engine::Sprites::find(sprite);
+    const engine::Sprite* art = engine::Sprites::of(game).find(sprite);
     ASSERT_NE(art, nullptr) << sprite;
     const engine::gl::TextBlock block = engine::gl::layout_text(text->text, text->character_size, text->bold);
     // A glyph's quad holds its ink and a margin of the distance field around it.

@@ -61,7 +61,7 @@ struct StillScene {
     effect = &camera_object.add<BWEffect>();
     engine::GameObject& box_object = game.create("Box");
     box = &box_object.add<engine::MeshRenderer>(engine::Mesh::Box, engine::Material::lit({0.8f, 0.2f, 0.2f, 1.0f}));
-    engine::Sprites::add("test/rest-sprite", engine::solid_image(4, 4, {0, 0, 1, 1}));
+    engine::Sprites::of(game).add("test/rest-sprite", engine::solid_image(4, 4, {0, 0, 1, 1}));
     engine::GameObject& sprite_object = game.create("Sprite");
     sprite_object.transform().local_position = {1.5f, 1, 0};
     sprite_object.add<engine::SpriteRenderer>().sprite = "test/rest-sprite";
@@ -150,7 +150,7 @@ TEST(RestWhenStill, WhatChangesThePictureIsDrawnTheFrameItChangesIt) {
       {"the label's colour", [](StillScene& s) { s.label->color = {1, 0, 0, 1}; }, {0}},
       {"the box's material colour", [](StillScene& s) { s.box->material->set_color({0, 1, 0, 1}); }, {0}},
       {"the same colour set again", [](StillScene& s) { s.box->material->set_color(s.box->material->color()); }, {}},
-      {"the sprite repainted", [](StillScene&) { engine::Sprites::modify("test/rest-sprite"); }, {0}},
+      {"the sprite repainted", [](StillScene& s) { engine::Sprites::of(s.game).modify("test/rest-sprite"); }, {0}},
       {"a burst of particles", [](StillScene& s) {
          s.particles->start_lifetime = {0.2f, 0.2f};
          s.particles->emit(5);

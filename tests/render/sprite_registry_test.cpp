@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/log.h"
+#include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/render/sprite.h"
 
@@ -17,43 +18,47 @@ std::vector<LogLine> warnings_since(uint64_t since) {
 }
 
 TEST(Sprites, UnknownPathGivesNullAndOneWarningNamingIt) {
+  Engine e;
+  Sprites& sprites = Sprites::of(e);
   const uint64_t mark = Log::next_sequence();
-  EXPECT_EQ(Sprites::load("BankVerify/Characters/nobody"), nullptr);
+  EXPECT_EQ(sprites.load("BankVerify/Characters/nobody"), nullptr);
   const auto warnings = warnings_since(mark);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].text.find("BankVerify/Characters/nobody"), std::string::npos);
 
   // Looking before loading stays quiet.
   const uint64_t quiet = Log::next_sequence();
-  EXPECT_EQ(Sprites::find("BankVerify/Characters/nobody"), nullptr);
-  EXPECT_FALSE(Sprites::contains("BankVerify/Characters/nobody"));
+  EXPECT_EQ(sprites.find("BankVerify/Characters/nobody"), nullptr);
+  EXPECT_FALSE(sprites.contains("BankVerify/Characters/nobody"));
   EXPECT_TRUE(warnings_since(quiet).empty());
 }
 
 TEST(Sprites, ReplacingOrPaintingASpriteKeepsItAndChangesItsVersion) {
-  const Sprite& first = Sprites::add("test/versioned", solid_image(4, 2, glm::vec4(1, 0, 0, 1)));
+  Engine e;
+  Sprites& sprites = Sprites::of(e);
+  const Sprite& first = sprites.add("test/versioned", solid_image(4, 2, glm::vec4(1, 0, 0, 1)));
   const unsigned v1 = first.version;
-  EXPECT_EQ(Sprites::load("test/versioned"), &first);
+  EXPECT_EQ(sprites.load("test/versioned"), &first);
   EXPECT_EQ(first.image.width, 4);
   EXPECT_EQ(first.image.rgba.size(), 4u * 2u * 4u);
 
-  const Sprite& again = Sprites::add("test/versioned", solid_image(8, 8, glm::vec4(0, 1, 0, 1)));
+  const Sprite& again = sprites.add("test/versioned", solid_image(8, 8, glm::vec4(0, 1, 0, 1)));
   EXPECT_EQ(&again, &first);  // the renderer may hold the pointer
   EXPECT_EQ(again.image.width, 8);
   EXPECT_GT(again.version, v1);
 
   const unsigned v2 = again.version;
-  Image8* canvas = Sprites::modify("test/versioned");
+  Image8* canvas = sprites.modify("test/versioned");
   ASSERT_NE(canvas, nullptr);
   canvas->set_pixel(0, 0, glm::vec4(0, 0, 1, 1));
   EXPECT_GT(first.version, v2);
   EXPECT_EQ(first.image.pixel(0, 0), glm::vec4(0, 0, 1, 1));
 
   // Another sprite's first version is still new: versions never repeat.
-  EXPECT_GT(Sprites::add("test/other", Image8(1, 1)).version, first.version);
-  EXPECT_EQ(Sprites::modify("test/missing"), nullptr);
-  EXPECT_TRUE(Sprites::remove("test/versioned"));
-  EXPECT_FALSE(Sprites::contains("test/versioned"));
+  EXPECT_GT(sprites.add("test/other", Image8(1, 1)).version, first.version);
+  EXPECT_EQ(sprites.modify("test/missing"), nullptr);
+  EXPECT_TRUE(sprites.remove("test/versioned"));
+  EXPECT_FALSE(sprites.contains("test/versioned"));
 }
 
 TEST(Painting, ShapesCoverTheirInsideAndLeaveTheOutside) {

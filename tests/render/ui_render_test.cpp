@@ -130,7 +130,7 @@ TEST_F(RenderTest, ImagesAndTextBatchIntoOneDrawUntilTheSpriteChanges) {
   draw(e);
   EXPECT_EQ(renderer().stats().draw_calls, 1);  // no meshes; all UI in one batch
 
-  Sprites::add("test/dot", circle_image(16, {1, 0, 0, 1}));
+  Sprites::of(e).add("test/dot", circle_image(16, {1, 0, 0, 1}));
   element(canvas, {150, 10}, {40, 40}).add<Image>(glm::vec4(1.0f), "test/dot");
   element(canvas, {150, 60}, {40, 40}).add<Image>(glm::vec4(0, 0, 1, 1));
   e.step(kDt);
@@ -139,13 +139,13 @@ TEST_F(RenderTest, ImagesAndTextBatchIntoOneDrawUntilTheSpriteChanges) {
   const uint8_t* dot = picture.at(170, 30);
   EXPECT_GT(dot[0], 200);
   EXPECT_LT(dot[1], 60);
-  Sprites::remove("test/dot");
+  Sprites::of(e).remove("test/dot");
 }
 
 TEST_F(RenderTest, SpritesUploadOnlyWhenTheirVersionChanges) {
   Engine e({.screen_size = {64, 64}});
   GameObject& canvas = white_screen(e);
-  Sprites::add("test/changing", solid_image(4, 4, {1, 0, 0, 1}));
+  Sprites::of(e).add("test/changing", solid_image(4, 4, {1, 0, 0, 1}));
   element(canvas, {0, 0}, {64, 64}).add<Image>(glm::vec4(1.0f), "test/changing");
   e.step(kDt);
   EXPECT_GT(draw(e).at(32, 32)[0], 200);
@@ -153,12 +153,12 @@ TEST_F(RenderTest, SpritesUploadOnlyWhenTheirVersionChanges) {
   draw(e);
   EXPECT_EQ(renderer().stats().texture_uploads, 0);
 
-  fill(*Sprites::modify("test/changing"), {0, 0, 1, 1});
+  fill(*Sprites::of(e).modify("test/changing"), {0, 0, 1, 1});
   const auto picture = draw(e);
   EXPECT_EQ(renderer().stats().texture_uploads, 1);
   EXPECT_GT(picture.at(32, 32)[2], 200);
   EXPECT_LT(picture.at(32, 32)[0], 30);
-  Sprites::remove("test/changing");
+  Sprites::of(e).remove("test/changing");
 }
 
 TEST_F(RenderTest, AStrokeOnTheDrawingCanvasAppearsInThePicture) {

@@ -223,13 +223,14 @@ TEST_F(Signing, ACheckPointReportsItsIdAndWhetherItWasPressedOrSlidOnto) {
 }
 
 TEST(SignaturePen, ADeskIsAPenWhileItLives) {
-  const size_t before = Tollbrook::SignaturePen::live().size();
-  {
-    engine::Engine e;
-    e.create("Desk").add<DriveThruDrawer>();
-    EXPECT_EQ(Tollbrook::SignaturePen::live().size(), before + 1);
-  }
-  EXPECT_EQ(Tollbrook::SignaturePen::live().size(), before);
+  engine::Engine e;
+  EXPECT_TRUE(Tollbrook::SignaturePen::live(e).empty());
+  engine::GameObject& desk = e.create("Desk");
+  DriveThruDrawer& drawer = desk.add<DriveThruDrawer>();
+  EXPECT_EQ(Tollbrook::SignaturePen::live(e), std::vector<Tollbrook::SignaturePen*>{&drawer});
+  e.destroy(desk);
+  e.step(1.0f / 60.0f);
+  EXPECT_TRUE(Tollbrook::SignaturePen::live(e).empty());
 }
 
 }  // namespace

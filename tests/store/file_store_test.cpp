@@ -359,6 +359,141 @@ TEST_F(FileStoreTest, OnlyTheNewestFewDamagedFilesAreKept) {
   EXPECT_EQ(log.warnings().size(), 5u);
 }
 
+// Planted or worn-out numbers of kept-aside files: a number past the top this
+// game writes is not its own and is passed over; at the top the kept ones are
+// numbered again from 1. Either way the damaged store is kept and saves go on.
+TEST_F(FileStoreTest, KeptAsideNumbersAreBoundedAndTheTopStartsAgain) {
+  const struct {
+    std::vector<std::string> before;
+    std::vector<std::string> after;  // besides store.dat
+  } cases[] = {
+      {{"store.dat.bad-9223372036854775807"}, {"store.dat.bad-1", "store.dat.bad-9223372036854775807"}},
+      {{"store.dat.bad-99999999999999999999"}, {"store.dat.bad-1", "store.dat.bad-99999999999999999999"}},
+      {{"store.dat.bad-1000000"}, {"store.dat.bad-1", "store.dat.bad-1000000"}},
+      {{"store.dat.bad-999998"}, {"store.dat.bad-999998", "store.dat.bad-999999"}},
+      {{"store.dat.bad-999997", "store.dat.bad-999998", "store.dat.bad-999999"},
+       {"store.dat.bad-1", "store.dat.bad-2", "store.dat.bad-3"}},
+      {{"store.dat.bad-999999"}, {"store.dat.bad-1", "store.dat.bad-2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before.back());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const std::string& name : c.before) write_bytes(dir / name, "kept " + name);
+    write_bytes(file(), "damaged");
+    LogCapture log;
+    FileStore store(dir);
+    ASSERT_EQ(log.warnings().size(), 1u);
+    EXPECT_TRUE(contains(log.warnings()[0], "kept as " + (dir / c.after[c.after.size() - 1]).string()) ||
+                contains(log.warnings()[0], "kept as " + (dir / c.after[0]).string()))
+        << log.warnings()[0];
+    store.set_int("money", 30);
+    EXPECT_TRUE(store.save());
+    std::vector<std::string> expected = c.after;
+    expected.push_back("store.dat");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names_in(dir), expected);
+    EXPECT_EQ(FileStore(dir).get_int("money"), 30);
+  }
+  // At the top the newest kept files stay, in their order, before the new one.
+  EXPECT_EQ(read_bytes(aside(1)), "kept store.dat.bad-999999");
+  EXPECT_EQ(read_bytes(aside(2)), "damaged");
+}
+
+// A store.dat that is a link stays a link: saves replace its target, through
+// a temporary file in the target's own folder, and a damaged target is kept
+// aside there.
+TEST_F(FileStoreTest, ALinkedStoreFileKeepsItsLinkAndSavesGoToItsTarget) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // link -> what it names, made in order
+    std::string target;                                      // below dir
+  } cases[] = {
+      {"absolute", {{"store/store.dat", "@/synced/progress.dat"}}, "synced/progress.dat"},
+      {"relative", {{"store/store.dat", "../synced/progress.dat"}}, "synced/progress.dat"},
+      {"a link to a link", {{"synced/hop.dat", "progress.dat"}, {"store/store.dat", "../synced/hop.dat"}}, "synced/progress.dat"},
+      {"to no file yet", {{"store/store.dat", "../synced/new.dat"}}, "synced/new.dat"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    fs::create_directories(dir / "store");
+    fs::create_directories(dir / "synced");
+    if (std::string(c.what) != "to no file yet") write_bytes(dir / c.target, engine::encode_store({{"day", 4}}));
+    for (const auto& [link, to] : c.links) {
+      fs::create_symlink(to[0] == '@' ? (dir / to.substr(2)).string() : to, dir / link);
+    }
+    {
+      FileStore store(dir / "store");
+      EXPECT_EQ(store.get_int("day"), std::string(c.what) == "to no file yet" ? 0 : 4);
+      store.set_int("day", 5);
+      ASSERT_TRUE(store.save());
+    }
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / "store/store.dat")));
+    Values values;
+    EXPECT_FALSE(engine::decode_store(read_bytes(dir / c.target), values).has_value());
+    EXPECT_EQ(values, (Values{{"day", 5}}));
+    EXPECT_EQ(FileStore(dir / "store").get_int("day"), 5);
+    EXPECT_EQ(names_in(dir / "store"), std::vector<std::string>{"store.dat"}) << "nothing left beside the link";
+  }
+  // A damaged target is kept aside beside itself; the link then names a new good file.
+  write_bytes(dir / "synced/new.dat", "damaged");
+  {
+    LogCapture log;
+    FileStore store(dir / "store");
+    ASSERT_EQ(log.warnings().size(), 1u);
+    EXPECT_TRUE(contains(log.warnings()[0], "kept as " + (dir / "synced/new.dat.bad-1").string())) << log.warnings()[0];
+    store.set_int("day", 6);
+    ASSERT_TRUE(store.save());
+  }
+  EXPECT_EQ(read_bytes(dir / "synced/new.dat.bad-1"), "damaged");
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / "store/store.dat")));
+  EXPECT_EQ(FileStore(dir / "store").get_int("day"), 6);
+}
+
+// Two games on one store folder: the newest to claim it saves; the older one
+// is told, once, saves nothing more and shows the notice; what it had in
+// memory stays there. The other game is another process here, as in play.
+TEST_F(FileStoreTest, TheNewestGameOnAStoreOwnsItAndTheOlderSavesNoMore) {
+  FileStore older(dir);
+  older.claim();
+  older.set_int("day", 3);
+  ASSERT_TRUE(older.save());
+  EXPECT_EQ(older.superseded_notice(), "");
+
+  const pid_t newer = ::fork();
+  if (newer == 0) {
+    engine::Log::set_echo_to_stderr(false);
+    FileStore store(dir);
+    store.claim();
+    store.delete_all();  // the newer game's launch wipes the progress
+    store.set_int("day", 1);
+    ::_exit(store.save() ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(newer, &status, 0), newer);
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+
+  LogCapture log;
+  older.set_int("day", 4);
+  EXPECT_FALSE(older.save());
+  EXPECT_FALSE(older.save());
+  ASSERT_EQ(log.warnings().size(), 1u) << "told once";
+  EXPECT_TRUE(contains(log.warnings()[0], "taken over")) << log.warnings()[0];
+  EXPECT_EQ(older.superseded_notice(), "Bank Day is open in another window");
+  EXPECT_EQ(older.get_int("day"), 4);
+  EXPECT_EQ(FileStore(dir).get_int("day"), 1) << "the newer game's save stands";
+
+  // A store that never claimed saves as before; one claimed anew owns it.
+  FileStore plain(dir);
+  plain.set_int("day", 7);
+  EXPECT_TRUE(plain.save());
+  FileStore newest(dir);
+  newest.claim();
+  EXPECT_EQ(newest.superseded_notice(), "");
+  EXPECT_TRUE(newest.save());
+}
+
 // Runs `body` in a child that cannot read a file only its owner may read (as
 // root, the child becomes "nobody" first); the child's exit status.
 int unprivileged(const std::function<int()>& body) {

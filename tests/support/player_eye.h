@@ -278,7 +278,7 @@ class PlayerEye {
         // A see-through ghost that takes no tap (a hint's finger) lies
         // over what it points at without hiding it.
         const float seen = item.graphic->color.a;
-        if (seen < 0.3f || (!item.graphic->raycast_target && seen < 0.9f) || !item.rect.contains(p)) continue;
+        if (seen < 0.3f || (!item.graphic->raycast_target && seen < 0.99f) || !item.rect.contains(p)) continue;
         if (related(o, other)) continue;
         if (const auto* t = dynamic_cast<const engine::Text*>(item.graphic)) {
           if (t->text.empty()) continue;

@@ -202,3 +202,52 @@ TEST_F(UiFixture, ButtonsFollowTheCanvasScaler) {
 }
 
 }  // namespace
+
+// Enter and Space click the topmost confirm_key button that a tap at its
+// centre would reach, and take the key; a key no button takes stays for the
+// level to read.
+TEST_F(UiFixture, EnterAndSpacePressTheTopmostConfirmButtonAsATapWould) {
+  GameObject& target = e.create("Target");
+  auto& counter = target.add<Counter>();
+  auto& other = e.create("Other").add<Counter>();
+  GameObject& root = canvas("Canvas", 0);
+  GameObject& plain = image("Plain", root, 500, 100, 200, 80);
+  plain.add<Button>().bind_click(other.game_object(), "Hit");
+  GameObject& start_object = image("Start", root, 100, 100, 200, 80);
+  auto& start = start_object.add<Button>();
+  start.bind_click(target, "Hit");
+  start.confirm_key = true;
+  GameObject& cover = image("Cover", root, 150, 100, 100, 80);  // over the button's centre
+  cover.set_active(false);
+  auto press = [&](KeyCode key) {
+    e.keyboard().push(key);
+    e.step(dt);
+    return e.keyboard().key();  // what is left for the level
+  };
+  EXPECT_EQ(press(KeyCode::Enter), std::nullopt);
+  EXPECT_EQ(press(KeyCode::Space), std::nullopt);
+  EXPECT_EQ(counter.hits, 2);
+  EXPECT_EQ(press(KeyCode::D5), KeyCode::D5) << "a digit is no confirm";
+  EXPECT_EQ(counter.hits, 2);
+
+  cover.set_active(true);
+  EXPECT_EQ(press(KeyCode::Enter), KeyCode::Enter) << "covered: a tap at its centre would not reach it";
+  cover.set_active(false);
+  start.interactable = false;
+  EXPECT_EQ(press(KeyCode::Enter), KeyCode::Enter);
+  start.interactable = true;
+  start_object.set_active(false);
+  EXPECT_EQ(press(KeyCode::Enter), KeyCode::Enter) << "hidden";
+  EXPECT_EQ(counter.hits, 2);
+  EXPECT_EQ(other.hits, 0) << "a button without confirm_key never answers a key";
+
+  // Two shown: the topmost (the later in draw order) is pressed.
+  start_object.set_active(true);
+  GameObject& upper_object = image("Upper", root, 100, 300, 200, 80);
+  auto& upper = upper_object.add<Button>();
+  upper.bind_click(other.game_object(), "Hit");
+  upper.confirm_key = true;
+  press(KeyCode::Enter);
+  EXPECT_EQ(other.hits, 1);
+  EXPECT_EQ(counter.hits, 2);
+}

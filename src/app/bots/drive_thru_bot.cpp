@@ -4,6 +4,7 @@
 
 #include "app/bot.h"
 #include "app/bots/bots.h"
+#include "levels/teller/drive_thru.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace bankday {
@@ -39,7 +40,7 @@ std::map<int, engine::GameObject*> notes_on_counter(BotContext& ctx) {
 // the fewest notes; after the third car, the next-level panel.
 BotTask play_drive_thru(BotContext& ctx) {
   co_await ctx.tap_when_visible("NewRound", "the START control to be on the screen");
-  for (int round = 1; round <= 3; ++round) {
+  for (int round = 1; round <= Tollbrook::DriveThruMgr::kLastRound; ++round) {
     const std::string which = "car " + std::to_string(round);
     co_await ctx.until([&] { return !signature_stroke(ctx, 30).empty() || ctx.is_visible("Restart_Level"); },
                        which + "'s check to reach the cashier");
@@ -76,7 +77,7 @@ BotTask play_drive_thru(BotContext& ctx) {
     }
     if (left != 0) co_await ctx.until([] { return false; }, which + ": notes that make up $" + std::to_string(*due));
     co_await ctx.until([&] { return ctx.text_of("registerText") == "$0"; }, which + "'s bill to be paid");
-    if (round < 3) {
+    if (round < Tollbrook::DriveThruMgr::kLastRound) {
       co_await ctx.until([&] { return ctx.text_of("registerText") != "$0"; }, "the next car to arrive");
     }
   }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "frame/static_data_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
@@ -135,8 +134,14 @@ void DivisionCounter::LoadPoured() {
 MoneyCollector_GameManager::MoneyCollector_GameManager()
     : RewardingLevel(EndSequence::wait_then_confetti_and_panel(3.0), CountUpAt::First) {
   bind("InitGame", [this] { InitGame(); });
-  bind("Reload_Current_Level", [this] { Reload_Current_Level(); });
   bind("ReleaseVaccum", [this] { start_coroutine(ReleaseVaccum()); });
+}
+
+void MoneyCollector_GameManager::required(engine::RequiredFields& fields) const {
+  RewardingLevel::required(fields);
+  fields.ref("center", center);
+  fields.ref("blocker", blocker);
+  fields.ref("VaccumObj", VaccumObj);
 }
 
 void MoneyCollector_GameManager::level_start() {
@@ -212,7 +217,6 @@ void MoneyCollector_GameManager::DropCoins() {
   ++index;
 }
 
-void MoneyCollector_GameManager::Reload_Current_Level() { StaticDataManager::Restart_Level(engine()); }
 
 void MoneyCollector_GameManager::level_update() {
   engine::GameObject* body = VaccumObj.get();

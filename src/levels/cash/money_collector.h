@@ -146,7 +146,6 @@ class MoneyCollector_GameManager : public RewardingLevel {
   void NextPlate(engine::GameObject& source, engine::GameObject& target);
   void AreWeFullYet();
   void DropCoins();
-  void Reload_Current_Level();
 
   bool movable() const { return isMovable; }
   // Coins that make a full load in the variant the scene chose.
@@ -154,6 +153,7 @@ class MoneyCollector_GameManager : public RewardingLevel {
   int loads_to_finish() const { return _2Types ? 2 : 3; }
 
  protected:
+  void required(engine::RequiredFields& fields) const override;
   void level_start() override;
   void level_update() override;
   void on_trigger_enter(engine::Collider& other) override;

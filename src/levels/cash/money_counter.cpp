@@ -41,6 +41,14 @@ MoneyCounter_GameManager::MoneyCounter_GameManager() : RewardingLevel(EndSequenc
   bind("BeginATM", [this] { BeginATM(); });
 }
 
+void MoneyCounter_GameManager::required(engine::RequiredFields& fields) const {
+  RewardingLevel::required(fields);
+  fields.ref("Play_UI", Play_UI);
+  fields.ref("MoneyPacket", MoneyPacket);
+  fields.ref("Table", Table);
+  fields.ref("CounterText", CounterText);
+}
+
 float MoneyCounter_GameManager::stopping_value(int round) const {
   return round == 1 ? stoppingValue1 : round == 2 ? stoppingValue2 : stoppingValue3;
 }

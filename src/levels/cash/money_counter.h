@@ -81,6 +81,7 @@ class MoneyCounter_GameManager : public RewardingLevel {
   float stopping_value(int round) const;
 
  protected:
+  void required(engine::RequiredFields& fields) const override;
   void level_start() override;
   void level_update() override;
 

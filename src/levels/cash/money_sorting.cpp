@@ -51,6 +51,14 @@ MoneySorting_GameManager::MoneySorting_GameManager() {
   bind("InitGame", [this] { InitGame(); });
 }
 
+void MoneySorting_GameManager::required(engine::RequiredFields& fields) const {
+  RewardingLevel::required(fields);
+  fields.ref("BreifCase", BreifCase);
+  fields.ref("Basket", Basket);
+  fields.ref("feedback", feedback);
+  fields.refs("gridPositions", gridPositions);
+}
+
 void MoneySorting_GameManager::level_start() {
   if (auto* a = BreifCase.get()) a->set_enabled(false);
   if (auto* a = Basket.get()) a->set_enabled(false);

@@ -78,6 +78,7 @@ class MoneySorting_GameManager : public RewardingLevel {
   int drops_left() const { return index < maxIndex ? maxIndex - index : 0; }
 
  protected:
+  void required(engine::RequiredFields& fields) const override;
   void level_start() override;
   void level_update() override;
 

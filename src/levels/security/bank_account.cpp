@@ -20,6 +20,25 @@ BankAccount_GameManager::BankAccount_GameManager() : RewardingLevel(EndSequence:
   bind("DisplayAccountInfo", [this] { DisplayAccountInfo(); });
 }
 
+void BankAccount_GameManager::required(engine::RequiredFields& fields) const {
+  RewardingLevel::required(fields);
+  fields.ref("Screen1", Screen1);
+  fields.ref("Screen2", Screen2);
+  fields.ref("passCode", passCode);
+  fields.ref("loginFrameUI", loginFrameUI);
+  fields.ref("loginButtonUI", loginButtonUI);
+  fields.ref("spinner", spinner);
+  fields.ref("Screen3", Screen3);
+  fields.ref("keyboard", keyboard);
+  fields.ref("lastVerification", lastVerification);
+  fields.ref("printedInput", printedInput);
+  fields.ref("Enter_keyCap", Enter_keyCap);
+  fields.ref("spinner2", spinner2);
+  fields.ref("Screen4", Screen4);
+  fields.ref("currentAccountBalance", currentAccountBalance);
+  fields.ref("addedTransaction", addedTransaction);
+}
+
 void BankAccount_GameManager::BeginATM() { StartATM = true; }
 
 void BankAccount_GameManager::DisplayAccountInfo() {
@@ -54,6 +73,9 @@ void BankAccount_GameManager::handle_keypad() {
         if (!press_key(*key)) return;
       }
     }
+  }
+  if (PressCap* key = PressCap::typed(engine())) {
+    if (!press_key(*key)) return;
   }
   RuntimeValidate_PinCode();
   animate_balance();

@@ -66,6 +66,7 @@ class BankAccount_GameManager : public RewardingLevel {
   void DisplayAccountInfo();
 
  protected:
+  void required(engine::RequiredFields& fields) const override;
   void level_start() override;
   void level_update() override;
 

@@ -1,5 +1,7 @@
 #include "levels/security/bank_lock.h"
 
+#include <algorithm>
+
 #include "platform/base/log.h"
 #include "platform/core/engine.h"
 #include "platform/physics/pointer_ray.h"
@@ -53,6 +55,18 @@ BankLock_GameManager::BankLock_GameManager() : RewardingLevel(EndSequence::wait_
   bind("Begin_Unlocking", [this] { Begin_Unlocking(); });
 }
 
+void BankLock_GameManager::required(engine::RequiredFields& fields) const {
+  RewardingLevel::required(fields);
+  fields.ref("Screen1", Screen1);
+  fields.ref("cam", cam);
+  fields.ref("passCode", passCode);
+  fields.ref("doorText", doorText);
+  fields.ref("doorEmission", doorEmission);
+  fields.ref("vaultDoor", vaultDoor);
+  fields.ref("Thief", Thief);
+  fields.refs("gearDigits", gearDigits);
+}
+
 void BankLock_GameManager::Begin_Unlocking() {
   StartBank = true;
   if (engine::GameObject* page = Screen1.get()) page->set_active(false);
@@ -89,7 +103,40 @@ void BankLock_GameManager::level_update() {
       }
     }
   }
+  handle_keys();
   if (checkingPassCode) Runtime_CheckPassCode();
+}
+
+// The keys press what a finger would: a wheel's arrow, the door.
+void BankLock_GameManager::handle_keys() {
+  engine::Keyboard& keys = engine().keyboard();
+  const int last = static_cast<int>(gearDigits.size()) - 1;
+  if (last < 0) return;
+  if (keys.take(engine::KeyCode::Left)) choose_wheel(chosenWheel < 0 ? last : std::max(chosenWheel - 1, 0));
+  if (keys.take(engine::KeyCode::Right)) choose_wheel(chosenWheel < 0 ? 0 : std::min(chosenWheel + 1, last));
+  for (const bool up : {true, false}) {
+    if (!keys.take(up ? engine::KeyCode::Up : engine::KeyCode::Down)) continue;
+    // Before Left or Right, the arrows turn the first wheel.
+    if (chosenWheel < 0) choose_wheel(0);
+    if (GearInput* arrow = arrow_of(chosenWheel, up)) arrow->OnClick_DigitGear();
+  }
+  if (passedDigitGears && keys.take_confirm()) start_coroutine(EndingGame());
+}
+
+void BankLock_GameManager::choose_wheel(int wheel) {
+  chosenWheel = wheel;
+  for (size_t i = 0; i < chosenMarks.size(); ++i) {
+    if (engine::GameObject* mark = chosenMarks[i].get()) mark->set_active(static_cast<int>(i) == wheel);
+  }
+}
+
+GearInput* BankLock_GameManager::arrow_of(int wheel, bool up) const {
+  if (wheel < 0 || wheel >= static_cast<int>(gearDigits.size())) return nullptr;
+  const GearNumber* gear = gearDigits[static_cast<size_t>(wheel)].get();
+  for (GearInput* arrow : engine().find_all<GearInput>()) {
+    if (arrow->gearNumber.get() == gear && arrow->Up == up && arrow->game_object().active_in_hierarchy()) return arrow;
+  }
+  return nullptr;
 }
 
 engine::Task BankLock_GameManager::Begin() {

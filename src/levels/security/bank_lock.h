@@ -1,7 +1,9 @@
 // The vault lock: four digit wheels, each turned one step at a time by an up
 // or a down arrow, must be set to a code drawn when the level starts. Once
 // they show it the door glows and reads "Press"; a tap opens the vault, the
-// thief inside is caught in the light, and the level pays out.
+// thief inside is caught in the light, and the level pays out. On a keyboard
+// Left and Right choose a wheel, Up and Down press its arrows, and Enter or
+// Space presses the door.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -56,19 +58,29 @@ class BankLock_GameManager : public RewardingLevel {
   engine::Ref<engine::Animator> vaultDoor;
   engine::Ref<engine::GameObject> Thief;
   bool passedDigitGears = false;
+  // What shows which wheel the arrow keys turn, one per wheel, inactive
+  // until a wheel is chosen.
+  std::vector<engine::Ref<engine::GameObject>> chosenMarks;
 
   BankLock_GameManager();
   void Begin_Unlocking();
 
   // The code as the four digits, for the scene's hints.
   int code_digit(int i) const;
+  // The wheel the arrow keys turn; -1 before Left or Right chose one.
+  int chosen_wheel() const { return chosenWheel; }
 
  protected:
+  void required(engine::RequiredFields& fields) const override;
   void level_start() override;
   void level_update() override;
 
  private:
+  int chosenWheel = -1;
   engine::Task Begin();
+  void handle_keys();
+  void choose_wheel(int wheel);
+  GearInput* arrow_of(int wheel, bool up) const;
   void Runtime_CheckPassCode();
   engine::Task EndingGame();
 };

@@ -75,24 +75,31 @@ RobberyLevel_Manager::RobberyLevel_Manager()
   bind("NPC_Attention", [this] { NPC_Attention(); });
 }
 
+void RobberyLevel_Manager::required(engine::RequiredFields& fields) const {
+  RewardingLevel::required(fields);
+  fields.ref("maskedTheif", maskedTheif);
+  fields.ref("thiefWeapon", thiefWeapon);
+  fields.ref("policeCharacter", policeCharacter);
+  fields.ref("policeSiren", policeSiren);
+  fields.ref("feedback", feedback);
+  fields.refs("Hostages", Hostages);
+  fields.refs("SOS_Buttons", SOS_Buttons);
+}
+
 void RobberyLevel_Manager::level_start() {
   npcSteering = {Right, Left};
   requiredCount = static_cast<int>(SOS_Buttons.size());
 }
 
 void RobberyLevel_Manager::InitGame() {
-  for (const auto& hostage : Hostages) {
-    if (engine::Animator* a = hostage.get()) a->game_object().set_active(true);
-  }
+  for (const auto& hostage : Hostages) hostage->game_object().set_active(true);
   init = true;
   for (const auto& hostage : Hostages) {
-    if (engine::Animator* a = hostage.get()) {
-      glm::vec3 at = a->transform().position();
-      at.y = 0.04f;
-      a->transform().set_position(at);
-    }
+    glm::vec3 at = hostage->transform().position();
+    at.y = 0.04f;
+    hostage->transform().set_position(at);
   }
-  if (engine::Animator* thief = maskedTheif.get()) thief->game_object().set_active(true);
+  maskedTheif->game_object().set_active(true);
 }
 
 void RobberyLevel_Manager::NPC_Attention() {
@@ -124,10 +131,9 @@ void RobberyLevel_Manager::handle_tap() {
   // Each position is looked up afresh: a press removes its button from the list.
   for (int i = 0; i < kTappablePositions; ++i) {
     if (i >= static_cast<int>(SOS_Buttons.size())) return;
-    engine::GameObject* entry = SOS_Buttons[static_cast<size_t>(i)].get();
-    if (!entry) continue;
-    engine::Transform* first = entry->transform().child(0);
-    if (first && &first->game_object() == hit->game_object) press(*entry);
+    engine::GameObject& entry = *SOS_Buttons[static_cast<size_t>(i)];
+    engine::Transform* first = entry.transform().child(0);
+    if (first && &first->game_object() == hit->game_object) press(entry);
   }
 }
 
@@ -136,14 +142,12 @@ void RobberyLevel_Manager::press(engine::GameObject& button) {
   if (!dynamic) return;
   const bool was_lit = dynamic->activated;
   dynamic->OnClickButton(completedButton);
-  if (MoveFeedback* shown = feedback.get()) {
-    if (!was_lit) {
-      // The button's sign shakes: it is not lit (the caps share their look).
-      engine::Transform* sign = button.transform().find_child("Plate");
-      if (!dynamic->completed) shown->wrong(sign ? sign->game_object() : button);
-    } else {
-      shown->correct(button.transform().position() + glm::vec3(0, 0.5f, 0), "SENT!");
-    }
+  if (!was_lit) {
+    // The button's sign shakes: it is not lit (the caps share their look).
+    engine::Transform* sign = button.transform().find_child("Plate");
+    if (!dynamic->completed) feedback->wrong(sign ? sign->game_object() : button);
+  } else {
+    feedback->correct(button.transform().position() + glm::vec3(0, 0.5f, 0), "SENT!");
   }
   if (!dynamic->completed) return;
   ++completedButtons;
@@ -170,7 +174,7 @@ void RobberyLevel_Manager::on_trigger_exit(engine::Collider& other) {
 
 void RobberyLevel_Manager::OnRadarSpotting() {
   for (const auto& button : SOS_Buttons) {
-    if (DynamicButton* dynamic = button ? button->get<DynamicButton>() : nullptr) dynamic->ResetRequiredButton(idleButton);
+    if (DynamicButton* dynamic = button->get<DynamicButton>()) dynamic->ResetRequiredButton(idleButton);
   }
 }
 
@@ -182,7 +186,7 @@ void RobberyLevel_Manager::DoMiniGame() {
   if (onRadar) return;
   if (randomCall < 0 || randomCall >= static_cast<int>(SOS_Buttons.size())) return;  // no button left
   const auto& button = SOS_Buttons[static_cast<size_t>(randomCall)];
-  if (DynamicButton* dynamic = button ? button->get<DynamicButton>() : nullptr) dynamic->ButtonIsRequired(activeButton);
+  if (DynamicButton* dynamic = button->get<DynamicButton>()) dynamic->ButtonIsRequired(activeButton);
 }
 
 // ------------------------------------------------------------------ the robber's sequences
@@ -190,11 +194,9 @@ void RobberyLevel_Manager::DoMiniGame() {
 engine::Task RobberyLevel_Manager::DoFocus() {
   if (!focusBool || gameState == GameState::Win) co_return;
   focusBool = false;
-  if (engine::Animator* thief = maskedTheif.get()) {
-    thief->reset_trigger(Left);
-    thief->reset_trigger(Right);
-    thief->set_trigger(Focus);
-  }
+  maskedTheif->reset_trigger(Left);
+  maskedTheif->reset_trigger(Right);
+  maskedTheif->set_trigger(Focus);
   co_await engine::wait_seconds(2.0);
   randomReaction = engine().random().range(2, 4);
   theifStates = TheifStates::Searching;
@@ -204,9 +206,9 @@ engine::Task RobberyLevel_Manager::DoFocus() {
 engine::Task RobberyLevel_Manager::DoSearch() {
   if (!searchBool || gameState == GameState::Win) co_return;
   searchBool = false;
-  if (engine::Animator* thief = maskedTheif.get(); thief && !npcSteering.empty()) {
-    thief->reset_trigger(Focus);
-    thief->set_trigger(npcSteering[static_cast<size_t>(engine().random().range(0, static_cast<int>(npcSteering.size())))]);
+  if (!npcSteering.empty()) {
+    maskedTheif->reset_trigger(Focus);
+    maskedTheif->set_trigger(npcSteering[static_cast<size_t>(engine().random().range(0, static_cast<int>(npcSteering.size())))]);
   }
   engine::Log::info("Steering");
   co_await engine::wait_seconds(randomReaction);
@@ -217,11 +219,9 @@ engine::Task RobberyLevel_Manager::DoSearch() {
 engine::Task RobberyLevel_Manager::DoAttention() {
   if (!attentionBool || gameState == GameState::Win) co_return;
   attentionBool = false;
-  if (engine::Animator* thief = maskedTheif.get()) {
-    thief->reset_trigger(Left);
-    thief->reset_trigger(Right);
-    thief->set_trigger(Focus);
-  }
+  maskedTheif->reset_trigger(Left);
+  maskedTheif->reset_trigger(Right);
+  maskedTheif->set_trigger(Focus);
   co_await engine::wait_seconds(6.0);
   randomReaction = engine().random().range(0, 2);
   theifStates = TheifStates::Searching;
@@ -231,28 +231,25 @@ engine::Task RobberyLevel_Manager::DoAttention() {
 engine::Task RobberyLevel_Manager::DoCapture() {
   if (!captureBool) co_return;
   captureBool = false;
-  if (engine::Animator* thief = maskedTheif.get()) {
-    thief->reset_trigger(Left);
-    thief->reset_trigger(Right);
-  }
+  maskedTheif->reset_trigger(Left);
+  maskedTheif->reset_trigger(Right);
   if (engine::GameObject* radar = thiefRadar.get()) radar->set_active(false);
   co_await engine::wait_seconds(1.0);
-  if (engine::Animator* thief = maskedTheif.get()) thief->set_trigger(Capture);
+  maskedTheif->set_trigger(Capture);
   co_await engine::wait_seconds(1.0);
-  if (engine::GameObject* weapon = thiefWeapon.get()) weapon->set_active(false);
-  if (engine::Animator* thief = maskedTheif.get()) thief->apply_root_motion = true;
+  thiefWeapon->set_active(false);
+  maskedTheif->apply_root_motion = true;
   FinishLevel();
 }
 
 engine::Task RobberyLevel_Manager::applyWinState() {
   if (!winStateBool) co_return;
   winStateBool = false;
-  if (engine::GameObject* siren = policeSiren.get()) siren->set_active(true);
-  if (engine::GameObject* police = policeCharacter.get()) police->set_active(true);
+  policeSiren->set_active(true);
+  policeCharacter->set_active(true);
   co_await engine::wait_seconds(2.0);
   for (const auto& hostage : Hostages) {
     engine::Animator* a = hostage.get();
-    if (!a) continue;
     // Asking for the state a hostage already plays keeps it playing, so the
     // win sequence started again every frame does not hold the cheer at its
     // first frame.

@@ -93,6 +93,7 @@ class RobberyLevel_Manager : public RewardingLevel {
   engine::GameObject* radar() const { return thiefRadar.get(); }
 
  protected:
+  void required(engine::RequiredFields& fields) const override;
   void level_start() override;
   void level_update() override;
   void on_trigger_enter(engine::Collider& other) override;

@@ -18,6 +18,11 @@ constexpr float kSlideSampleStep = 6.0f;
 
 // ------------------------------------------------------------------ SmsHack_LevelManager
 
+void SmsHack_LevelManager::required(engine::RequiredFields& fields) const {
+  RewardingLevel::required(fields);
+  fields.refs("Pattern", Pattern);
+}
+
 void SmsHack_LevelManager::level_start() {
   const int dots = static_cast<int>(Pattern.size());
   // The run length first, then a first index where the whole run of L + 1

@@ -32,6 +32,7 @@ class SmsHack_LevelManager : public RewardingLevel {
   void ConnectPatterns(engine::GameObject& pattern);
 
  protected:
+  void required(engine::RequiredFields& fields) const override;
   void level_start() override;
   void level_update() override;
 

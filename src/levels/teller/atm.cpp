@@ -37,6 +37,25 @@ ATM_GameManager::ATM_GameManager() : RewardingLevel(EndSequence::common(1.5), Co
   bind("BeginATM", [this] { BeginATM(); });
 }
 
+void ATM_GameManager::required(engine::RequiredFields& fields) const {
+  RewardingLevel::required(fields);
+  fields.ref("CardInsertion", CardInsertion);
+  fields.ref("Pointer", Pointer);
+  fields.ref("gameTip", gameTip);
+  fields.ref("pinCode", pinCode);
+  fields.ref("check", check);
+  fields.ref("drawable", drawable);
+  fields.ref("drawer", drawer);
+  fields.ref("Enter_keyCap", Enter_keyCap);
+  fields.ref("Screen1", Screen1);
+  fields.ref("Screen2", Screen2);
+  fields.ref("pinCode2", pinCode2);
+  fields.ref("MoneyWithdrawVFX", MoneyWithdrawVFX);
+  fields.ref("feedback", feedback);
+  fields.refs("arr_pinSlots", arr_pinSlots);
+  fields.refs("arr_pinSlots2", arr_pinSlots2);
+}
+
 bool ATM_GameManager::shown(const engine::Ref<engine::GameObject>& screen) const {
   const engine::GameObject* o = screen.get();
   return o && o->active_in_hierarchy();
@@ -53,7 +72,7 @@ void ATM_GameManager::level_start() {
   enable_animator(Pointer, false);
   camera = engine::Camera::main(engine());
   if (auto* tip = gameTip.get()) tip->set_active(false);
-  if (auto* station = Tollbrook::CashierController::Instance.get()) station->check = drawer;
+  if (auto* station = Tollbrook::CashierController::Instance(engine()).get()) station->check = drawer;
 }
 
 void ATM_GameManager::level_update() {
@@ -63,7 +82,8 @@ void ATM_GameManager::level_update() {
     enable_animator(Pointer, true);
     start_coroutine(InsertingCard());
   }
-  if (engine().pointer().pressed() && !KeypadTap()) {
+  PressCap* typed = PressCap::typed(engine());
+  if ((engine().pointer().pressed() && !KeypadTap()) || (typed && !press_key(*typed))) {
     skip_count_up_this_frame();
     return;
   }
@@ -82,30 +102,33 @@ bool ATM_GameManager::keys_live() const {
 bool ATM_GameManager::KeypadTap() {
   const auto hit = engine::pointer_raycast(engine(), hitLayers);
   PressCap* key = hit ? hit->game_object->get<PressCap>() : nullptr;
-  if (!key) return true;
-  if (!keys_live() || key->digit_past_last_slot(slotIndex, kLastPinSlot)) {
+  return !key || press_key(*key);
+}
+
+bool ATM_GameManager::press_key(PressCap& key) {
+  if (!keys_live() || key.digit_past_last_slot(slotIndex, kLastPinSlot)) {
     engine().audio().play(engine::Cue::Key, 0.5f);  // ignored: a soft click, nothing typed
     return false;
   }
-  if (!key->Interactable) {
+  if (!key.Interactable) {
     // The dark Enter key: the code is not right yet.
-    if (MoveFeedback* f = feedback.get()) f->wrong(key->game_object());
+    if (MoveFeedback* f = feedback.get()) f->wrong(key.game_object());
     return false;
   }
   engine().audio().play(engine::Cue::Key);
-  if (key->Enter) {
+  if (key.Enter) {
     InsertEnterToATM();
-    play(&key->game_object(), "Enter");
+    play(&key.game_object(), "Enter");
     if (auto* canvas = drawable.get()) canvas->clear();
     return false;
   }
-  if (key->Esc) {
+  if (key.Esc) {
     InsertEscToATM();
-    play(&key->game_object(), "Esc");
+    play(&key.game_object(), "Esc");
     return false;
   }
-  InsertKeyPressToATM(key->keyValue);
-  play(&key->game_object(), "Press");
+  InsertKeyPressToATM(key.keyValue);
+  play(&key.game_object(), "Press");
   return true;
 }
 
@@ -196,7 +219,7 @@ engine::Task ATM_GameManager::DrawCheck() {
 }
 
 void ATM_GameManager::RuntimeVerifyCheck() {
-  const Tollbrook::DriveThruDrawer* desk = Tollbrook::DriveThruDrawer::Instance.get();
+  const Tollbrook::DriveThruDrawer* desk = Tollbrook::DriveThruDrawer::Instance(engine()).get();
   if (!desk || !desk->verifiedCheck) return;
   checkingSignature = false;
   play(check.get(), "Insert");
@@ -211,7 +234,7 @@ engine::Task ATM_GameManager::EnterWithdrawalValue() {
   slotIndex = 0;
   if (auto* s = Screen1.get()) s->set_active(false);
   if (auto* s = Screen2.get()) s->set_active(true);
-  const Tollbrook::DriveThruDrawer* desk = Tollbrook::DriveThruDrawer::Instance.get();
+  const Tollbrook::DriveThruDrawer* desk = Tollbrook::DriveThruDrawer::Instance(engine()).get();
   const std::string amount = desk ? std::to_string(desk->clientBillAmount) : std::string();
   write(pinCode2, "I NEED = $" + amount);
   for (size_t i = 0; i < 3 && i < amount.size(); ++i) arr_pinCode2.push_back(amount[i]);

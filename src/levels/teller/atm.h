@@ -56,12 +56,15 @@ class ATM_GameManager : public RewardingLevel {
   std::string type_name() const override { return "ATM_GameManager"; }
 
  protected:
+  void required(engine::RequiredFields& fields) const override;
   void level_start() override;
   void level_update() override;
 
  private:
   // One press on the keypad; false when the tap ends the frame's work.
   bool KeypadTap();
+  // One press of a key, tapped or typed; false when it ends the frame.
+  bool press_key(PressCap& key);
   bool keys_live() const;
   engine::Task InsertingCard();
   void OperateTheATM() { GeneratePinCode(); }

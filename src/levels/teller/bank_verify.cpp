@@ -12,7 +12,6 @@
 
 namespace Tollbrook {
 
-engine::Ref<BankVerify> BankVerify::Instance;
 
 namespace {
 
@@ -57,7 +56,30 @@ BankVerify::BankVerify() {
   bind("Continue", [this] { Continue(); });
 }
 
-void BankVerify::awake() { Instance = this; }
+void BankVerify::required(engine::RequiredFields& fields) const {
+  fields.ref("CustomerMiddlePosition", CustomerMiddlePosition);
+  fields.ref("CustomerIncorrectPosition", CustomerIncorrectPosition);
+  fields.ref("CustomerCorrectPosition", CustomerCorrectPosition);
+  fields.ref("StampObject", StampObject);
+  fields.ref("PassportBackground", PassportBackground);
+  fields.ref("PassportName", PassportName);
+  fields.ref("PassportFace", PassportFace);
+  fields.ref("InvoiceBackground", InvoiceBackground);
+  fields.ref("InvoiceName", InvoiceName);
+  fields.ref("InvoiceMoney", InvoiceMoney);
+  fields.ref("InvoiceAccepted", InvoiceAccepted);
+  fields.ref("InvoiceRejected", InvoiceRejected);
+  fields.ref("VerifyMessage", VerifyMessage);
+  fields.ref("VerifyCorrectGreenButton", VerifyCorrectGreenButton);
+  fields.ref("VerifyInorrectRedButton", VerifyInorrectRedButton);
+  fields.ref("VerifyWhiteHand", VerifyWhiteHand);
+  fields.ref("Dust", Dust);
+  fields.ref("ContinuePanel", ContinuePanel);
+  fields.refs("Customers", Customers);
+  fields.refs("PersonIcons", PersonIcons);
+}
+
+void BankVerify::awake() { engine::set_instance(engine(), this); }
 
 engine::GameObject* BankVerify::current_customer() const {
   if (CurrentCustomerNo < 0 || CurrentCustomerNo >= static_cast<int>(Customers.size())) return nullptr;
@@ -130,9 +152,9 @@ engine::Task BankVerify::showPassportInvoice(int i) {
   set_text(InvoiceName, papers->CustomerInvoiceName);
   set_text(InvoiceMoney, papers->CustomerInvoiceMoney);
 
-  const engine::Sprite* photo = engine::Sprites::load(kCharactersPath + papers->CustomerPassportImage);
-  const engine::Sprite* correct = engine::Sprites::load(kCorrectInvoice);
-  const engine::Sprite* incorrect = engine::Sprites::load(kIncorrectInvoice);
+  const engine::Sprite* photo = engine::Sprites::of(engine()).load(kCharactersPath + papers->CustomerPassportImage);
+  const engine::Sprite* correct = engine::Sprites::of(engine()).load(kCorrectInvoice);
+  const engine::Sprite* incorrect = engine::Sprites::of(engine()).load(kIncorrectInvoice);
 
   set_active(PassportFace, true);
   set_sprite(PassportFace, photo);

@@ -14,6 +14,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
+#include "platform/core/instance_slot.h"
 #include "platform/core/ref.h"
 #include "platform/core/task.h"
 
@@ -36,7 +37,8 @@ class Customer : public engine::Component {
 
 class BankVerify : public engine::Component {
  public:
-  static engine::Ref<BankVerify> Instance;
+  // This engine's BankVerify, registered in awake.
+  static engine::Ref<BankVerify> Instance(const engine::Engine& game) { return engine::instance_of<BankVerify>(game); }
   static constexpr const char* kCharactersPath = "BankVerify/Characters/";
   static constexpr const char* kCorrectInvoice = "BankVerify/Passport&Invoice/correctInvoice";
   static constexpr const char* kIncorrectInvoice = "BankVerify/Passport&Invoice/incorrectInvoice";
@@ -84,6 +86,7 @@ class BankVerify : public engine::Component {
   std::string type_name() const override { return "BankVerify"; }
 
  protected:
+  void required(engine::RequiredFields& fields) const override;
   void awake() override;
 
  private:

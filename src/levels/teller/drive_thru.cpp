@@ -3,24 +3,20 @@
 #include <algorithm>
 
 #include "components/cashier_controller.h"
-#include "frame/static_data_manager.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio.h"
 #include "platform/base/log.h"
+#include "platform/core/answer.h"
 #include "platform/core/engine.h"
 #include "platform/tween/tween.h"
 
 namespace Tollbrook {
 
-engine::Ref<DriveThruMgr> DriveThruMgr::Instance;
-
 namespace {
 
 std::string dollars(int amount) { return "$" + std::to_string(amount); }
 
-glm::vec3 where(const engine::Ref<engine::GameObject>& marker) {
-  const engine::GameObject* m = marker.get();
-  return m ? m->transform().position() : glm::vec3(0.0f);
-}
+glm::vec3 where(const engine::Ref<engine::GameObject>& marker) { return marker->transform().position(); }
 
 }  // namespace
 
@@ -30,69 +26,79 @@ DriveThruMgr::DriveThruMgr() : RewardingLevel(EndSequence::common(1.5), CountUpA
   bind("PassCar", [this] { PassCar(); });
   bind("Check", [this] { Check(); });
   bind_with_arg("CashStopped", [this](const engine::Value& v) { CashStopped(engine::value_as_object(v)); });
-  bind("Restart_Level", [this] { Restart_Level(); });
+}
+
+void DriveThruMgr::required(engine::RequiredFields& fields) const {
+  RewardingLevel::required(fields);
+  fields.ref("carStartPosition", carStartPosition);
+  fields.ref("carStopPosition", carStopPosition);
+  fields.ref("carEndPosition", carEndPosition);
+  fields.ref("car", car);
+  fields.ref("cashier", cashier);
+  fields.ref("customerAnimator", customerAnimator);
+  fields.ref("registerText", registerText);
+  fields.ref("checkName", checkName);
+  fields.ref("checkAmount", checkAmount);
+  fields.ref("drawable", drawable);
+  fields.ref("currentSignController", currentSignController);
+  fields.ref("billParent", billParent);
+  fields.ref("uiContent", uiContent);
+  fields.ref("failed", failed);
+  fields.ref("Npc", Npc);
+  fields.refs("selectableCashControllers", selectableCashControllers);
 }
 
 void DriveThruMgr::awake() {
   RewardingLevel::awake();
-  Instance = this;
+  engine::set_instance(engine(), this);
 }
 
 void DriveThruMgr::level_start() {
-  if (engine::DrawingCanvas* canvas = drawable.get()) {
-    connections_.push_back(canvas->pen_down.subscribe(
-        [this](engine::Object* s, const engine::PenEventArgs& e) { DrawableMousePressed(s, e); }));
-    connections_.push_back(canvas->pen_up.subscribe(
-        [this](engine::Object* s, const engine::PenEventArgs& e) { DrawableMouseReleased(s, e); }));
-  }
+  due_colour_ = registerText->color;
+  connections_.push_back(drawable->pen_down.subscribe(
+      [this](engine::Object* s, const engine::PenEventArgs& e) { DrawableMousePressed(s, e); }));
+  connections_.push_back(drawable->pen_up.subscribe(
+      [this](engine::Object* s, const engine::PenEventArgs& e) { DrawableMouseReleased(s, e); }));
   for (const auto& note : selectableCashControllers) {
-    if (SelectableCashController* n = note.get()) {
-      connections_.push_back(n->CashClicked.subscribe(
-          [this](engine::Object* s, const CashClickedEventArgs& e) { DriveThruMgr_CashClicked(s, e); }));
-    }
+    connections_.push_back(note->CashClicked.subscribe(
+        [this](engine::Object* s, const CashClickedEventArgs& e) { DriveThruMgr_CashClicked(s, e); }));
   }
   // The tube back at the driver sends the car on.
-  if (CashierController* station = CashierController::Instance.get()) {
+  if (CashierController* station = CashierController::Instance(engine()).get()) {
     connections_.push_back(station->TubeReachedCustomer.subscribe([this](engine::Object*, const engine::EventArgs&) { PassCar(); }));
   }
 }
 
 void DriveThruMgr::NewRound() {
-  if (engine::CharacterLook* driver = Npc.get()) driver->randomize();
+  Npc->randomize();
   ++roundIndex;
   currentAmount = engine().random().range(1, 100);
   clientBillAmount = currentAmount;
   in_flight_ = 0;  // the notes still in the air go with the tray below
   show_due();
-  if (auto* t = checkAmount.get()) t->text = dollars(currentAmount);
+  checkAmount->text = dollars(currentAmount);
   // The last name of the list is never drawn; a list of one name or none
   // leaves the name as it is rather than reading outside the list.
   if (nameList.size() >= 2) {
     const int pick = engine().random().range(0, static_cast<int>(nameList.size()) - 1);
-    if (auto* t = checkName.get()) t->text = nameList[static_cast<size_t>(pick)];
+    checkName->text = nameList[static_cast<size_t>(pick)];
   }
-  engine::GameObject* the_car = car.get();
-  if (the_car) the_car->transform().set_position(where(carStartPosition));
-  if (engine::DrawingCanvas* canvas = drawable.get()) canvas->clear();
+  car->transform().set_position(where(carStartPosition));
+  drawable->clear();
   curvePoints.clear();
   curvePoints.push_back(where(carStartPosition));
   curvePoints.push_back(where(carStopPosition));
-  if (engine::GameObject* tray = billParent.get()) {
-    for (engine::Transform* child : tray->transform().children()) engine().destroy(child->game_object());
-  }
-  if (the_car) {
-    engine().service<engine::Tween>().move_along(*the_car, curvePoints, 2.5f, 0.1f).on_complete(game_object(), "CarStopped");
-  }
+  for (engine::Transform* child : billParent->transform().children()) engine().destroy(child->game_object());
+  engine().service<engine::Tween>().move_along(*car, curvePoints, 2.5f, 0.1f).on_complete(game_object(), "CarStopped");
   isSelectingCash = false;
 }
 
 void DriveThruMgr::set_trigger_on_cashier(const char* trigger) {
-  engine::GameObject* station = cashier.get();
-  if (auto* animator = station ? station->get<engine::Animator>() : nullptr) animator->set_trigger(trigger);
+  if (auto* animator = cashier->get<engine::Animator>()) animator->set_trigger(trigger);
 }
 
 void DriveThruMgr::CarStopped() {
-  if (engine::Animator* driver = customerAnimator.get()) driver->set_trigger("Idle");
+  customerAnimator->set_trigger("Idle");
   set_trigger_on_cashier("ToCashier");
 }
 
@@ -105,36 +111,43 @@ void DriveThruMgr::DrawableMouseReleased(engine::Object*, const engine::PenEvent
 
 void DriveThruMgr::Check() {
   SampleSignController* tracker = currentSignController.get();
-  const bool signed_ = !tracker || std::all_of(tracker->checkedList.begin(), tracker->checkedList.end(), [](bool b) { return b; });
+  const bool signed_ = std::all_of(tracker->checkedList.begin(), tracker->checkedList.end(), [](bool b) { return b; });
   if (signed_) {
     // The stroke that signs the check chimes; one after it was taken says nothing.
-    if (!isSelectingCash && tracker && !tracker->checkedList.empty()) engine().audio().play(engine::Cue::Correct);
+    if (!isSelectingCash && !tracker->checkedList.empty()) engine().audio().play(engine::Cue::Correct);
     set_trigger_on_cashier("HideCheck");
-    if (CashierController* station = CashierController::Instance.get()) {
+    if (CashierController* station = CashierController::Instance(engine()).get()) {
       if (engine::GameObject* shown = station->check.get()) shown->set_active(false);
     }
     isSelectingCash = true;
   } else {
     std::fill(tracker->checkedList.begin(), tracker->checkedList.end(), false);
-    if (engine::DrawingCanvas* canvas = drawable.get()) canvas->clear();
-    engine().audio().play(engine::Cue::Wrong);  // wiped off: sign again
+    drawable->clear();
   }
+  // Wiped off (the buzz: sign again) or signed; the signing area shows which.
+  engine::GameObject* on = &drawable->game_object();
+  engine::answer(engine(), signed_ ? engine::Answer::accepted(on) : engine::Answer::rejected(on).still(), this);
 }
 
 void DriveThruMgr::DriveThruMgr_CashClicked(engine::Object* sender, const CashClickedEventArgs& e) {
-  if (!isSelectingCash) return;
+  auto* note = dynamic_cast<SelectableCashController*>(sender);
+  engine::GameObject* tapped = note ? &note->game_object() : nullptr;
+  if (!isSelectingCash) {
+    engine::answer(engine(), engine::Answer::ignored(tapped), this);  // the check is not signed yet
+    return;
+  }
   const auto found = std::find(cashUnits.begin(), cashUnits.end(), e.amount);
   const size_t index = static_cast<size_t>(found - cashUnits.begin());
   if (found == cashUnits.end() || index >= cash.size() || !cash[index]) {
     if (unknown_taps_++ == 0) engine::Log::warning("DriveThruMgr: no banknote of value " + std::to_string(e.amount));
+    engine::answer(engine(), engine::Answer::ignored(tapped), this);
     return;
   }
-  auto* note = dynamic_cast<SelectableCashController*>(sender);
   if (!note) return;
   const engine::Transform& from = note->game_object().transform();
   engine::GameObject& copy = engine().spawn(cash[index], from.position(), from.rotation());
   copy.transform().local_scale = {0.08801389f, 0.006359976f, 0.17651355f};
-  if (engine::GameObject* tray = billParent.get()) copy.transform().set_parent(&tray->transform(), true);
+  copy.transform().set_parent(&billParent->transform(), true);
   curvePoints.clear();
   curvePoints.push_back(copy.transform().position());
   curvePoints.push_back(where(billParent));
@@ -145,6 +158,7 @@ void DriveThruMgr::DriveThruMgr_CashClicked(engine::Object* sender, const CashCl
   ++launched_;
   if (const auto* value = copy.get<SelectableCashController>()) in_flight_ += value->value;
   show_due();
+  engine::answer(engine(), engine::Answer::accepted(tapped).sounding(engine::Cue::Pick), this);
 }
 
 void DriveThruMgr::CashStopped(engine::GameObject* landed) {
@@ -152,20 +166,21 @@ void DriveThruMgr::CashStopped(engine::GameObject* landed) {
   if (!note) return;
   currentAmount -= note->value;
   in_flight_ = std::max(0, in_flight_ - note->value);
+  // Counted off: the coin, or the buzz as the payment goes over.
+  engine().audio().play(currentAmount < 0 ? engine::Cue::Wrong : engine::Cue::Coin);
   // Once the last car is paid the level is won: a late landing still counts
   // but shows nothing more.
   if (level_finished()) return;
   show_due();
   if (currentAmount > 0) return;
   if (currentAmount < 0) {
-    engine::GameObject* panel = uiContent.get();
-    if (auto* animator = panel ? panel->get<engine::Animator>() : nullptr) animator->set_trigger("Show");
-    if (engine::GameObject* message = failed.get()) message->set_active(true);
-    if (panel) panel->set_active(true);
+    if (auto* animator = uiContent->get<engine::Animator>()) animator->set_trigger("Show");
+    failed->set_active(true);
+    uiContent->set_active(true);
     return;
   }
   set_trigger_on_cashier("ToCustomer");
-  if (roundIndex > 2) {
+  if (roundIndex >= kLastRound) {
     engine::Log::info("Level Completed!");
     FinishLevel();
   }
@@ -173,20 +188,31 @@ void DriveThruMgr::CashStopped(engine::GameObject* landed) {
 
 void DriveThruMgr::show_due() {
   if (level_finished()) return;  // the level is won: the till is done
-  if (auto* t = registerText.get()) t->text = dollars(shown_due());
+  registerText->text = dollars(shown_due());
+  registerText->color = shown_due() < 0 ? overColour : due_colour_;
+}
+
+engine::GameObject* DriveThruMgr::next_note() const {
+  if (!isSelectingCash || launched_ > 0 || currentAmount <= 0) return nullptr;
+  engine::GameObject* best = nullptr;
+  int best_value = 0;
+  for (const auto& note : selectableCashControllers) {
+    const SelectableCashController* n = note.get();
+    if (n && n->value <= currentAmount && n->value > best_value) {
+      best_value = n->value;
+      best = &n->game_object();
+    }
+  }
+  return best;
 }
 
 void DriveThruMgr::PassCar() {
-  if (roundIndex > 2) return;
-  engine::GameObject* the_car = car.get();
-  if (!the_car) return;
+  if (roundIndex >= kLastRound) return;
   curvePoints.clear();
-  curvePoints.push_back(the_car->transform().position());
+  curvePoints.push_back(car->transform().position());
   curvePoints.push_back(where(carStopPosition));
   curvePoints.push_back(where(carEndPosition));
-  engine().service<engine::Tween>().move_along(*the_car, curvePoints, 2.5f, 0.1f).on_complete(game_object(), "NewRound");
+  engine().service<engine::Tween>().move_along(*car, curvePoints, 2.5f, 0.1f).on_complete(game_object(), "NewRound");
 }
-
-void DriveThruMgr::Restart_Level() { StaticDataManager::Restart_Level(engine()); }
 
 }  // namespace Tollbrook

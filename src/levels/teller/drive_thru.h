@@ -7,6 +7,7 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "components/sample_sign_controller.h"
 #include "components/signature_pen.h"
 #include "frame/rewarding_level.h"
+#include "platform/core/instance_slot.h"
 #include "platform/draw/drawing_canvas.h"
 #include "platform/core/scene.h"
 #include "platform/look/character_look.h"
@@ -27,7 +29,8 @@ namespace Tollbrook {
 
 class DriveThruMgr : public RewardingLevel, public SignaturePen {
  public:
-  static engine::Ref<DriveThruMgr> Instance;
+  // This engine's DriveThruMgr, registered in awake.
+  static engine::Ref<DriveThruMgr> Instance(const engine::Engine& game) { return engine::instance_of<DriveThruMgr>(game); }
   static constexpr int kLastRound = 3;
 
   engine::Ref<engine::GameObject> carStartPosition;
@@ -61,8 +64,12 @@ class DriveThruMgr : public RewardingLevel, public SignaturePen {
   void PassCar();
   void Check();
   void CashStopped(engine::GameObject* landed);
-  // The failure panel's control: the same level from the start.
-  void Restart_Level();
+
+  // The note to tap first (the largest that does not pay more than is due),
+  // once the check is signed and until a note is tapped; null otherwise.
+  engine::GameObject* next_note() const;
+  // The amount due reads in this colour below zero (as it was built above).
+  glm::vec4 overColour{0.95f, 0.25f, 0.2f, 1.0f};
 
   // Notes tapped with a value the counter does not pay out (warned once).
   int unknown_taps() const { return unknown_taps_; }
@@ -74,6 +81,7 @@ class DriveThruMgr : public RewardingLevel, public SignaturePen {
   std::string type_name() const override { return "DriveThruMgr"; }
 
  protected:
+  void required(engine::RequiredFields& fields) const override;
   void awake() override;
   void level_start() override;
 
@@ -89,6 +97,7 @@ class DriveThruMgr : public RewardingLevel, public SignaturePen {
   int unknown_taps_ = 0;
   int launched_ = 0;
   int in_flight_ = 0;  // the value of the notes launched this round and not landed yet
+  glm::vec4 due_colour_{1.0f};
 };
 
 }  // namespace Tollbrook

@@ -21,6 +21,17 @@ SignContract_GameManager::SignContract_GameManager() : RewardingLevel(EndSequenc
   bind("Begin_SignigContracts", [this] { Begin_SignigContracts(); });
 }
 
+void SignContract_GameManager::required(engine::RequiredFields& fields) const {
+  RewardingLevel::required(fields);
+  fields.ref("drawer", drawer);
+  fields.ref("drawable", drawable);
+  fields.ref("Screen1", Screen1);
+  fields.ref("Contract1", Contract1);
+  fields.ref("Contract2", Contract2);
+  fields.ref("Progress", Progress);
+  fields.ref("Npc", Npc);
+}
+
 void SignContract_GameManager::Begin_SignigContracts() {
   StartATM = true;
   if (auto* intro = Screen1.get()) intro->set_active(false);
@@ -28,7 +39,7 @@ void SignContract_GameManager::Begin_SignigContracts() {
 
 void SignContract_GameManager::level_start() {
   if (engine::CharacterLook* customer = Npc.get()) customer->randomize();
-  if (auto* station = Tollbrook::CashierController::Instance.get()) station->check = drawer;
+  if (auto* station = Tollbrook::CashierController::Instance(engine()).get()) station->check = drawer;
 }
 
 void SignContract_GameManager::level_update() {
@@ -60,7 +71,7 @@ engine::Task SignContract_GameManager::DrawCheck() {
 }
 
 void SignContract_GameManager::RuntimeVerifyCheck() {
-  Tollbrook::DriveThruDrawer* desk = Tollbrook::DriveThruDrawer::Instance.get();
+  Tollbrook::DriveThruDrawer* desk = Tollbrook::DriveThruDrawer::Instance(engine()).get();
   if (!desk || !desk->verifiedCheck) return;
   ++contractIndex;
   checkingSignature = false;

@@ -27,6 +27,7 @@ class SignContract_GameManager : public RewardingLevel {
   std::string type_name() const override { return "SignContract_GameManager"; }
 
  protected:
+  void required(engine::RequiredFields& fields) const override;
   void level_start() override;
   void level_update() override;
 

@@ -17,7 +17,7 @@ void Component::set_enabled(bool enabled) {
 }
 
 bool Component::is_active_and_enabled() const {
-  return enabled_ && !pending_destroy_ && owner_ && owner_->active_in_hierarchy();
+  return wired_ && enabled_ && !pending_destroy_ && owner_ && owner_->active_in_hierarchy();
 }
 
 void Component::start_coroutine(Task task) { owner_->engine().schedule(*this, std::move(task)); }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/ref.h"
+#include "platform/core/required_fields.h"
 #include "platform/core/task.h"
 #include "platform/core/value.h"
 
@@ -60,6 +61,8 @@ class Component : public Object {
   Engine& engine() const;
 
   bool enabled() const { return enabled_; }
+  // False once it woke with a required field unset (platform/core/required_fields.h).
+  bool wired() const { return wired_; }
   void set_enabled(bool enabled);
   bool is_active_and_enabled() const;
 
@@ -85,6 +88,8 @@ class Component : public Object {
  protected:
   Component() = default;
 
+  // The fields its scene must wire; checked as it wakes.
+  virtual void required(RequiredFields&) const {}
   virtual void awake() {}
   virtual void on_enable() {}
   virtual void start() {}
@@ -103,6 +108,7 @@ class Component : public Object {
   std::vector<Operation> operations_;
   bool enabled_ = true;
   bool awoken_ = false;
+  bool wired_ = true;
   bool started_ = false;
   bool live_enabled_ = false;  // on_enable has been delivered and on_disable not yet
   bool pending_destroy_ = false;

@@ -69,8 +69,21 @@ void Engine::wake_component(Component& c) {
   if (batch_depth_ > 0 || c.awoken_ || c.pending_destroy_) return;
   if (!c.owner_->active_in_hierarchy()) return;
   c.awoken_ = true;
+  if (!check_wiring(c)) return;
   c.awake();
   refresh_component(c, c.is_active_and_enabled());
+}
+
+bool Engine::check_wiring(Component& c) {
+  RequiredFields fields;
+  c.required(fields);
+  if (fields.missing().empty()) return true;
+  c.wired_ = false;
+  for (const std::string& field : fields.missing()) {
+    Log::warning(format("Scene '{0}': {1} on '{2}' has no '{3}' set; it stays off", active_name_, c.type_name(),
+                        c.game_object().path(), field));
+  }
+  return false;
 }
 
 void Engine::wake(GameObject& object) {
@@ -150,7 +163,7 @@ void Engine::end_enabled(Component& c) {
 }
 
 void Engine::end_awoken(Component& c) {
-  if (c.awoken_) c.on_destroy();
+  if (c.awoken_ && c.wired_) c.on_destroy();
 }
 
 // Callbacks below may create objects or components, so every walk over

@@ -155,6 +155,7 @@ class Engine {
 
   void wake(GameObject& object);
   void wake_component(Component& c);
+  bool check_wiring(Component& c);
   void refresh_enabled(GameObject& object);
   void refresh_component(Component& c, bool should_be_enabled);
   void run_phase(Phase phase, float dt);

@@ -53,6 +53,11 @@ bool GameObject::call(std::string_view operation, const Value& arg) {
     if (c->pending_destroy_) continue;
     for (auto& op : c->operations()) {
       if (op.name == operation) {
+        if (!c->wired_) {
+          Log::warning("'" + std::string(operation) + "' on '" + name + "' is not run: its " + c->type_name() +
+                       " is not wired");
+          return false;
+        }
         auto fn = op.call;  // the call may add operations or components
         fn(arg);
         return true;

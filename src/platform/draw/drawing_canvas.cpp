@@ -13,7 +13,7 @@ DrawingCanvas::DrawingCanvas() { bind("Clear", [this] { clear(); }); }
 
 void DrawingCanvas::awake() {
   if (sprite_path.empty()) sprite_path = "draw/" + game_object().path();
-  Sprites::add(sprite_path, Image8(std::max(1, resolution.x), std::max(1, resolution.y), background));
+  Sprites::of(engine()).add(sprite_path, Image8(std::max(1, resolution.x), std::max(1, resolution.y), background));
   // Show the ink on the surface's own quad unless the scene gave it a picture.
   if (auto* renderer = game_object().get<MeshRenderer>()) {
     if (!renderer->material) renderer->material = Material::make(*Shader::find("Unlit/Texture"));
@@ -27,15 +27,15 @@ void DrawingCanvas::on_disable() {
   has_last_ = false;
 }
 
-void DrawingCanvas::on_destroy() { Sprites::remove(sprite_path); }
+void DrawingCanvas::on_destroy() { Sprites::of(engine()).remove(sprite_path); }
 
 const Image8* DrawingCanvas::image() const {
-  const Sprite* sprite = Sprites::find(sprite_path);
+  const Sprite* sprite = Sprites::of(engine()).find(sprite_path);
   return sprite ? &sprite->image : nullptr;
 }
 
 void DrawingCanvas::clear() {
-  if (Image8* picture = Sprites::modify(sprite_path)) fill(*picture, background);
+  if (Image8* picture = Sprites::of(engine()).modify(sprite_path)) fill(*picture, background);
 }
 
 bool DrawingCanvas::project(glm::vec2 screen, StrokePoint& out) const {
@@ -72,7 +72,7 @@ void DrawingCanvas::paint_to(Image8& picture, glm::vec2 screen) {
 
 // Every position the pointer passed this frame, joined by lines.
 void DrawingCanvas::paint_path() {
-  Image8* picture = Sprites::modify(sprite_path);
+  Image8* picture = Sprites::of(engine()).modify(sprite_path);
   if (!picture) return;
   for (glm::vec2 screen : engine().pointer().path()) paint_to(*picture, screen);
 }

@@ -82,8 +82,8 @@ void TextureCache::init() {
 }
 
 TextureInfo TextureCache::sprite(const std::string& path) {
-  if (path.empty()) return {white_.get(), false};
-  const Sprite* sprite = Sprites::find(path);
+  if (path.empty() || !registry_) return {white_.get(), false};
+  const Sprite* sprite = registry_->find(path);
   if (!sprite || sprite->image.empty()) return {white_.get(), false};
   Entry& entry = sprites_[path];
   if (!entry.texture || entry.version != sprite->version) {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/gl/gl.h"
+#include "platform/render/sprite.h"
 
 namespace engine::gl {
 
@@ -90,6 +91,8 @@ struct TextureInfo {
 class TextureCache {
  public:
   void init();
+  // The registry the sprites of the frame being drawn come from (its engine's).
+  void use(const Sprites& sprites) { registry_ = &sprites; }
   // The sprite at a path as a texture, uploaded when new or changed; the white
   // texture for an empty or unknown path.
   TextureInfo sprite(const std::string& path);
@@ -104,6 +107,7 @@ class TextureCache {
     glm::ivec2 size{0};
     bool has_alpha = false;
   };
+  const Sprites* registry_ = nullptr;
   Texture white_;
   Texture font_;
   std::unordered_map<std::string, Entry> sprites_;

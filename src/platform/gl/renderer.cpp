@@ -11,6 +11,7 @@
 #include "platform/gl/ui_pass.h"
 #include "platform/render/camera.h"
 #include "platform/render/post_effect.h"
+#include "platform/render/sprite.h"
 
 namespace engine::gl {
 namespace {
@@ -195,6 +196,7 @@ void Renderer::render(Engine& engine, glm::ivec2 framebuffer_size) {
   r.size = glm::max(framebuffer_size, glm::ivec2(1));
   if (!r.ready) return;
   const int uploads = r.textures.uploads();
+  r.textures.use(Sprites::of(engine));
   if (r.offscreen) {
     if (r.own_target.size != r.size) r.own_target.make(r.size, true);
     r.target = r.own_target.framebuffer.get();

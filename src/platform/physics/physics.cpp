@@ -30,7 +30,10 @@ float damping(float drag, float h) { return std::clamp(1.0f - drag * h, 0.0f, 1.
 template <class F>
 void for_each_component(GameObject& object, F&& f) {
   const size_t count = object.components().size();
-  for (size_t i = 0; i < count && i < object.components().size(); ++i) f(*object.components()[i]);
+  for (size_t i = 0; i < count && i < object.components().size(); ++i) {
+    Component& c = *object.components()[i];
+    if (c.wired()) f(c);  // a component its scene left unwired hears nothing
+  }
 }
 
 bool same_pair(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) { return a1 == a2 && b1 == b2; }

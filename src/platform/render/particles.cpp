@@ -41,8 +41,9 @@ Image8 glint() {
 
 }  // namespace
 
-std::string particles::shared_sprite(const std::string& path, Image8 (*make)()) {
-  if (!Sprites::contains(path)) Sprites::add(path, make());
+std::string particles::shared_sprite(const ParticleSystem& system, const std::string& path, Image8 (*make)()) {
+  Sprites& sprites = Sprites::of(system.engine());
+  if (!sprites.contains(path)) sprites.add(path, make());
   return path;
 }
 
@@ -208,7 +209,7 @@ void dust(ParticleSystem& s) {
   s.drag = 2.0f;
   s.end_size = 2.2f;
   s.fade_start = 0.2f;
-  s.sprite = shared_sprite("particles/soft", soft_dot);
+  s.sprite = shared_sprite(s, "particles/soft", soft_dot);
   s.additive = false;
 }
 
@@ -229,7 +230,7 @@ void sparkle(ParticleSystem& s) {
   s.drag = 0.0f;
   s.end_size = 0.0f;
   s.fade_start = 0.5f;
-  s.sprite = shared_sprite("particles/glint", glint);
+  s.sprite = shared_sprite(s, "particles/glint", glint);
   s.additive = true;
 }
 

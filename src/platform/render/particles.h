@@ -127,9 +127,9 @@ void dust(ParticleSystem& system);      // small one-shot puff that spreads and 
 void sparkle(ParticleSystem& system);   // looping golden glints around the object
 void burst(ParticleSystem& system);     // one-shot ring of golden glints thrown out: a right move
 
-// The sprite a look's particles share, registered under `path` the first
-// time a system asks for it; returns the path.
-std::string shared_sprite(const std::string& path, Image8 (*make)());
+// The sprite a look's particles share, registered under `path` in the
+// system's engine the first time a system there asks for it; returns the path.
+std::string shared_sprite(const ParticleSystem& system, const std::string& path, Image8 (*make)());
 }  // namespace particles
 
 }  // namespace engine

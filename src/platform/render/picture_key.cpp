@@ -34,12 +34,12 @@ void PictureKey::add(const Material* material) {
 
 void PictureKey::add_sprite(const std::string& path) {
   add(path);
-  const Sprite* sprite = path.empty() ? nullptr : Sprites::find(path);
+  const Sprite* sprite = path.empty() || !sprites_ ? nullptr : sprites_->find(path);
   add(uint64_t{sprite ? sprite->version : 0u});
 }
 
 uint64_t picture_key(Engine& engine, glm::ivec2 framebuffer) {
-  PictureKey key;
+  PictureKey key(&Sprites::of(engine));
   key.add(framebuffer);
   key.add(engine.screen_size());
   for (const Camera* camera : Camera::all(engine)) {

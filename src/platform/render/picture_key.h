@@ -18,11 +18,15 @@ namespace engine {
 
 class Engine;
 class Material;
+class Sprites;
 
 // A 64-bit hash built word by word: a change in any one word always changes
 // the result (each step is a bijection of the state).
 class PictureKey {
  public:
+  // Sprites are looked up in this registry (their engine's); none: no versions.
+  explicit PictureKey(const Sprites* sprites = nullptr) : sprites_(sprites) {}
+
   void add(uint64_t word) {
     state_ ^= word * 0x9E3779B97F4A7C15ull;
     state_ = ((state_ << 31) | (state_ >> 33)) * 0xBF58476D1CE4E5B9ull;
@@ -52,6 +56,7 @@ class PictureKey {
   uint64_t value() const { return state_; }
 
  private:
+  const Sprites* sprites_;
   uint64_t state_ = 0x243F6A8885A308D3ull;
 };
 

@@ -1,24 +1,23 @@
 #include "platform/render/sprite.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
 
 #include "platform/base/log.h"
+#include "platform/core/engine.h"
 #include "platform/core/random.h"
 
 namespace engine {
 namespace {
 
-std::map<std::string, std::unique_ptr<Sprite>>& registry() {
-  static std::map<std::string, std::unique_ptr<Sprite>> sprites;
-  return sprites;
-}
-
+// One counter for all registries: a renderer caches textures by path and
+// version, so a version never repeats, whichever engine a picture belongs to.
 unsigned next_version() {
-  static unsigned counter = 0;
+  static std::atomic<unsigned> counter{0};
   return ++counter;
 }
 
@@ -84,8 +83,10 @@ void Image8::set_pixel(int x, int y, glm::vec4 color) {
 
 // ---------------------------------------------------------------- registry
 
+Sprites& Sprites::of(Engine& engine) { return engine.service<Sprites>(); }
+
 const Sprite& Sprites::add(const std::string& path, Image8 image) {
-  auto& slot = registry()[path];
+  auto& slot = sprites_[path];
   if (!slot) {
     slot = std::make_unique<Sprite>();
     slot->path = path;
@@ -95,29 +96,29 @@ const Sprite& Sprites::add(const std::string& path, Image8 image) {
   return *slot;
 }
 
-const Sprite* Sprites::find(const std::string& path) {
-  auto it = registry().find(path);
-  return it == registry().end() ? nullptr : it->second.get();
+const Sprite* Sprites::find(const std::string& path) const {
+  auto it = sprites_.find(path);
+  return it == sprites_.end() ? nullptr : it->second.get();
 }
 
-const Sprite* Sprites::load(const std::string& path) {
+const Sprite* Sprites::load(const std::string& path) const {
   const Sprite* sprite = find(path);
   if (!sprite) Log::warning("Sprite '" + path + "' not found");
   return sprite;
 }
 
 Image8* Sprites::modify(const std::string& path) {
-  auto it = registry().find(path);
-  if (it == registry().end()) return nullptr;
+  auto it = sprites_.find(path);
+  if (it == sprites_.end()) return nullptr;
   it->second->version = next_version();
   return &it->second->image;
 }
 
-bool Sprites::remove(const std::string& path) { return registry().erase(path) > 0; }
+bool Sprites::remove(const std::string& path) { return sprites_.erase(path) > 0; }
 
-std::vector<std::string> Sprites::paths() {
+std::vector<std::string> Sprites::paths() const {
   std::vector<std::string> out;
-  for (auto& [path, sprite] : registry()) out.push_back(path);
+  for (const auto& [path, sprite] : sprites_) out.push_back(path);
   return out;
 }
 

@@ -1,5 +1,6 @@
 // Sprites: RGBA pictures known by a path ("BankVerify/Characters/anna",
-// "draw/Check"), held in one process-wide registry that the renderer uploads
+// "draw/Check"), held in their engine's registry (an engine service, so two
+// engines in one process keep their own pictures) that the renderer uploads
 // from. Each sprite has a version that changes with every write, so a picture
 // painted at run time (the drawing canvas) is uploaded again. Scenes author
 // their art in code with the small painting helpers at the end.
@@ -12,11 +13,16 @@
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/service.h"
+
 namespace engine {
 
+class Engine;
 class Random;
 
 struct Image8 {
@@ -41,25 +47,35 @@ struct Image8 {
 struct Sprite {
   std::string path;
   Image8 image;
-  unsigned version = 0;  // process-wide counter: a changed sprite never repeats an old number
+  unsigned version = 0;  // from one counter for every engine: a changed sprite never repeats an old number
 };
 
-class Sprites {
+// An engine's sprites. Scenes register theirs when they build; they stay
+// across scene loads of that engine.
+class Sprites final : public Service {
  public:
+  static Sprites& of(Engine& engine);
+
+  Phase phase() const override { return Phase::Never; }
+  void step(Engine&, float) override {}
+
   // Adds a sprite, or replaces the picture of an existing one (same Sprite
   // object, new version).
-  static const Sprite& add(const std::string& path, Image8 image);
+  const Sprite& add(const std::string& path, Image8 image);
   // The sprite at a path; nullptr and one warning line naming the path when
   // nothing is registered there.
-  static const Sprite* load(const std::string& path);
+  const Sprite* load(const std::string& path) const;
   // Like load, for code that checks first: no warning.
-  static const Sprite* find(const std::string& path);
-  static bool contains(const std::string& path) { return find(path) != nullptr; }
+  const Sprite* find(const std::string& path) const;
+  bool contains(const std::string& path) const { return find(path) != nullptr; }
   // The picture to paint into, for a sprite that changes at run time; bumps
   // its version. nullptr for an unknown path.
-  static Image8* modify(const std::string& path);
-  static bool remove(const std::string& path);
-  static std::vector<std::string> paths();
+  Image8* modify(const std::string& path);
+  bool remove(const std::string& path);
+  std::vector<std::string> paths() const;
+
+ private:
+  std::map<std::string, std::unique_ptr<Sprite>> sprites_;
 };
 
 // ---- painting helpers (all blend over what is there, anti-aliased edges) ----

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <optional>
+
 #include "platform/base/log.h"
 #include "platform/core/engine.h"
 #include "platform/core/frame_clock.h"
@@ -24,6 +26,46 @@ glm::vec2 window_to_screen(SDL_Window* window, const Engine& engine) {
   SDL_GetWindowSize(window, &w, &h);
   if (w <= 0 || h <= 0) return glm::vec2(1.0f);
   return glm::vec2(engine.screen_size()) / glm::vec2(w, h);
+}
+
+// The game key an SDL key stands for, or none.
+std::optional<KeyCode> game_key(SDL_Keycode key) {
+  if (key >= SDLK_0 && key <= SDLK_9) return digit_key(static_cast<int>(key - SDLK_0));
+  if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return digit_key(static_cast<int>(key - SDLK_KP_1) + 1);
+  switch (key) {
+    case SDLK_KP_0: return KeyCode::D0;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Enter;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_LEFT: return KeyCode::Left;
+    case SDLK_RIGHT: return KeyCode::Right;
+    case SDLK_UP: return KeyCode::Up;
+    case SDLK_DOWN: return KeyCode::Down;
+    default: return std::nullopt;
+  }
+}
+
+// A key: the window's own (F11 and Alt+Enter toggle full screen, Escape
+// leaves it) or one for the game. A held key repeats only the arrows.
+void handle_key(const SDL_KeyboardEvent& key, Engine& engine, bool game_input) {
+  const SDL_Keycode code = key.keysym.sym;
+  const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+  Display& display = engine.display();
+  if (code == SDLK_F11 || (alt && (code == SDLK_RETURN || code == SDLK_KP_ENTER))) {
+    if (!key.repeat) display.set_full_screen(!display.full_screen());
+    return;
+  }
+  if (code == SDLK_ESCAPE) {
+    if (display.full_screen()) display.set_full_screen(false);
+    return;
+  }
+  if (!game_input || (key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) return;
+  const std::optional<KeyCode> game = game_key(code);
+  if (!game) return;
+  const bool arrow = *game == KeyCode::Left || *game == KeyCode::Right || *game == KeyCode::Up || *game == KeyCode::Down;
+  if (key.repeat && !arrow) return;
+  engine.keyboard().push(*game);
 }
 
 // One event into the pointer; false when the window is to close.
@@ -160,6 +202,7 @@ int run_window(Engine& engine, const WindowOptions& options, const std::function
                                  event.type == SDL_MOUSEMOTION || event.type == SDL_FINGERDOWN ||
                                  event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP;
       if (!options.input && pointer_event) continue;
+      if (event.type == SDL_KEYDOWN) handle_key(event.key, engine, options.input);
       // The window's pixels were lost (uncovered, restored): draw them again.
       if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) rest.wake();
       running = handle(event, window, router, minimised, clock);

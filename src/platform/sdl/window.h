@@ -18,11 +18,12 @@ struct WindowOptions {
   long long screenshot_frame = 1;
   float fixed_dt = 0.0f;            // 0: real frame time, clamped (a stall must not fling objects)
   long long max_frames = -1;        // stop after so many frames (-1: until closed)
-  bool input = true;                // false: mouse and touch are not passed on (a replay plays)
+  bool input = true;                // false: mouse, touch and keys are not passed on (a replay plays)
 };
 
 // Opens the window and GL context; every frame polls events into engine.pointer() (mouse and the
-// first touch finger, in window pixels scaled to engine.screen_size()), sets engine.set_screen_size()
+// first touch finger, in window pixels scaled to engine.screen_size()) and the game's keys into
+// engine.keyboard() (F11 and Alt+Enter toggle full screen, Escape leaves it), sets engine.set_screen_size()
 // to the drawable size, calls tick(dt) (which steps the game; returning false quits), then draws.
 // Returns the process exit status, or -1 when no window/GL context can be made (the caller then
 // runs headless).

@@ -37,6 +37,9 @@ constexpr const char* kTempSuffix = ".tmp";
 constexpr const char* kAsideSuffix = ".bad-";
 constexpr size_t kMaxFileSize = 16u << 20;  // far beyond any real store
 constexpr int kKeptAside = 3;               // the newest damaged files kept; older ones go
+// The highest n of "store.dat.bad-<n>" this game writes; a higher one is
+// none of its own (someone planted it) and is passed over.
+constexpr long long kMostAside = 999999;
 
 }  // namespace
 
@@ -167,36 +170,66 @@ std::vector<std::pair<std::filesystem::path, std::string>> entries_with(const st
   return out;
 }
 
-// Renames a damaged or unreadable file to store.dat.bad-<n>, n one more than
-// any kept so far, then drops the oldest beyond the few kept. The new name, or
-// why the file stayed where it is.
-std::optional<std::filesystem::path> keep_aside(const std::filesystem::path& file, std::string& why) {
-  const std::string prefix = file.filename().string() + kAsideSuffix;
-  std::vector<std::pair<long long, std::filesystem::path>> kept;
-  long long last = 0;
-  for (const auto& [path, name] : entries_with(file.parent_path(), prefix)) {
-    const long long n = numbered(name, prefix);
-    if (n < 0) continue;
-    kept.emplace_back(n, path);
-    last = std::max(last, n);
-  }
-  std::filesystem::path aside = file;
-  aside += kAsideSuffix + std::to_string(last + 1);
-  // A name that a link or anything else already holds is never replaced.
+// A name that a link or anything else already holds is never replaced.
+int rename_no_replace(const std::filesystem::path& from, const std::filesystem::path& to) {
 #ifdef RENAME_NOREPLACE
-  const int moved = ::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE);
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
 #else
   std::error_code ec;
-  const int moved = std::filesystem::exists(std::filesystem::symlink_status(aside, ec)) ? (errno = EEXIST, -1)
-                                                                                       : ::rename(file.c_str(), aside.c_str());
+  return std::filesystem::exists(std::filesystem::symlink_status(to, ec)) ? (errno = EEXIST, -1)
+                                                                          : ::rename(from.c_str(), to.c_str());
 #endif
-  if (moved != 0) {
+}
+
+// Renames a damaged or unreadable file to store.dat.bad-<n>, n one more than
+// any kept so far, then drops the oldest beyond the few kept. At the top
+// number the kept ones are numbered again from 1. The new name, or why the
+// file stayed where it is.
+std::optional<std::filesystem::path> keep_aside(const std::filesystem::path& file, std::string& why) {
+  const std::string prefix = file.filename().string() + kAsideSuffix;
+  auto aside_name = [&](long long n) {
+    std::filesystem::path aside = file;
+    return aside += kAsideSuffix + std::to_string(n);
+  };
+  std::vector<std::pair<long long, std::filesystem::path>> kept;
+  for (const auto& [path, name] : entries_with(file.parent_path(), prefix)) {
+    const long long n = numbered(name, prefix);
+    if (n >= 0 && n <= kMostAside) kept.emplace_back(n, path);
+  }
+  std::sort(kept.begin(), kept.end());
+  if (!kept.empty() && kept.back().first == kMostAside) {
+    constexpr size_t kStay = kKeptAside - 1;  // and the new one makes the few kept
+    const size_t first = kept.size() > kStay ? kept.size() - kStay : 0;
+    for (size_t i = 0; i < first; ++i) ::unlink(kept[i].second.c_str());
+    kept.erase(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(first));
+    for (size_t i = 0; i < kept.size(); ++i) {
+      const long long n = static_cast<long long>(i) + 1;
+      if (rename_no_replace(kept[i].second, aside_name(n)) == 0) kept[i] = {n, aside_name(n)};
+    }
+    std::sort(kept.begin(), kept.end());
+  }
+  const std::filesystem::path aside = aside_name(kept.empty() ? 1 : kept.back().first + 1);
+  if (rename_no_replace(file, aside) != 0) {
     why = errno_text(errno);
     return std::nullopt;
   }
-  std::sort(kept.begin(), kept.end());
   for (size_t i = 0; i + kKeptAside <= kept.size(); ++i) ::unlink(kept[i].second.c_str());
   return aside;
+}
+
+// Where a save of `file` lands: the file itself, or, when it is a link (to a
+// link ...), the file the link names, so that the link stays and its target
+// gets the progress.
+std::filesystem::path link_target(const std::filesystem::path& file) {
+  std::filesystem::path at = file;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(at, ec))) return at;
+    const std::filesystem::path to = std::filesystem::read_symlink(at, ec);
+    if (ec) return at;
+    at = to.is_absolute() ? to : at.parent_path() / to;
+  }
+  return at;  // a loop: the save fails with the system's own words
 }
 
 // A fresh temporary name beside the store file: the process id (so a later
@@ -370,7 +403,11 @@ void FileStore::load() {
                  (ec ? ec.message() : std::string("not a directory")) + "); progress stays in memory");
     return;
   }
-  remove_stale_temps(file_);
+  const std::filesystem::path target = link_target(file_);
+  if (target != file_) {
+    Log::info("Store " + file_.string() + " is a link to " + target.lexically_normal().string() + "; saves go there");
+  }
+  remove_stale_temps(target);
 
   std::string text, not_regular;
   bool missing = false;
@@ -396,8 +433,9 @@ void FileStore::load() {
   // Its old contents are kept aside before any save could replace them.
   values_.clear();
   std::string why;
-  if (const auto aside = keep_aside(file_, why)) {
-    Log::warning("Store " + file_.string() + " " + trouble + "; kept as " + aside->string() + "; starting empty");
+  if (const auto aside = keep_aside(target, why)) {
+    Log::warning("Store " + file_.string() + " " + trouble + "; kept as " + aside->lexically_normal().string() +
+                 "; starting empty");
   } else {
     left_alone_ = true;
     Log::warning("Store " + file_.string() + " " + trouble + "; it could not be kept aside (" + why +
@@ -413,12 +451,15 @@ std::optional<std::string> FileStore::write_file() const {
   if (left_alone_) return "the file there was left alone";
   const std::string bytes = encode_store(values_);
 
+  // A link in the store's place keeps pointing where it did: its target is
+  // replaced, through a temporary file in the target's own folder.
+  const std::filesystem::path target = link_target(file_);
   // A fresh name, created here and now: never a file or a link someone else
   // put there (O_EXCL fails on any existing name, a dangling link included).
   std::filesystem::path temp;
   int fd = -1;
   for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-    temp = temp_name(file_);
+    temp = temp_name(target);
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0 && errno != EEXIST) break;
   }
@@ -430,14 +471,15 @@ std::optional<std::string> FileStore::write_file() const {
     error = "sync: " + errno_text(errno);
   }
   if (::close(fd) != 0 && !error) error = "close: " + errno_text(errno);
-  if (!error && ::rename(temp.c_str(), file_.c_str()) != 0) error = "rename: " + errno_text(errno);
+  if (!error && ::rename(temp.c_str(), target.c_str()) != 0) error = "rename: " + errno_text(errno);
   if (error) {
     ::unlink(temp.c_str());
     return error;
   }
 
   // The rename itself is durable only once the directory is synced.
-  const int dir_fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+  const int dir_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir_fd < 0) return "open directory: " + errno_text(errno);
   // Some file systems cannot sync a directory; the rename is then as durable as it gets.
   if (!fsync_retrying(dir_fd) && errno != EINVAL && errno != ENOTSUP) error = "sync directory: " + errno_text(errno);
@@ -445,12 +487,31 @@ std::optional<std::string> FileStore::write_file() const {
   return error;
 }
 
+FileStore::~FileStore() = default;
+
+void FileStore::claim() { owner_ = std::make_unique<StoreOwner>(dir_); }
+
+std::string FileStore::superseded_notice() { return owner_ && !owner_->owned() ? kSupersededNotice : std::string(); }
+
 bool FileStore::save() {
   std::optional<std::string> error;
+  bool superseded = false;
   try {
-    error = write_file();
+    const auto write = [&] {
+      error = write_file();
+      return true;
+    };
+    superseded = owner_ ? !owner_->save_if_owner(write) : !write();
   } catch (const std::exception& e) {
     error = e.what();
+  }
+  if (superseded) {
+    if (!told_superseded_) {
+      Log::warning("Store " + file_.string() + " was taken over by a newer game on the same folder; " +
+                   "this one saves no more, progress stays in memory");
+    }
+    told_superseded_ = true;
+    return false;
   }
   if (!error) return true;
   Log::warning("Store " + file_.string() + " was not saved (" + *error + "); progress stays in memory");

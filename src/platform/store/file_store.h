@@ -4,18 +4,20 @@
 // renames it over the old one, so a crash at any instant leaves the old or
 // the new content; opening the store removes what killed saves left. A damaged
 // or unreadable file reads as empty and is kept aside; something that is not a
-// regular file is left alone, and then nothing is saved over it. No failure
-// stops the game.
+// regular file is left alone, and then nothing is saved over it. A link in
+// its place stays: its target gets the saves. No failure stops the game.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/store/store.h"
+#include "platform/store/store_owner.h"
 
 namespace engine {
 
@@ -34,6 +36,14 @@ class FileStore final : public Store {
   // or device there, or a file that cannot be moved aside, is left alone with
   // one warning and saves then fail; an unusable directory gives one warning.
   explicit FileStore(std::filesystem::path dir, const std::string& file_name = kFileName);
+  ~FileStore() override;
+
+  // Takes the store over from any older game on the same folder (the
+  // progress store does; see store_owner.h): from then on whichever game
+  // claimed last saves, and the others are superseded.
+  void claim();
+  static constexpr const char* kSupersededNotice = "Bank Day is open in another window";
+  std::string superseded_notice() override;
 
   // Replaces the file with the values in memory. On any failure: one warning,
   // the old file untouched, false.
@@ -49,6 +59,8 @@ class FileStore final : public Store {
   std::filesystem::path dir_;
   std::filesystem::path file_;
   bool left_alone_ = false;  // what is at file_ must not be replaced
+  std::unique_ptr<StoreOwner> owner_;
+  bool told_superseded_ = false;
 };
 
 // The file's text for a set of values; and the reverse, which fills `out` and

@@ -28,6 +28,11 @@ class Store {
   // when that failed; the values stay in memory either way.
   virtual bool save() = 0;
 
+  // Empty while this game owns its store. Once a newer game on the same
+  // store (another tab, another window) took it over: what to tell the
+  // player; saves then write nothing.
+  virtual std::string superseded_notice() { return {}; }
+
  protected:
   std::map<std::string, StoredValue> values_;
 };

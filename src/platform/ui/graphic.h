@@ -55,6 +55,9 @@ class Button : public Component {
     Value argument;
   };
   bool interactable = true;
+  // Enter and Space press it as a tap would, while it is the topmost element
+  // at its centre: the control a player presses next (START, NEXT, ...).
+  bool confirm_key = false;
   std::vector<Binding> on_click;
 
   Button& bind_click(GameObject& target, std::string operation, Value argument = {});

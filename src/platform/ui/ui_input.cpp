@@ -32,6 +32,18 @@ Button* button_at(Engine& engine, glm::vec2 screen) {
   return button && button->is_active_and_enabled() ? button : nullptr;
 }
 
+// The button Enter or Space presses: the topmost confirm_key button that a
+// tap at its centre would reach.
+Button* confirm_button(Engine& engine) {
+  const std::vector<UiDrawItem> items = ui_draw_list(engine);
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    Button* button = it->graphic->game_object().get<Button>();
+    if (!button || !button->confirm_key || !button->interactable || !button->is_active_and_enabled()) continue;
+    if (button_at(engine, it->rect.center()) == button) return button;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::vector<UiDrawItem> ui_draw_list(Engine& engine) {
@@ -93,6 +105,13 @@ std::vector<Canvas*> UiInput::canvases() const {
 }
 
 void UiInput::step(Engine& engine, float) {
+  Keyboard& keyboard = engine.keyboard();
+  if (keyboard.key() == KeyCode::Enter || keyboard.key() == KeyCode::Space) {
+    if (Button* button = confirm_button(engine)) {
+      keyboard.take_confirm();
+      button->click();
+    }
+  }
   const Pointer& pointer = engine.pointer();
   // The press lands where this frame's path starts; the pointer may have moved on since.
   if (pointer.pressed()) pressed_ = button_at(engine, pointer.path().empty() ? pointer.position() : pointer.path().front());

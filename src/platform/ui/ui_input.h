@@ -45,7 +45,8 @@ bool pointer_over_ui(Engine& engine);
 
 // A tap: the pointer pressed over a button's graphic (the topmost element,
 // whose object or a parent holds the Button) and released over the same
-// button clicks it once.
+// button clicks it once. Enter or Space clicks the topmost confirm_key button
+// that a tap at its centre would click, and takes the key.
 //
 // It also keeps the canvases that are active and enabled, so the draw list
 // and the hit tests find them without a search through every object.

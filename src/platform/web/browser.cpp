@@ -19,6 +19,7 @@
 extern "C" {
 void bankday_web_listen_pointer(const char* selector);
 void bankday_web_show_message(const char* text);
+void bankday_web_hide_message();
 void bankday_web_first_frame();
 void bankday_web_screen_traits(float* out);
 void bankday_web_canvas_contain(const char* selector);
@@ -37,11 +38,27 @@ struct BrowserLoop {
   WebCanvas canvas;
   FrameClock clock;
   PointerRouter router;
-  gl::Renderer renderer;
+  // Made on the context and dropped when the browser takes it away: a
+  // restored context starts empty, so programs, buffers, textures and the
+  // glyph atlas are all made again.
+  std::unique_ptr<gl::Renderer> renderer;
   RestWhenStill rest;
   bool first_frame_shown = false;
-  bool stopped = false;  // the context was lost: no more frames
+  bool waiting = false;  // for the context to come back, with the message shown
+  bool stopped = false;  // the graphics could not be set up again: no more frames
 };
+
+constexpr const char* kGraphicsLost =
+    "The browser took the game's graphics away for a moment. The game waits, just as you left it, until it gives "
+    "them back.";
+
+// A renderer made on the current context, or null (the context is gone again,
+// or a program did not build).
+std::unique_ptr<gl::Renderer> make_renderer() {
+  auto renderer = std::make_unique<gl::Renderer>();
+  if (!renderer->init()) return nullptr;
+  return renderer;
+}
 
 // The phases bankday_web_listen_pointer (web_library.js) sends.
 enum PagePointer { kDown = 0, kMove = 1, kUp = 2, kCancel = 3, kHover = 4 };
@@ -51,10 +68,32 @@ BrowserLoop* g_loop = nullptr;
 void frame() {
   BrowserLoop& loop = *g_loop;
   if (loop.canvas.lost()) {
-    loop.stopped = true;
-    emscripten_cancel_main_loop();
-    show_message("The game's graphics were lost (the browser reset WebGL). Reload the page to play on.");
+    // The game stands still while there is nothing to draw on. Deleting GL
+    // objects of a lost context does nothing, so the renderer goes now.
+    loop.renderer.reset();
+    if (!loop.waiting) {
+      loop.waiting = true;
+      Log::warning("The WebGL context was lost; the game waits for it to come back");
+      show_message(kGraphicsLost);
+    }
     return;
+  }
+  if (!loop.renderer) {
+    loop.renderer = make_renderer();
+    if (!loop.renderer) {
+      if (loop.canvas.lost()) return;  // gone again before it was set up
+      loop.stopped = true;
+      emscripten_cancel_main_loop();
+      show_message("The game could not set up its graphics again. Reload the page to play on.");
+      return;
+    }
+    if (loop.waiting) {
+      loop.waiting = false;
+      Log::info("The WebGL context is back; playing on");
+      bankday_web_hide_message();
+    }
+    loop.clock.restart();  // no catching up on the time without graphics
+    loop.rest.wake();      // a restored context shows nothing until drawn
   }
   if (loop.mode == BrowserMode::Play) {
     loop.engine.set_screen_size(loop.canvas.fit());
@@ -75,7 +114,7 @@ void frame() {
       loop.mode == BrowserMode::Play ? loop.canvas.size() : loop.canvas.set_size(loop.engine.screen_size());
   // Nothing moved: the page keeps showing the last picture.
   if (!loop.rest.should_draw(loop.engine, size)) return;
-  loop.renderer.render(loop.engine, size);
+  loop.renderer->render(loop.engine, size);
   if (!loop.first_frame_shown) {
     loop.first_frame_shown = true;
     bankday_web_first_frame();
@@ -108,7 +147,9 @@ bool run_browser(Engine& engine, std::function<void(float dt)> tick, BrowserMode
     show_message("This game needs WebGL2, which this browser does not offer. Try an up-to-date browser.");
     return false;
   }
-  if (!loop->renderer.init()) {
+  loop->renderer = make_renderer();
+  // A context lost this early gets its renderer once it is back.
+  if (!loop->renderer && !loop->canvas.lost()) {
     show_message("The game could not set up its graphics on this device. Try an up-to-date browser.");
     return false;
   }

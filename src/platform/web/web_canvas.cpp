@@ -24,14 +24,26 @@ bool WebCanvas::create_context() {
   attributes.enableExtensionsByDefault = EM_FALSE;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(selector_.c_str(), &attributes);
   if (context <= 0) return false;
+  context_ = static_cast<int>(context);
   emscripten_webgl_make_context_current(context);
+  // Taken: true asks the browser to give the context back when it can.
   emscripten_set_webglcontextlost_callback(selector_.c_str(), this, EM_FALSE,
       [](int, const void*, void* self) -> EM_BOOL {
         static_cast<WebCanvas*>(self)->lost_ = true;
         return EM_TRUE;
       });
+  emscripten_set_webglcontextrestored_callback(selector_.c_str(), this, EM_FALSE,
+      [](int, const void*, void* self) -> EM_BOOL {
+        static_cast<WebCanvas*>(self)->lost_ = false;
+        return EM_TRUE;
+      });
   fit();
   return true;
+}
+
+bool WebCanvas::lost() const {
+  // Also asked of the context itself: it may be gone before the event arrives.
+  return lost_ || (context_ > 0 && emscripten_is_webgl_context_lost(context_));
 }
 
 glm::ivec2 WebCanvas::fit() {

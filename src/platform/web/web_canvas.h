@@ -1,7 +1,8 @@
 // The page's canvas and its WebGL2 context: makes the context, keeps the
 // drawing buffer at the canvas's size on screen times the device pixel ratio
 // (so resizing, zooming and turning the phone stay sharp) or at a size the
-// game chooses, and notices when the browser takes the context away.
+// game chooses, and notices when the browser takes the context away and
+// when it gives it back (whatever was made on it is gone then).
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -24,7 +25,9 @@ class WebCanvas {
   glm::ivec2 size() const { return size_; }
   // Drawing-buffer pixels per CSS pixel, per axis.
   glm::vec2 scale() const { return scale_; }
-  bool lost() const { return lost_; }
+  // The context is lost now: drawing does nothing until the browser
+  // restores it, after which every GL object must be made again.
+  bool lost() const;
   const std::string& selector() const { return selector_; }
 
  private:
@@ -32,6 +35,7 @@ class WebCanvas {
   glm::ivec2 size_{0};
   glm::vec2 scale_{1.0f};
   bool lost_ = false;
+  int context_ = 0;
 };
 
 }  // namespace engine::web

@@ -196,14 +196,44 @@ mergeInto(LibraryManager.library, {
     var value = new URLSearchParams(location.search).get(UTF8ToString(name));
     return value === null ? 0 : bankdayHeapString(value);
   },
+  // How many times the address gives `name` (?seed=1&seed=2 -> 2).
+  bankday_web_url_param_count: function(name) {
+    return new URLSearchParams(location.search).getAll(UTF8ToString(name)).length;
+  },
+
+  // One tab owns the progress: the newest to claim it writes its mark under
+  // "bankday-owner"; the others hear of it through the storage event (and
+  // look again before a save) and save no more.
+  bankday_web_store_claim: function() {
+    var mark = Date.now().toString(36) + '-' + Math.random().toString(36).slice(2);
+    Module['bankdayStore'] = { mark: mark, lost: false };
+    try { localStorage.setItem('bankday-owner', mark); } catch (err) { return; }
+    window.addEventListener('storage', function (event) {
+      if (event.key === 'bankday-owner' && event.newValue !== null && event.newValue !== mark) {
+        Module['bankdayStore'].lost = true;
+      }
+    });
+  },
+  bankday_web_store_owned: function(look) {
+    var store = Module['bankdayStore'];
+    if (!store) return 1;
+    if (look && !store.lost) {
+      try {
+        var owner = localStorage.getItem('bankday-owner');
+        if (owner !== null && owner !== store.mark) store.lost = true;
+      } catch (err) {}
+    }
+    return store.lost ? 0 : 1;
+  },
 
   // The recording the page asked to replay (window.bankday.replay keeps it in
-  // sessionStorage before it reloads with ?replay), as a string the caller
-  // frees; 0 when there is none or the browser refuses storage.
+  // sessionStorage before it reloads with ?replay, or, past its quota, in
+  // IndexedDB, which the page reads first), as a string the caller frees; 0
+  // when there is none or the browser refuses storage.
   bankday_web_replay_text__deps: ['$bankdayHeapString'],
   bankday_web_replay_text: function() {
-    var text = null;
-    try { text = sessionStorage.getItem('bankday-replay'); } catch (err) {}
+    var text = typeof Module['replayText'] === 'string' ? Module['replayText'] : null;  // read from IndexedDB
+    try { if (text === null) text = sessionStorage.getItem('bankday-replay'); } catch (err) {}
     return text === null ? 0 : bankdayHeapString(text);
   },
 
@@ -231,6 +261,9 @@ mergeInto(LibraryManager.library, {
   bankday_web_show_message: function(text) {
     var message = UTF8ToString(text);
     if (Module['showMessage']) Module['showMessage'](message); else alert(message);
+  },
+  bankday_web_hide_message: function() {
+    if (Module['hideMessage']) Module['hideMessage']();
   },
   bankday_web_first_frame: function() {
     if (Module['onFirstFrame']) Module['onFirstFrame']();

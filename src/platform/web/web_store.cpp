@@ -9,6 +9,8 @@
 extern "C" {
 char* bankday_web_storage_read(const char* prefix);
 int bankday_web_storage_write(const char* prefix, const char* items);
+void bankday_web_store_claim();
+int bankday_web_store_owned(int look);
 }
 
 namespace engine::web {
@@ -39,7 +41,21 @@ WebStore::WebStore(std::string prefix) : prefix_(std::move(prefix)) {
   if (garbled) Log::warning(format("Store: ignored unreadable values under \"{0}\" in localStorage", prefix_));
 }
 
+void WebStore::claim() {
+  claimed_ = true;
+  bankday_web_store_claim();
+}
+
+std::string WebStore::superseded_notice() {
+  return claimed_ && !bankday_web_store_owned(0) ? kSupersededNotice : std::string();
+}
+
 bool WebStore::save() {
+  if (claimed_ && !bankday_web_store_owned(1)) {
+    if (!told_superseded_) Log::warning("Store: another tab of the game took the progress over; this one saves no more");
+    told_superseded_ = true;
+    return false;
+  }
   // Text that is not valid UTF-8 is stored with replacement characters
   // rather than stopping the game.
   auto text = [](const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); };

@@ -1,0 +1,110 @@
+#include "scenes/hint.h"
+
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/same_math.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace scenes::kit {
+namespace {
+
+constexpr float kTau = 6.2831853f;
+
+// 0 at rest, 1 at the height of a press; smooth at both ends.
+float dip(float u) { return 0.5f - 0.5f * engine::same_cos(u * kTau); }
+
+}  // namespace
+
+void Hint::awake() {
+  if (engine::GameObject* ghost = finger.get()) {
+    finger_scale_ = ghost->transform().local_scale;
+    ghost->set_active(false);
+  }
+  if (engine::GameObject* m = marker.get()) {
+    marker_scale_ = m->transform().local_scale;
+    m->set_active(false);
+  }
+  answers_ = engine().service<engine::Answers>().answered.subscribe([this](engine::Object*, const engine::Answer& a) {
+    if (until_taken && showing_ && a.verdict == engine::Verdict::Accepted) taken_ = true;
+  });
+}
+
+void Hint::update() {
+  const HintStep step = next && !taken_ ? next() : HintStep{};
+  engine::GameObject* now = step.target;
+  if (now != target_.get()) {
+    rest_target();
+    if (now) target_ = now;
+    else target_.reset();
+    time_ = 0.0f;
+  }
+  showing_ = now != nullptr;
+  engine::GameObject* ghost = finger.get();
+  engine::GameObject* m = marker.get();
+  if (ghost && ghost->active_self() != (showing_ && motion != Motion::Pulse)) ghost->set_active(showing_ && motion != Motion::Pulse);
+  if (m && m->active_self() != showing_) m->set_active(showing_);
+  if (!showing_) return;
+
+  time_ = std::fmod(time_ + engine().delta_time(), period);
+  const float u = time_ / period;
+  if (motion == Motion::Pulse) {
+    const float grow = 1.0f + throb * engine::same_sin(u * kTau);
+    const glm::vec3 by = flat_throb ? glm::vec3(grow, grow, 1.0f) : glm::vec3(grow);
+    if (m) {
+      if (follow) m->transform().set_position(now->transform().position() + offset);
+      m->transform().local_scale = marker_scale_ * by;
+    } else {
+      if (throbbing_.get() != now) {
+        throbbing_ = now;
+        throbbing_scale_ = now->transform().local_scale;
+      }
+      now->transform().local_scale = throbbing_scale_ * by;
+    }
+    return;
+  }
+  if (ghost) place_finger(*ghost, step, u);
+}
+
+void Hint::place_finger(engine::GameObject& ghost, const HintStep& step, float u) {
+  const glm::vec3 at = step.target->transform().position();
+  if (motion == Motion::Press || !step.to) {
+    if (follow) ghost.transform().set_position(at + offset + lift * dip(u));
+    return;
+  }
+  // Rest at the start, pressing in, glide across, linger at the end.
+  const glm::vec3 from = step.from.value_or(at);
+  const float travel = glm::smoothstep(0.15f, 0.75f, u);
+  ghost.transform().set_position(glm::mix(from, *step.to, travel) + offset);
+  const float press = u < 0.15f ? 0.85f + 0.15f * engine::same_cos(u / 0.15f * 3.14159f) : 1.0f;
+  ghost.transform().local_scale = finger_scale_ * press;
+}
+
+void Hint::rest_target() {
+  if (engine::GameObject* t = throbbing_.get()) t->transform().local_scale = throbbing_scale_;
+  throbbing_.reset();
+}
+
+void Hint::on_destroy() { rest_target(); }
+
+Hint& hint(engine::Engine& e, std::string name, Hint::Motion motion, std::function<HintStep()> next) {
+  auto& h = e.create(std::move(name)).add<Hint>();
+  h.motion = motion;
+  h.next = std::move(next);
+  return h;
+}
+
+engine::GameObject& ghost_finger(engine::Engine& e, std::string name, float size, engine::GameObject* parent) {
+  engine::GameObject& finger = e.create(std::move(name), parent);
+  finger.transform().local_scale = glm::vec3(size);
+  finger.add<engine::MeshRenderer>(engine::Mesh::Sphere, engine::Material::unlit(glm::vec4(1, 1, 1, 0.9f))).cast_shadows = false;
+  engine::GameObject& ring = e.create("Ring", &finger);
+  ring.transform().local_position = {0, 0, 0.3f};
+  ring.transform().local_scale = {1.8f, 1.8f, 0.1f};
+  ring.add<engine::MeshRenderer>(engine::Mesh::Sphere, engine::Material::unlit(glm::vec4(1, 1, 1, 0.35f))).cast_shadows = false;
+  finger.set_active(false);
+  return finger;
+}
+
+}  // namespace scenes::kit

@@ -1,0 +1,79 @@
+// The kit's one hint: it points at the level's next action and leaves when
+// the action is taken. The level's side is a question asked every frame
+// (`next`: what to touch now, and where to carry it, or nothing); the hint
+// shows the answer in one of three motions:
+//   a ghost finger pressing on the target (dipping towards it and lifting),
+//   a ghost finger gliding from the target to where it should go (a drag, a stroke),
+//   a pulse: a marker (a ring, a glow) on the target, or the target itself, throbbing.
+// A hint that shows only the first time (`until_taken`) leaves for good once
+// an accepted answer (platform/core/answer.h) comes while it shows.
+// A rejected move's shake is the answer view's (scenes/feedback.h), not this.
+#pragma once
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <optional>
+#include <string>
+
+#include "platform/core/answer.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+
+namespace scenes::kit {
+
+struct HintStep {
+  engine::GameObject* target = nullptr;  // what to touch now; null: nothing to show
+  std::optional<glm::vec3> to;           // where the finger glides to from it (world)
+  std::optional<glm::vec3> from;         // where the glide starts, when not at the target
+};
+
+class Hint : public engine::Component {
+ public:
+  enum class Motion { Press, Glide, Pulse };
+
+  std::function<HintStep()> next;
+  Motion motion = Motion::Press;
+  engine::Ref<engine::GameObject> finger;  // the ghost finger (Press, Glide); may be empty
+  engine::Ref<engine::GameObject> marker;  // put on the target and throbbing (Pulse); empty: the target throbs
+  glm::vec3 offset{0.0f};        // the finger's rest from the target (world), or the marker's
+  glm::vec3 lift{0.0f};          // how far the finger lifts from its rest at each press
+  float period = 1.0f;           // seconds of one press, glide or throb
+  float throb = 0.1f;            // a pulse's growth at its height, as a fraction
+  bool flat_throb = false;       // a pulse grows in x and y only (a glow behind a key)
+  bool until_taken = false;      // leave for good at the first accepted answer
+  bool follow = true;            // the finger and marker move to the target (false: they stay where the scene put them)
+
+  // What the hint shows now (null when it rests), and whether it has left for good.
+  engine::GameObject* target() const { return target_.get(); }
+  bool taken() const { return taken_; }
+  bool showing() const { return showing_; }
+
+  std::string type_name() const override { return "Hint"; }
+
+ protected:
+  void awake() override;
+  void update() override;
+  void on_destroy() override;
+
+ private:
+  void place_finger(engine::GameObject& ghost, const HintStep& step, float u);
+  void rest_target();
+
+  engine::Connection answers_;
+  engine::Ref<engine::GameObject> target_;
+  engine::Ref<engine::GameObject> throbbing_;  // a target that throbs itself, to be put back
+  glm::vec3 throbbing_scale_{1.0f};
+  glm::vec3 finger_scale_{1.0f};
+  glm::vec3 marker_scale_{1.0f};
+  float time_ = 0.0f;
+  bool taken_ = false;
+  bool showing_ = false;
+};
+
+// A hint on its own object `name`, asking `next` every frame.
+Hint& hint(engine::Engine& e, std::string name, Hint::Motion motion, std::function<HintStep()> next);
+
+// The kit's ghost finger: a white fingertip with a soft ring, hidden until a hint shows it.
+engine::GameObject& ghost_finger(engine::Engine& e, std::string name, float size, engine::GameObject* parent = nullptr);
+
+}  // namespace scenes::kit
