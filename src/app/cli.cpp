@@ -178,19 +178,18 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
 
 namespace {
 
-bool load_start_scene(engine::Engine& e, const std::string& scene) {
-  if (scene.empty()) {
-    e.load_scene_now(0);
-    return true;
-  }
+// The scene --scene names (a build index or a name; empty: the boot scene), or null.
+const SceneEntry* start_scene(const std::string& scene) {
+  const auto& list = build_list_table();
+  if (scene.empty()) return &list.front();
   long long index = 0;
   if (parse_int(scene, index)) {
-    if (index < 0 || index >= e.scene_count()) return false;
-    e.load_scene_now(static_cast<int>(index));
-    return true;
+    return index >= 0 && index < static_cast<long long>(list.size()) ? &list[static_cast<size_t>(index)] : nullptr;
   }
-  return e.load_scene_now(scene);
+  return scene_entry(scene);
 }
+
+bool has_display() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
 int run_driver(engine::Engine& e, const Options& o) {
   Driver driver(e, o.dt);
@@ -323,9 +322,8 @@ int run_replay(const Options& o, const WindowRunner& window) {
                  shortened(replay.recording().scene).c_str());
     return 2;
   }
-  const bool has_display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
   int status = -1;
-  if (window && !o.headless && has_display) {
+  if (window && !o.headless && has_display()) {
     WindowRequest request;
     request.size = replay.recording().screen;
     request.input = false;
@@ -347,6 +345,20 @@ int run_replay(const Options& o, const WindowRunner& window) {
 
 }  // namespace
 
+RunMode choose_mode(const ModeInputs& in) {
+  RunMode m;
+  m.driver = in.driver;
+  const bool window_wanted = !in.headless && !in.driver;
+  m.window = in.window_build && (in.screenshot || (window_wanted && in.display));
+  m.autoplay = in.autoplay;
+  // Without a window the game plays itself headless rather than doing
+  // nothing, where a bot can play the start scene; any other scene simply
+  // runs headless until stopped.
+  m.no_display = window_wanted && !m.window && !in.screenshot;
+  if (m.no_display && !in.autoplay && !in.frames_given) m.autoplay = in.bot_plays_start;
+  return m;
+}
+
 int run_cli(int argc, char** argv, WindowRunner window) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
@@ -362,52 +374,54 @@ int run_cli(int argc, char** argv, WindowRunner window) {
   }
   if (!o.replay.empty()) return run_replay(o, window);
 
-  const bool want_window = !o.headless && !o.driver;
-  const bool has_display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
   if (!o.screenshot.empty() && !window) {
     std::fprintf(stderr, "bankday: --screenshot needs the window build (SDL2 + OpenGL ES)\n");
     return 2;
   }
-  bool use_window = window && (!o.screenshot.empty() || (want_window && has_display));
+  const SceneEntry* start = start_scene(o.scene);
+  if (!start) {
+    std::fprintf(stderr, "bankday: --scene '%s' is not a scene; the scenes are: %s\n%s", o.scene.c_str(),
+                 scene_names().c_str(), usage().c_str());
+    return 2;
+  }
+  ModeInputs asked{.headless = o.headless,
+                   .driver = o.driver,
+                   .autoplay = o.autoplay,
+                   .screenshot = !o.screenshot.empty(),
+                   .frames_given = o.frames >= 0,
+                   .window_build = window != nullptr,
+                   .display = has_display(),
+                   .bot_plays_start = start->bot != nullptr};
+  const RunMode mode = choose_mode(asked);
+  o.autoplay = mode.autoplay;
 
   engine::EngineConfig config;
   config.seed = o.seed ? *o.seed
-                       : (use_window && o.screenshot.empty()
+                       : (mode.window && o.screenshot.empty()
                               ? static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count())
                               : 1ull);
   config.store = make_store(o.store_dir);
   config.settings = make_settings_store(o.store_dir);
-  if (use_window && !o.size_given && o.screenshot.empty()) config.screen_size = {1280, 720};
+  if (mode.window && !o.size_given && o.screenshot.empty()) config.screen_size = {1280, 720};
   if (!o.screenshot.empty() || o.size_given) config.screen_size = o.size;
   const uint64_t seed = config.seed;
   engine::Engine e(std::move(config));
   setup_game(e);
   std::unique_ptr<Recorder> recorder = o.record.empty() ? nullptr : std::make_unique<Recorder>(e, seed);
-  if (!load_start_scene(e, o.scene)) {
-    std::fprintf(stderr, "bankday: --scene '%s' is not a scene; the scenes are: %s\n%s", o.scene.c_str(),
-                 scene_names().c_str(), usage().c_str());
-    return 2;
-  }
-  // Without a window the game plays itself headless rather than doing
-  // nothing, where a bot can play the start scene; any other scene simply
-  // runs headless until stopped.
+  e.load_scene_now(start->name);
   if (recorder) recorder->set_start_scene(e.active_scene_name());
-  const SceneEntry* start = scene_entry(e.active_scene_name());
-  const bool bot_plays_start = start && start->bot;
-  const bool unattended = !o.autoplay && o.frames < 0;
-  if (want_window && !use_window && o.screenshot.empty() && unattended) {
-    if (bot_plays_start) {
+  if (mode.no_display && !asked.autoplay && !asked.frames_given) {
+    if (mode.autoplay) {
       std::fprintf(stderr, "bankday: no display found; playing headless with autoplay\n");
     } else {
       std::fprintf(stderr, "bankday: no display found; running scene '%s' headless (no bot plays it)\n",
                    e.active_scene_name().c_str());
     }
-    o.autoplay = bot_plays_start;
   }
 
-  if (o.driver) return run_driver(e, o);
+  if (mode.driver) return run_driver(e, o);
 
-  if (use_window) {
+  if (mode.window) {
     WindowRequest request;
     request.size = o.size;
     request.screenshot_path = o.screenshot;
@@ -428,7 +442,8 @@ int run_cli(int argc, char** argv, WindowRunner window) {
     }
     std::fprintf(stderr, "bankday: could not open a window; playing headless\n");
     if (!o.screenshot.empty()) return 1;
-    if (unattended) o.autoplay = bot_plays_start;
+    asked.display = false;
+    o.autoplay = choose_mode(asked).autoplay;
   }
   const int status = run_headless(e, o, recorder.get(), seed);
   return recorder ? finish_recording(e, o, *recorder, status) : status;

@@ -40,9 +40,30 @@ std::string usage();
 // index and name, then the scenes reachable by name only).
 std::string scene_names();
 
+// How a run goes, from what the command line asks and what the machine offers.
+struct ModeInputs {
+  bool headless = false;         // --headless
+  bool driver = false;           // --driver
+  bool autoplay = false;         // --autoplay
+  bool screenshot = false;       // --screenshot
+  bool frames_given = false;     // --frames
+  bool window_build = false;     // this executable can open a window
+  bool display = false;          // there is a display to open it on
+  bool bot_plays_start = false;  // autoplay has a bot for the start scene
+};
+struct RunMode {
+  bool window = false;    // in a window (else headless, or the driver with `driver`)
+  bool driver = false;    // the JSON line driver
+  bool autoplay = false;  // a bot plays
+  // A window was wanted and there is none: the run goes on headless and says
+  // so (with autoplay when a bot plays the start scene and nothing else was asked).
+  bool no_display = false;
+};
+RunMode choose_mode(const ModeInputs& in);
+
 // What the window backend is asked to do; the native executable provides it.
 struct WindowRequest {
-  glm::ivec2 size;
+  glm::ivec2 size{1280, 720};
   std::string screenshot_path;
   long long screenshot_frame = 1;
   float fixed_dt = 0.0f;  // 0: real frame time

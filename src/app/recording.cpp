@@ -347,7 +347,7 @@ Recorder::Recorder(engine::Engine& engine, uint64_t seed) : engine_(engine) {
   recording_.store = engine.store().values();
   recording_.settings = engine.settings().values();
   recording_.events.reserve(1024);
-  engine.pointer().set_observer([this](engine::Pointer::Phase phase, glm::vec2 at) {
+  pointer_watch_ = engine.pointer().observe([this](engine::Pointer::Phase phase, glm::vec2 at) {
     const Kind kind = phase == engine::Pointer::Phase::Down ? Kind::Down
                       : phase == engine::Pointer::Phase::Up ? Kind::Up
                                                             : Kind::Move;
@@ -359,7 +359,6 @@ Recorder::Recorder(engine::Engine& engine, uint64_t seed) : engine_(engine) {
 }
 
 Recorder::~Recorder() {
-  engine_.pointer().set_observer(nullptr);
   engine_.keyboard().set_observer(nullptr);
 }
 

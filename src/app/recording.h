@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/connection.h"
 #include "platform/input/keyboard.h"
 #include "platform/store/store.h"
 
@@ -90,6 +91,7 @@ class Recorder {
   Recording recording_;
   float last_dt_ = 0.0f;
   glm::ivec2 last_screen_;
+  engine::Connection pointer_watch_;  // ends with the recorder
 };
 
 // Plays a recording into an engine set up with its seed (see start_replay).

@@ -37,11 +37,6 @@ const glm::vec4 kEsc = hex("#d9534f");
 const glm::vec3 kFarView{0.0f, 2.3f, -8.5f}, kFarEuler{6.0f, 0.0f, 0.0f};
 const glm::vec3 kNearView{0.0f, 1.88f, -3.75f}, kNearEuler{0.0f, 0.0f, 0.0f};
 
-// A state that leaves the pose alone: what a key or a check rests in.
-std::shared_ptr<engine::AnimationClip> still(const char* name) {
-  return std::make_shared<engine::AnimationClip>(name, 0.1f);
-}
-
 // The ghost finger: a fingertip with a soft ring.
 GameObject& ghost_finger(engine::Engine& e, std::string name, GameObject* parent = nullptr) {
   GameObject& finger = e.create(std::move(name), parent);

@@ -32,11 +32,6 @@ const glm::vec3 kPadHidden{1.9f, -0.1f, -1.2f};  // under the counter top
 const glm::vec3 kPadBoxMin = kPadShown + glm::vec3(-0.75f, -0.69f, -0.1f);
 const glm::vec3 kPadBoxMax = kPadShown + glm::vec3(0.75f, 0.69f, 0.15f);
 
-// A still state: what an animator rests in until the level plays another.
-std::shared_ptr<engine::AnimationClip> still(const char* name) {
-  return std::make_shared<engine::AnimationClip>(name, 0.0f);
-}
-
 // One page of the monitor: a panel the size of the display, with its title.
 GameObject& page(GameObject& display, std::string name, std::string title, bool shown) {
   GameObject& p = ui_image(display, std::move(name), {0.5f, 0.5f}, {0, 0}, kPageSize, kDisplay, 24);
@@ -101,7 +96,7 @@ void login_page(GameObject& display, GameObject& manager_object, BankAccount_Gam
   auto glow = std::make_shared<engine::AnimationClip>("Frame", 0.5f);
   glow->color("", {{0.0f, kFieldEdge}, {0.5f, palette::go}});
   auto& frame_animator = frame.add<engine::Animator>();
-  frame_animator.add_state("Idle", still("Idle"));
+  frame_animator.add_state("Idle", still("Idle", 0.0f));
   frame_animator.add_state("Frame", glow);
   manager.loginFrameUI = frame_animator;
 
@@ -111,7 +106,7 @@ void login_page(GameObject& display, GameObject& manager_object, BankAccount_Gam
   auto pop = std::make_shared<engine::AnimationClip>("Button", 1.2f, true);
   pop->color("DisplayAccountInfo", {{0.0f, palette::go}, {0.6f, palette::go_dark}, {1.2f, palette::go}});
   auto& button_animator = holder.add<engine::Animator>();
-  button_animator.add_state("Idle", still("Idle"));
+  button_animator.add_state("Idle", still("Idle", 0.0f));
   button_animator.add_state("Button", pop);
   manager.loginButtonUI = button_animator;
   manager.spinner = busy_indicator(p, "spinner", {0, 268}, "Connecting...");
@@ -165,7 +160,7 @@ void pin_pad(engine::Engine& e, BankAccount_GameManager& manager) {
   auto hide = std::make_shared<engine::AnimationClip>("Hide", 0.5f);
   hide->position("", {{0.0f, kPadShown}, {0.5f, kPadHidden}});
   auto& animator = pad.add<engine::Animator>();
-  animator.add_state("Hidden", still("Hidden"));
+  animator.add_state("Hidden", still("Hidden", 0.0f));
   animator.add_state("Show", show);
   animator.add_state("Hide", hide);
   manager.keyboard = animator;

@@ -41,10 +41,6 @@ const glm::vec4 kRadarRed = hex("#ff3b30");
 const glm::vec4 kMarble = hex("#c9c0b3");
 const glm::vec4 kNavy = hex("#1f3a68");
 
-std::shared_ptr<engine::AnimationClip> clip(const char* name, float length, bool loop = false) {
-  return std::make_shared<engine::AnimationClip>(name, length, loop);
-}
-
 // The radar cone's picture: a red wedge from its tip (bottom middle) to a
 // rounded far edge (top), fading out towards the far end, with bright rims.
 std::string radar_sprite(engine::Engine& e) {

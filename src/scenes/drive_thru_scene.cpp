@@ -67,8 +67,6 @@ engine::Prefab flying_note(int value) {
   }};
 }
 
-std::shared_ptr<engine::AnimationClip> still(const char* name) { return std::make_shared<engine::AnimationClip>(name, 0.1f); }
-
 GameObject& marker(engine::Engine& e, std::string name, glm::vec3 at) {
   GameObject& m = e.create(std::move(name));
   m.transform().local_position = at;

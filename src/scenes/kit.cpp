@@ -88,6 +88,12 @@ engine::GameObject& must_touch(engine::GameObject& object) {
   return object;
 }
 
+std::shared_ptr<engine::AnimationClip> clip(const char* name, float length, bool loop) {
+  return std::make_shared<engine::AnimationClip>(name, length, loop);
+}
+
+std::shared_ptr<engine::AnimationClip> still(const char* name, float length) { return clip(name, length); }
+
 engine::GameObject& primitive(engine::Engine& e, std::string name, engine::Mesh mesh, glm::vec3 position,
                               glm::vec3 scale, glm::vec4 color, engine::GameObject* parent) {
   engine::GameObject& o = e.create(std::move(name), parent);

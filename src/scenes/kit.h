@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/anim/animation_clip.h"
 #include "platform/core/engine.h"
 #include "platform/core/same_math.h"
 #include "platform/render/material.h"
@@ -103,6 +104,10 @@ void frame_play_area(engine::GameObject& camera, glm::vec3 min, glm::vec3 max);
 // The upright layout of a view (components/upright_layout.h), keeping clear
 // of the heads-up display.
 UprightLayout& upright_layout(engine::GameObject& view);
+// An animator's clip to fill with keys; a still one leaves the pose alone
+// (what a key or a check rests in until the level plays another state).
+std::shared_ptr<engine::AnimationClip> clip(const char* name, float length, bool loop = false);
+std::shared_ptr<engine::AnimationClip> still(const char* name, float length = 0.1f);
 engine::GameObject& primitive(engine::Engine& e, std::string name, engine::Mesh mesh, glm::vec3 position,
                               glm::vec3 scale, glm::vec4 color, engine::GameObject* parent = nullptr);
 engine::GameObject& label3d(engine::Engine& e, std::string name, std::string text, glm::vec3 position,

@@ -121,6 +121,46 @@ TEST(Cli, HelpAndABadSceneListEveryScene) {
 
 // With no display, a scene that no bot plays runs headless until stopped
 // instead of failing; one that a bot plays is played through and exits.
+TEST(Cli, TheModeFollowsWhatWasAskedAndWhatTheMachineOffers) {
+  using bankday::ModeInputs;
+  struct Case {
+    const char* what;
+    ModeInputs in;
+    bool window, driver, autoplay, no_display;
+  };
+  const ModeInputs desk{.window_build = true, .display = true, .bot_plays_start = true};
+  ModeInputs server = desk;
+  server.display = false;
+  auto with = [](ModeInputs in, auto change) {
+    change(in);
+    return in;
+  };
+  const Case cases[] = {
+      {"a window on a desktop", desk, true, false, false, false},
+      {"--autoplay in the window", with(desk, [](ModeInputs& i) { i.autoplay = true; }), true, false, true, false},
+      {"--headless on a desktop", with(desk, [](ModeInputs& i) { i.headless = true; }), false, false, false, false},
+      {"--driver", with(desk, [](ModeInputs& i) { i.driver = true; }), false, true, false, false},
+      {"no display: the bot plays", server, false, false, true, true},
+      {"no display, no bot for the scene", with(server, [](ModeInputs& i) { i.bot_plays_start = false; }), false, false,
+       false, true},
+      {"no display, --frames: runs them", with(server, [](ModeInputs& i) { i.frames_given = true; }), false, false, false,
+       true},
+      {"no display, --autoplay", with(server, [](ModeInputs& i) { i.autoplay = true; }), false, false, true, true},
+      {"--screenshot needs no display", with(server, [](ModeInputs& i) { i.screenshot = true; }), true, false, false,
+       false},
+      {"--headless --autoplay", with(server, [](ModeInputs& i) { i.headless = i.autoplay = true; }), false, false, true,
+       false},
+      {"a build without windows", with(desk, [](ModeInputs& i) { i.window_build = false; }), false, false, true, true},
+  };
+  for (const Case& c : cases) {
+    const bankday::RunMode m = bankday::choose_mode(c.in);
+    EXPECT_EQ(m.window, c.window) << c.what;
+    EXPECT_EQ(m.driver, c.driver) << c.what;
+    EXPECT_EQ(m.autoplay, c.autoplay) << c.what;
+    EXPECT_EQ(m.no_display, c.no_display) << c.what;
+  }
+}
+
 TEST(Cli, NoDisplayRunsASceneWithoutABotHeadless) {
   const std::string no_display = "env -u DISPLAY -u WAYLAND_DISPLAY BANKDAY_STORE=" + temp_store() + " ";
   // A scene that no bot plays.

@@ -248,6 +248,38 @@ TEST_F(Lifecycle, CallbacksMayCreateObjectsWhileObjectsAreDestroyedOrUnloaded) {
   EXPECT_EQ(e.find("Holder"), nullptr);
 }
 
+TEST_F(Lifecycle, ALoadAskedForMidFrameIsTheSceneAskedForWhateverTheListsDoMeanwhile) {
+  struct Case {
+    const char* what;
+    void (*change)(engine::Engine&);
+  };
+  const Case cases[] = {
+      {"the build list replaced", [](engine::Engine& g) { g.set_build_list({{"Other", [](engine::Engine&) {}}}); }},
+      {"extra scenes added", [](engine::Engine& g) {
+         for (int i = 0; i < 64; ++i) g.add_extra_scene({"More" + std::to_string(i), [](engine::Engine&) {}});
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const bool by_name : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (by_name ? ", an extra scene by name" : ", by build index"));
+      engine::Engine g;
+      g.set_build_list({{"Boot", [](engine::Engine&) {}}, {"Asked", [](engine::Engine& x) { x.create("FromAsked"); }}});
+      g.add_extra_scene({"Extra", [](engine::Engine& x) { x.create("FromExtra"); }});
+      if (by_name) {
+        ASSERT_TRUE(g.load_scene("Extra"));
+      } else {
+        g.load_scene(1);
+      }
+      c.change(g);
+      ASSERT_NE(g.pending_scene(), nullptr);
+      EXPECT_EQ(g.pending_scene()->name, by_name ? "Extra" : "Asked");
+      g.step(kDt);
+      EXPECT_NE(g.find(by_name ? "FromExtra" : "FromAsked"), nullptr);
+      EXPECT_FALSE(g.scene_load_pending());
+    }
+  }
+}
+
 TEST_F(Lifecycle, ChildAddedToADoomedParentGoesWithIt) {
   GameObject& parent = e.create("Parent");
   GameObject& elsewhere = e.create("Elsewhere");

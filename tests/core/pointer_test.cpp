@@ -2,6 +2,9 @@
 // released, position and path, and no tap is lost however fast it is.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "platform/core/engine.h"
 #include "support/log_capture.h"
 
@@ -98,6 +101,33 @@ TEST(Pointer, EngineSamplesTheInjectedPointerOncePerFrame) {
   EXPECT_FALSE(e.pointer().pressed());
   EXPECT_TRUE(e.pointer().released());
   EXPECT_EQ(e.pointer().position(), glm::vec2(100, 200));
+}
+
+TEST(Pointer, ObserversSeeEveryPushWhileTheirConnectionLives) {
+  engine::Pointer pointer;
+  std::vector<std::string> seen;
+  auto note = [&seen](const char* who) {
+    return [&seen, who](Phase phase, glm::vec2 at) {
+      seen.push_back(std::string(who) + (phase == Phase::Down ? " down " : phase == Phase::Up ? " up " : " move ") +
+                     std::to_string(static_cast<int>(at.x)));
+    };
+  };
+  engine::Connection first = pointer.observe(note("first"));
+  std::optional<engine::Connection> second = pointer.observe(note("second"));
+  // One that stops observing as it is told, the push it sees being its last.
+  engine::Connection once;
+  once = pointer.observe([&](Phase, glm::vec2) {
+    seen.emplace_back("once");
+    once.disconnect();
+  });
+  pointer.push_down({1, 0});
+  second.reset();  // its scope ends
+  pointer.push_move({2, 0});
+  first.disconnect();
+  pointer.push_up({3, 0});
+  EXPECT_EQ(seen, (std::vector<std::string>{"first down 1", "second down 1", "once", "first move 2"}));
+  pointer.sample();
+  EXPECT_TRUE(pointer.pressed()) << "observing takes nothing from the game";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/sdl/png.h"
 #include "render/gl_context.h"
 #include "support/log_capture.h"
+#include "support/start_level.h"
 
 namespace render_test {
 
@@ -27,9 +28,7 @@ class LevelPicture : public RenderTest {
   T* load_level(std::string_view scene, glm::ivec2 screen_size = {960, 540}) {
     game.set_screen_size(screen_size);
     bankday::setup_game(game);
-    if (!game.load_scene_now(scene)) return nullptr;
-    game.step(kDt);
-    return game.find_first<T>();
+    return testing_support::start_level<T>(game, scene, kDt);
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) game.step(kDt);

@@ -18,6 +18,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "support/log_capture.h"
+#include "support/start_level.h"
 
 namespace testing_support {
 
@@ -27,18 +28,9 @@ class LevelTest : public ::testing::Test {
 
   LevelTest() { bankday::setup_game(game); }
 
-  // Loads the scene and runs its first frame, so its level has started; the
-  // scene's component T (its level manager), or null.
   template <class T>
   T* load_level(std::string_view scene) {
-    if (!game.load_scene_now(scene)) {
-      ADD_FAILURE() << "no scene named " << scene;
-      return nullptr;
-    }
-    game.step(kDt);
-    T* found = game.find_first<T>();
-    if (!found) ADD_FAILURE() << scene << " holds no such component";
-    return found;
+    return start_level<T>(game, scene, kDt);
   }
 
   void frames(int n, float dt = kDt) {

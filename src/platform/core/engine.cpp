@@ -335,12 +335,14 @@ void Engine::step(float dt) {
   run_phase(Phase::Effects, dt);
   flush_destroys();
 
-  if (pending_load_) {
-    const SceneDef* def = pending_load_;
-    const int index = pending_index_;
-    pending_load_ = nullptr;
-    perform_load(*def, index);
-  }
+  run_pending_load();
+}
+
+void Engine::run_pending_load() {
+  if (!pending_load_) return;
+  const SceneDef def = std::move(*pending_load_);
+  pending_load_.reset();
+  perform_load(def, pending_index_);
 }
 
 // ---------------------------------------------------------------- scenes
@@ -365,7 +367,7 @@ void Engine::load_scene(int build_index) {
                  std::to_string(scene_count()) + " scenes)");
     return;
   }
-  pending_load_ = &build_list_[static_cast<size_t>(build_index)];
+  pending_load_ = build_list_[static_cast<size_t>(build_index)];
   pending_index_ = build_index;
 }
 
@@ -378,7 +380,7 @@ bool Engine::load_scene(std::string_view name) {
   }
   for (auto& e : extras_) {
     if (e.name == name) {
-      pending_load_ = &e;
+      pending_load_ = e;
       pending_index_ = -1;
       return true;
     }
@@ -389,18 +391,12 @@ bool Engine::load_scene(std::string_view name) {
 
 void Engine::load_scene_now(int build_index) {
   load_scene(build_index);
-  if (pending_load_) {
-    const SceneDef* def = pending_load_;
-    pending_load_ = nullptr;
-    perform_load(*def, pending_index_);
-  }
+  run_pending_load();
 }
 
 bool Engine::load_scene_now(std::string_view name) {
   if (!load_scene(name)) return false;
-  const SceneDef* def = pending_load_;
-  pending_load_ = nullptr;
-  perform_load(*def, pending_index_);
+  run_pending_load();
   return true;
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -123,8 +124,8 @@ class Engine {
   int active_place_in_build_list() const;
   const std::vector<SceneDef>& build_list() const { return build_list_; }
   const std::vector<SceneDef>& extra_scenes() const { return extras_; }
-  bool scene_load_pending() const { return pending_load_ != nullptr; }
-  const SceneDef* pending_scene() const { return pending_load_; }
+  bool scene_load_pending() const { return pending_load_.has_value(); }
+  const SceneDef* pending_scene() const { return pending_load_ ? &*pending_load_ : nullptr; }
   // Counts completed loads; lets waiting code notice a reload of the same index.
   long long scenes_loaded() const { return scenes_loaded_; }
 
@@ -163,6 +164,7 @@ class Engine {
   void flush_destroys();
   void unload_all();
   void perform_load(const SceneDef& def, int index);
+  void run_pending_load();
   void free_object(GameObject& object);
   static void end_enabled(Component& c);
   static void end_awoken(Component& c);
@@ -199,7 +201,8 @@ class Engine {
 
   std::vector<SceneDef> build_list_;
   std::vector<SceneDef> extras_;
-  const SceneDef* pending_load_ = nullptr;
+  // A copy: the lists may change before the load happens at the end of the frame.
+  std::optional<SceneDef> pending_load_;
   int pending_index_ = -1;
   int active_index_ = -1;
   std::string active_name_;

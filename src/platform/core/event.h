@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/connection.h"
+
 namespace engine {
 
 class Object;
@@ -17,33 +19,6 @@ class Object;
 // The empty base every event record derives from.
 struct EventArgs {};
 
-class Connection {
- public:
-  Connection() = default;
-  explicit Connection(std::function<void()> disconnect) : disconnect_(std::move(disconnect)) {}
-  Connection(Connection&& other) noexcept : disconnect_(std::move(other.disconnect_)) { other.disconnect_ = nullptr; }
-  Connection& operator=(Connection&& other) noexcept {
-    if (this != &other) {
-      disconnect();
-      disconnect_ = std::move(other.disconnect_);
-      other.disconnect_ = nullptr;
-    }
-    return *this;
-  }
-  ~Connection() { disconnect(); }
-  void disconnect() {
-    if (disconnect_) {
-      auto d = std::move(disconnect_);
-      disconnect_ = nullptr;
-      d();
-    }
-  }
-  // Keep the subscription for the life of the event itself.
-  void release() { disconnect_ = nullptr; }
-
- private:
-  std::function<void()> disconnect_;
-};
 
 template <class Args>
 class Event {
