@@ -150,7 +150,7 @@ TEST(ClumsyHand, MissesByAtMost8PxAndFlicksIn3To6Moves) {
   bankday::BotContext hand(run, 30.0);
   hand.set_clumsy(7);
   std::vector<glm::vec2> downs;
-  run.pointer().set_observer([&](engine::Pointer::Phase phase, glm::vec2 at) {
+  const auto watching = run.pointer().observe([&](engine::Pointer::Phase phase, glm::vec2 at) {
     if (phase == engine::Pointer::Phase::Down) downs.push_back(at);
   });
   for (int i = 0; i < 200; ++i) {
