@@ -428,6 +428,8 @@ int run_cli(int argc, char** argv, WindowRunner window) {
     request.screenshot_frame = o.frames > 0 ? o.frames : 1;
     request.fixed_dt = (!o.screenshot.empty() || o.autoplay) ? o.dt : 0.0f;
     request.max_frames = o.screenshot.empty() ? o.frames : -1;
+    // A size asked for on the command line is that launch's own.
+    request.remember_placement = o.screenshot.empty() && !o.autoplay && !o.size_given;
     std::unique_ptr<Autoplay> bot = make_autoplay(e, o, seed);
     const int status = window(e, request, [&](float dt) {
       if (bot && !bot->tick()) return false;
