@@ -19,6 +19,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_input.h"
+#include "scenes/feedback.h"
 
 namespace scenes::kit {
 
@@ -136,6 +137,7 @@ void must_read_all(engine::Engine& e, std::initializer_list<const char*> globs) 
 void must_touch_all(engine::Engine& e, std::initializer_list<const char*> globs) { mark_all(e, globs, must_touch); }
 
 engine::GameObject& screen_canvas(engine::Engine& e, std::string name, int sort_order) {
+  answer_view(e);  // every scene that shows anything shows its answers
   engine::GameObject& o = e.create(std::move(name));
   o.layer = game_layers::UI;
   o.add<engine::Canvas>().sort_order = sort_order;
@@ -266,6 +268,13 @@ Hud hud(engine::GameObject& canvas) {
   full_screen_toggle(canvas);
   store_notice(canvas);
   return h;
+}
+
+void hud_on_dark(engine::GameObject& canvas) {
+  for (const char* name : {"MoneyPill", "DayPill", "ToggleSound", "ToggleFullScreen"}) {
+    engine::Transform* pill = canvas.transform().find_child(name);
+    if (auto* image = pill ? pill->game_object().get<engine::Image>() : nullptr) image->color = palette::pill_on_dark;
+  }
 }
 
 engine::GameObject& store_notice(engine::GameObject& canvas) {

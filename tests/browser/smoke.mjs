@@ -371,31 +371,39 @@ describe('game', () => {
     });
   });
 
-  test('the level start control in scene 1 answers a touch tap', async (t) => {
-    await withGame({}, async (game) => {
-      await waitForFirstFrame(game.page);
-      await game.waitForLine(BOOT_LINE);
-      const scene = await game.driver({ op: 'scene' });
-      if (scene.index !== 1) {
-        t.skip('scene 1 is not in the build list yet');
-        return;
-      }
-      let control = null;
-      for (const name of START_CONTROLS) {
-        const found = (await game.driver({ op: 'find', name })).objects.find((o) => o.visible && o.screen);
-        if (found) { control = found; break; }
-      }
-      assert.ok(control, `scene 1 (${scene.name}) shows one of ${START_CONTROLS.join(', ')}`);
-      const reaction = LEVEL_REACTIONS[scene.name] || LEVEL_REACTIONS.default;
-      const before = await reaction.observe(game);
-      const point = game.toPage(control.screen);
-      await game.page.touchscreen.tap(point.x, point.y);
-      await waitFrames(game, 3);
-      reaction.check(before, await reaction.observe(game));
-      assert.deepEqual(await game.input(), { downs: 1, moves: 0, ups: 1 });
-      assert.deepEqual(game.errors, []);
+  // A finger on the control, or a desktop player's Enter: the same press.
+  for (const way of ['a touch tap', 'the Enter key']) {
+    test(`the level start control in scene 1 answers ${way}`, async (t) => {
+      await withGame({}, async (game) => {
+        await waitForFirstFrame(game.page);
+        await game.waitForLine(BOOT_LINE);
+        const scene = await game.driver({ op: 'scene' });
+        if (scene.index !== 1) {
+          t.skip('scene 1 is not in the build list yet');
+          return;
+        }
+        let control = null;
+        for (const name of START_CONTROLS) {
+          const found = (await game.driver({ op: 'find', name })).objects.find((o) => o.visible && o.screen);
+          if (found) { control = found; break; }
+        }
+        assert.ok(control, `scene 1 (${scene.name}) shows one of ${START_CONTROLS.join(', ')}`);
+        const reaction = LEVEL_REACTIONS[scene.name] || LEVEL_REACTIONS.default;
+        const before = await reaction.observe(game);
+        if (way === 'the Enter key') {
+          await game.page.keyboard.press('Enter');
+        } else {
+          const point = game.toPage(control.screen);
+          await game.page.touchscreen.tap(point.x, point.y);
+        }
+        await waitFrames(game, 3);
+        reaction.check(before, await reaction.observe(game));
+        const taps = way === 'the Enter key' ? 0 : 1;
+        assert.deepEqual(await game.input(), { downs: taps, moves: 0, ups: taps });
+        assert.deepEqual(game.errors, []);
+      });
     });
-  });
+  }
 
   test('every page load deals afresh, and ?seed=N deals the same notes again', async (t) => {
     const SEED_LINE = /^Random seed (\d+) /;
