@@ -91,7 +91,7 @@ describe('page', () => {
       // The scene's screen points are in the same drawing-buffer pixels.
       const [control] = (await game.driver({ op: 'find', name: 'StartGame' })).objects;
       assert.ok(control.screen[0] > 0 && control.screen[0] < 1170 && control.screen[1] > 0 && control.screen[1] < 2532);
-      await game.page.waitForTimeout(300);
+      await waitFrames(game, 10);  // what a late error would come with
       assert.deepEqual(game.errors, []);
     });
   });
@@ -293,7 +293,7 @@ describe('game', () => {
       await game.page.touchscreen.tap(point.x, point.y);
       await game.waitForLine(BOOT_LINE);
       assert.ok(await gameTime(game) < 2.0, 'the tap, not the boot timer, moved the game on');
-      await game.page.waitForTimeout(200);
+      await waitFrames(game, 10);  // time for emulated mouse events to arrive, if any did
       const input = await game.input();
       assert.equal(input.downs, 1, 'no emulated mouse press counted on top of the touch');
       assert.equal(input.ups, 1);
@@ -363,7 +363,8 @@ describe('game', () => {
       await touch('touchMove', [{ x: 200, y: 140, id: 1 }, { x: 650, y: 320, id: 2 }]);
       await touch('touchEnd', [{ x: 200, y: 140, id: 1 }]);
       await touch('touchEnd', []);
-      await game.page.waitForTimeout(200);
+      await game.page.waitForFunction(() => window.bankday.input().ups > 0);
+      await waitFrames(game, 3);
       const input = await game.input();
       assert.equal(input.downs, 1);
       assert.equal(input.ups, 1);
@@ -472,7 +473,7 @@ describe('game', () => {
       await waitFrames(game, 5);
       await setHidden(game.page, true);
       const hiddenAt = await game.driver({ op: 'step', frames: 0 });
-      await game.page.waitForTimeout(1000);
+      await pageFrames(game.page, 30);
       const stillHidden = await game.driver({ op: 'step', frames: 0 });
       assert.equal(stillHidden.frame, hiddenAt.frame, 'no frames while hidden');
       await setHidden(game.page, false);
@@ -539,7 +540,7 @@ describe('store', () => {
         if (notes.length === 0) break;
         await game.drag(notes[0].screen, zones[notes[0].path.replace('Note', '')]);
         // The note falls into the tray, which takes it.
-        for (let wait = 0; wait < 30 && (await notesLeft()).length === notes.length; ++wait) await game.page.waitForTimeout(50);
+        for (let wait = 0; wait < 30 && (await notesLeft()).length === notes.length; ++wait) await waitFrames(game, 3);
       }
       await game.waitForLine('Saved money : 30 and At Day : 2');
       assert.deepEqual((await game.driver({ op: 'store' })).values, { money: 30, day: 2 });
