@@ -1,9 +1,9 @@
 // The renderer on this machine's GL (Mesa's software rasteriser in CI): one
 // frame of the showcase at 1280x720 (step, draw, finish), the draw alone, a
 // cold start: context, renderer, scene and the first finished picture; and a
-// frame of the coin collector with its heaps and the vacuum over one; and one
-// frame of every level at 1920x1080, started (its start card pressed), the
-// figure the look of the levels is budgeted by.
+// frame of the coin collector with its heaps and the vacuum over one; and the
+// draw alone of each scene of the build list at 1920x1080 as it first shows,
+// to compare the levels' costs (Arg: the build index).
 #include <benchmark/benchmark.h>
 
 #include "app/game_setup.h"
@@ -99,8 +99,7 @@ void CoinCollectorFrame(benchmark::State& state) {
   state.counters["triangles"] = renderer.stats().triangles;
 }
 
-// Arg: the level's build index.
-void LevelFrame1080p(benchmark::State& state) {
+void LevelDraw(benchmark::State& state) {
   constexpr glm::ivec2 kFullHd{1920, 1080};
   engine::GlWindow window;
   engine::gl::Renderer renderer;
@@ -108,26 +107,19 @@ void LevelFrame1080p(benchmark::State& state) {
   engine::Engine e({.screen_size = kFullHd});
   bankday::setup_game(e);
   e.load_scene_now(static_cast<int>(state.range(0)));
-  e.step(kDt);
-  if (engine::GameObject* card = e.find("StartCard")) {
-    for (engine::Button* b : e.find_all<engine::Button>()) {
-      if (b->game_object().transform().parent() == &card->transform()) b->click();
-    }
-  }
-  for (int i = 0; i < 60; ++i) e.step(kDt);
+  for (int i = 0; i < 30; ++i) e.step(kDt);
+  state.SetLabel(e.active_scene_name());
   for (auto _ : state) {
-    e.step(kDt);
     renderer.render(e, kFullHd);
     glFinish();
   }
-  state.SetLabel(e.active_scene_name());
   state.counters["draw_calls"] = renderer.stats().draw_calls;
   state.counters["triangles"] = renderer.stats().triangles;
 }
 
 }  // namespace
 
-BENCHMARK(LevelFrame1080p)->Unit(benchmark::kMillisecond)->MinTime(0.5)->DenseRange(1, 11);
+BENCHMARK(LevelDraw)->Unit(benchmark::kMillisecond)->MinTime(1.0)->DenseRange(1, 11);
 BENCHMARK(CoinCollectorFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Arg(kWhole);
 BENCHMARK(ShowcaseDrawOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Arg(kWhole)->Arg(kNoCameraEffects)->Arg(kNoBlurPanel);
