@@ -420,6 +420,8 @@ int run_cli(int argc, char** argv, const WindowRunner& window) {
     request.screenshot_frame = o.frames > 0 ? o.frames : 1;
     request.fixed_dt = (!o.screenshot.empty() || o.autoplay) ? o.dt : 0.0f;
     request.max_frames = o.screenshot.empty() ? o.frames : -1;
+    // A size asked for on the command line is that launch's own.
+    request.remember_placement = o.screenshot.empty() && !o.autoplay && !o.size_given;
     std::unique_ptr<Autoplay> bot = o.autoplay ? std::make_unique<Autoplay>(e) : nullptr;
     const int status = window(e, request, [&](float dt) {
       if (bot && !bot->tick()) return false;

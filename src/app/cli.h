@@ -68,6 +68,7 @@ struct WindowRequest {
   float fixed_dt = 0.0f;  // 0: real frame time
   long long max_frames = -1;
   bool input = true;  // false: the window's mouse and touch do not reach the game (a replay)
+  bool remember_placement = false;  // the player's own game: open as the last launch was left
 };
 using WindowRunner =
     std::function<int(engine::Engine&, const WindowRequest&, const std::function<bool(float dt)>& tick)>;

@@ -1,4 +1,8 @@
 #include "app/cli.h"
+#include "app/game_setup.h"
+#include "app/touchable.h"
+#include "platform/core/engine.h"
+#include "scenes/app_icon.h"
 
 #ifdef BANKDAY_HAS_WINDOW
 #include "platform/sdl/window.h"
@@ -14,6 +18,12 @@ int main(int argc, char** argv) {
     options.fixed_dt = r.fixed_dt;
     options.max_frames = r.max_frames;
     options.input = r.input;
+    options.remember_placement = r.remember_placement;
+    options.touchable = [&e] { return bankday::touchable_at_pointer(e); };
+    options.icon_scene = [](engine::Engine& icon) {
+      bankday::setup_game(icon);
+      icon.load_scene_now(scenes::kAppIconScene);
+    };
     return engine::run_window(e, options, tick);
   };
   return bankday::run_cli(argc, argv, window);

@@ -29,7 +29,7 @@ struct KindName {
 };
 constexpr KindName kKinds[] = {{Kind::Down, "down"}, {Kind::Move, "move"},     {Kind::Up, "up"},
                                {Kind::Dt, "dt"},     {Kind::Screen, "screen"}, {Kind::Load, "load"},
-                               {Kind::Key, "key"}};
+                               {Kind::Key, "key"}, {Kind::Traits, "traits"}};
 
 // A float written so that reading it back gives the same bits.
 std::string number(float v) {
@@ -155,6 +155,11 @@ std::string format_recording(const Recording& r) {
       case Kind::Key:
         out += " " + std::string(engine::key_name(e.key));
         break;
+      case Kind::Traits:
+        out += " " + number(e.traits.pixel_ratio);
+        for (int i = 0; i < 4; ++i) out += " " + number(e.traits.safe_insets[i]);
+        out += e.traits.reduced_motion ? " 1" : " 0";
+        break;
       default:
         out += " " + number(e.value.x) + " " + number(e.value.y);
     }
@@ -272,6 +277,14 @@ std::optional<Recording> parse_lines(const std::function<bool(std::string_view&)
         auto scene = w.size() == 3 ? unescaped(w[2]) : std::nullopt;
         if (!scene || scene->empty()) return fail("load takes a frame and a scene name");
         e.scene = *scene;
+      } else if (e.kind == Kind::Traits) {
+        float v[5] = {};
+        bool good = w.size() == 8 && integer(w[7], 0, 1, n);
+        for (int i = 0; good && i < 5; ++i) good = real(w[2 + i], v[i]) && v[i] >= 0.0f && v[i] <= 8192.0f;
+        if (!good || !(v[0] > 0.0f)) {
+          return fail("traits takes a frame, the pixel ratio, four safe-area insets in pixels and 0 or 1");
+        }
+        e.traits = {v[0], {v[1], v[2], v[3], v[4]}, n == 1};
       } else if (e.kind == Kind::Key) {
         const std::optional<engine::KeyCode> key = w.size() == 3 ? engine::key_from_name(w[2]) : std::nullopt;
         if (!key) return fail("key takes a frame and a key (enter, space, backspace, left, right, up, down, 0..9)");
@@ -378,6 +391,12 @@ void Recorder::before_step(float dt) {
     else recording_.events.push_back({frame, Kind::Screen, glm::vec2(screen), {}});
     last_screen_ = screen;
   }
+  // The pixel ratio sizes the screen interface: a replay must have the same.
+  if (const engine::ScreenTraits& traits = engine_.screen_traits(); traits != last_traits_) {
+    Recording::Event e{frame, Kind::Traits, {}, {}};
+    e.traits = last_traits_ = traits;
+    recording_.events.push_back(std::move(e));
+  }
   // A load asked for between frames (autoplay moving on) is no pointer's doing.
   if (const engine::SceneDef* pending = engine_.pending_scene()) {
     recording_.events.push_back({frame, Kind::Load, {}, pending->name});
@@ -407,6 +426,7 @@ bool Replay::start(engine::Engine& engine) {
   }
   screen_ = recording_.screen;
   engine.set_screen_size(screen_);
+  engine.set_screen_traits(traits_);
   return engine.load_scene_now(recording_.scene);
 }
 
@@ -423,9 +443,11 @@ std::optional<float> Replay::next(engine::Engine& engine) {
       case Kind::Screen: screen_ = glm::ivec2(e.value); break;
       case Kind::Load: engine.load_scene(e.scene); break;
       case Kind::Key: engine.keyboard().push(e.key); break;
+      case Kind::Traits: traits_ = e.traits; break;
     }
   }
   engine.set_screen_size(screen_);
+  engine.set_screen_traits(traits_);
   return dt_;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/base/connection.h"
+#include "platform/core/screen_traits.h"
 #include "platform/input/keyboard.h"
 #include "platform/store/store.h"
 
@@ -38,13 +39,14 @@ struct Recording {
   // when a run goes that long without a line.
   static constexpr long long kMaxGap = 60ll * 60 * 60;
 
-  enum class Kind { Down, Move, Up, Dt, Screen, Load, Key };
+  enum class Kind { Down, Move, Up, Dt, Screen, Load, Key, Traits };
   struct Event {
     long long frame = 0;  // the engine's frame count when it happened: applied before the next step
     Kind kind = Kind::Move;
     glm::vec2 value{0.0f};  // x, y; the frame time in x; width, height
     std::string scene;      // Load: the scene's name
     engine::KeyCode key = engine::KeyCode::Enter;  // Key: the key pressed
+    engine::ScreenTraits traits;                   // Traits: pixel ratio, safe area, reduced motion
     bool operator==(const Event&) const = default;
   };
 
@@ -91,6 +93,7 @@ class Recorder {
   Recording recording_;
   float last_dt_ = 0.0f;
   glm::ivec2 last_screen_{0};
+  engine::ScreenTraits last_traits_;
   engine::Connection pointer_watch_;  // ends with the recorder
 };
 
@@ -113,6 +116,7 @@ class Replay {
   size_t next_event_ = 0;
   float dt_ = 1.0f / 60.0f;
   glm::ivec2 screen_{0};
+  engine::ScreenTraits traits_;
 };
 
 // FNV-1a over every live object's name, active state and world pose (the

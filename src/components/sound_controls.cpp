@@ -13,10 +13,14 @@ void CueSound::on_enable() {
 SoundToggle::SoundToggle() { bind("ToggleSound", [this] { ToggleSound(); }); }
 
 void SoundToggle::ToggleSound() {
+  if (!engine().audio().device().heard()) return;
   engine().audio().toggle_muted();
   show();
 }
 
 void SoundToggle::show() {
-  if (engine::Text* text = caption.get()) text->text = engine().audio().muted() ? kOffCaption : kOnCaption;
+  const bool heard = engine().audio().device().heard();
+  if (auto* button = game_object().get<engine::Button>()) button->interactable = heard;
+  const char* now = !heard ? kNoSoundCaption : engine().audio().muted() ? kOffCaption : kOnCaption;
+  if (engine::Text* text = caption.get(); text && text->text != now) text->text = now;
 }

@@ -3,7 +3,8 @@
 // tap) or, with play_on_enable, each time its object turns active (the
 // confetti's fanfare). SoundToggle is the heads-up mute control: its
 // "ToggleSound" operation flips mute, which the settings store keeps, and its
-// caption says which way it stands.
+// caption says which way it stands; where no sound device is found it says
+// "NO SOUND" and its taps change nothing.
 #pragma once
 
 #include "platform/audio/cue.h"
@@ -27,6 +28,7 @@ class SoundToggle : public engine::Component {
  public:
   static constexpr const char* kOnCaption = "SOUND ON";
   static constexpr const char* kOffCaption = "SOUND OFF";
+  static constexpr const char* kNoSoundCaption = "NO SOUND";
 
   engine::Ref<engine::Text> caption;
 
@@ -35,5 +37,7 @@ class SoundToggle : public engine::Component {
 
  private:
   void awake() override { show(); }
+  // The device may come after the scene (a window opening on its first scene).
+  void update() override { show(); }
   void show();
 };

@@ -5,6 +5,7 @@
 #include "components/cashier_controller.h"
 #include "components/drive_thru_drawer.h"
 #include "components/press_cap.h"
+#include "components/reduced_motion.h"
 #include "components/upright_layout.h"
 #include "effects/money_burst.h"
 #include "frame/game_layers.h"
@@ -60,6 +61,7 @@ void build_atm_scene(engine::Engine& e) {
     auto& animator = view.add<engine::Animator>();
     animator.add_state("MoveToATM", walk);
     animator.set_enabled(false);
+    view.add<ReducedMotion>();
   }
 
   // The bank: a floor, a wall the machine stands in, a sign over it.

@@ -1,5 +1,7 @@
 #include "scenes/bank_lock_scene.h"
 
+#include "components/reduced_motion.h"
+
 #include <cmath>
 #include <memory>
 
@@ -176,6 +178,7 @@ void camera_rig(engine::Engine& e, BankLock_GameManager& manager) {
   auto out = std::make_shared<engine::AnimationClip>("Out", 1.0f);
   out->position("Main Camera", {{0.0f, kCameraNear}, {1.0f, kCameraFar}}).euler("Main Camera", {{0.0f, {2, 0, 0}}, {1.0f, {4, 0, 0}}});
   auto& animator = rig.add<engine::Animator>();
+  rig.add<ReducedMotion>();  // the sweep to the door and back
   animator.add_state("Idle", std::make_shared<engine::AnimationClip>("Idle", 0.0f));
   animator.add_state("In", in);
   animator.add_state("Out", out);

@@ -7,13 +7,14 @@
 #include "components/upright_layout.h"
 #include "frame/game_layers.h"
 #include "levels/teller/bank_verify.h"
-#include "levels/teller/verify_hint.h"
 #include "platform/anim/animator.h"
 #include "platform/look/character_look.h"
 #include "platform/render/particles.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "scenes/feedback.h"
+#include "scenes/hint.h"
 #include "scenes/kit.h"
 
 namespace scenes {
@@ -347,12 +348,21 @@ void build_bank_verify_scene(engine::Engine& e) {
   GameObject& done = continue_panel(canvas, manager_object, "Continue", "WELL DONE!", "All three customers checked");
   manager.ContinuePanel = done;
 
-  GameObject& hint_object = e.create("VerifyHint");
-  auto& hint = hint_object.add<VerifyHint>();
-  hint.manager = manager;
-  hint.nameGlows = glows;
-  hint.papers = desk;
-  hint.wrongNote = wrong;
+  // First sight: the two names to compare glow until the first verdict; a
+  // wrong one says why for a moment.
+  engine::Ref<Tollbrook::BankVerify> level(&manager);
+  for (const auto& glow : glows) {
+    Hint& hint = kit::hint(e, "VerifyHint", Hint::Motion::Pulse, [level, glow] {
+      return HintStep{level && level->verify_state() != "uncheck" ? glow.get() : nullptr};
+    });
+    hint.marker = glow;
+    hint.follow = false;
+    hint.flat_throb = true;
+    hint.throb = 0.08f;
+    hint.period = 0.9f;
+    hint.until_taken = true;
+  }
+  note_on_answer(wrong, engine::Verdict::Rejected, 1.6f);
 
   GameObject& start = start_control(canvas, manager_object, "GamePlay", "START", "Check each customer's papers");
   if (auto* button = start.transform().find_child("GamePlay")) {

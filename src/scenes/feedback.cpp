@@ -135,6 +135,30 @@ class RedFlash : public engine::Component {
   float age_ = 0.0f;
 };
 
+// Shows a note for a while after each answer of one verdict.
+class AnswerNote : public engine::Component {
+ public:
+  engine::Ref<engine::GameObject> note;
+  engine::Verdict verdict = engine::Verdict::Rejected;
+  float seconds = 1.0f;
+
+  void listen() {
+    connection_ = engine().service<engine::Answers>().answered.subscribe([this](engine::Object*, const engine::Answer& a) {
+      if (a.verdict == verdict) left_ = seconds;
+    });
+  }
+
+ protected:
+  void update() override {
+    left_ = std::max(0.0f, left_ - engine().delta_time());
+    if (engine::GameObject* n = note.get(); n && n->active_self() != (left_ > 0.0f)) n->set_active(left_ > 0.0f);
+  }
+
+ private:
+  engine::Connection connection_;
+  float left_ = 0.0f;
+};
+
 // A particle effect of one of the ready-made looks that plays once at a
 // point and then ends.
 engine::GameObject& one_shot(engine::Engine& e, std::string name, glm::vec3 at, void (*look)(engine::ParticleSystem&),
@@ -186,6 +210,8 @@ void shake(engine::GameObject& object, float degrees) {
   head->degrees = degrees;
 }
 
+bool shaking(const engine::GameObject& object) { return object.get<HeadShake>() != nullptr; }
+
 void shake_and_flash(engine::GameObject& object) {
   shake(object);
   if (auto* flash = object.get<RedFlash>()) flash->restart();
@@ -221,6 +247,15 @@ void AnswerView::show(const engine::Answer& a) {
       if (on && a.shake) shake(*on, kNudgeDegrees);
       break;
   }
+}
+
+void note_on_answer(engine::GameObject& note, engine::Verdict verdict, float seconds) {
+  auto& shows = note.engine().create(note.name + "Shows").add<AnswerNote>();
+  shows.note = note;
+  shows.verdict = verdict;
+  shows.seconds = seconds;
+  shows.listen();
+  note.set_active(false);
 }
 
 AnswerView& answer_view(engine::Engine& e) {

@@ -48,6 +48,10 @@ class AnswerView : public engine::Component {
 // The scene's one "AnswerView", made on first call; later calls return it.
 AnswerView& answer_view(engine::Engine& e);
 
+// Shows `note` for `seconds` after every answer of `verdict` (a "Look again"
+// card), then hides it.
+void note_on_answer(engine::GameObject& note, engine::Verdict verdict, float seconds);
+
 // Creates the scene's "MoveFeedback" object (and the answer view it answers through).
 MoveFeedback& move_feedback(engine::Engine& e);
 
@@ -56,6 +60,7 @@ engine::GameObject& correct_burst(engine::Engine& e, glm::vec3 at);
 engine::GameObject& floating_label(engine::Engine& e, glm::vec3 at, const std::string& text);
 void shake_and_flash(engine::GameObject& object);
 void shake(engine::GameObject& object, float degrees = kShakeDegrees);
+bool shaking(const engine::GameObject& object);
 engine::GameObject& dust_puff(engine::Engine& e, glm::vec3 at);
 
 }  // namespace scenes::kit

@@ -18,6 +18,8 @@
 #include "frame/rewarding_level.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/ui_input.h"
+#include "scenes/feedback.h"
 
 namespace scenes::kit {
 
@@ -135,6 +137,7 @@ void must_read_all(engine::Engine& e, std::initializer_list<const char*> globs) 
 void must_touch_all(engine::Engine& e, std::initializer_list<const char*> globs) { mark_all(e, globs, must_touch); }
 
 engine::GameObject& screen_canvas(engine::Engine& e, std::string name, int sort_order) {
+  answer_view(e);  // every scene that shows anything shows its answers
   engine::GameObject& o = e.create(std::move(name));
   o.layer = game_layers::UI;
   o.add<engine::Canvas>().sort_order = sort_order;
@@ -167,6 +170,23 @@ engine::Text& ui_text(engine::GameObject& parent, std::string name, std::string 
 }
 
 namespace {
+// Brightens its button while the mouse is over it and a click would press
+// it. A finger never hovers, so on touch nothing changes.
+class HoverGlow : public engine::Component {
+ public:
+  static constexpr float kBrighten = 0.18f;
+
+ protected:
+  void update() override {
+    auto* image = game_object().get<engine::Image>();
+    const auto* button = game_object().get<engine::Button>();
+    if (!image || !button) return;
+    const engine::Pointer& pointer = engine().pointer();
+    const bool over =
+        pointer.hovering() && button->interactable && engine::button_at(engine(), pointer.position()) == button;
+    image->brighten = over ? kBrighten : 0.0f;
+  }
+};
 
 // A rounded button with its caption, calling `operation` on `target`, then
 // playing the tap: after the operation, so the mute control's tap is heard
@@ -176,6 +196,7 @@ engine::GameObject& rounded_button(engine::GameObject& parent, engine::GameObjec
                                    glm::vec4 color, float font_size) {
   engine::GameObject& o = ui_image(parent, operation, anchor, position, size, color, size.y * 0.5f);
   o.add<CueSound>();
+  o.add<HoverGlow>();
   o.add<engine::Button>().bind_click(target ? *target : o, operation).bind_click(o, "PlayCue");
   engine::Text& label = ui_text(o, "Label", std::move(caption), {0.5f, 0.5f}, {0, 0}, size, font_size, text_on(color));
   label.bold = true;
@@ -249,6 +270,13 @@ Hud hud(engine::GameObject& canvas) {
   return h;
 }
 
+void hud_on_dark(engine::GameObject& canvas) {
+  for (const char* name : {"MoneyPill", "DayPill", "ToggleSound", "ToggleFullScreen"}) {
+    engine::Transform* pill = canvas.transform().find_child(name);
+    if (auto* image = pill ? pill->game_object().get<engine::Image>() : nullptr) image->color = palette::pill_on_dark;
+  }
+}
+
 engine::GameObject& store_notice(engine::GameObject& canvas) {
   // Under both heads-up rows of a narrow screen.
   engine::GameObject& band = ui_image(canvas, "StoreNotice", {0.5f, 0}, {0, 290}, {1100, 84}, palette::pill, 42);
@@ -295,6 +323,7 @@ engine::GameObject& full_screen_toggle(engine::GameObject& canvas) {
   engine::GameObject& o = ui_image(canvas, "ToggleFullScreen", {0, 0}, {404, 70}, {96, 96}, palette::pill, 48);
   must_touch(o);
   o.add<CueSound>();
+  o.add<HoverGlow>();
   o.add<engine::Button>().bind_click(o, "ToggleFullScreen").bind_click(o, "PlayCue");
   auto& toggle = o.add<FullScreenToggle>();
   toggle.enter_marks = corner_marks(o, "EnterFullScreen", false);

@@ -36,6 +36,7 @@ inline const glm::vec4 go = hex("#25cc35");       // start and next controls
 inline const glm::vec4 go_dark = hex("#1a9a28");
 inline const glm::vec4 go_text = hex("#15801f");  // green that reads on paper
 inline const glm::vec4 pill = hex("#1e2a3acc");   // heads-up backgrounds
+inline const glm::vec4 pill_on_dark = hex("#44566e");  // the same over a dark backdrop
 inline const glm::vec4 gold = hex("#ffc83d");
 inline const glm::vec4 note_yellow = hex("#f7c531");
 inline const glm::vec4 note_blue = hex("#3d8bff");
@@ -153,6 +154,11 @@ struct Hud {
 // Money (top left) with the full-screen control beside it, day (top right)
 // and under it the mute control; the store notice, hidden.
 Hud hud(engine::GameObject& canvas);
+
+// The heads-up pills lifted off a dark backdrop (the pattern level's night
+// sky), where the usual dark pills melt into it: a lighter slate, on which
+// the paper and gold labels still read.
+void hud_on_dark(engine::GameObject& canvas);
 
 // The mute control ("ToggleSound"): a small "SOUND ON" / "SOUND OFF" button
 // in the top right corner.

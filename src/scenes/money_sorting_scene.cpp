@@ -133,8 +133,10 @@ void tray(engine::Engine& e, const NoteColour& c, float x, MoveFeedback& feedbac
   spot.feedback = feedback;
   spot.level = &level;
 
-  // The colour's name printed on the tray's floor, where it stays readable.
-  label3d(e, "Label", c.name, {0, 0.045f, 0}, {90, 0, 0}, 0.42f, label_shade(c.color), &tray);
+  // The colour's name and the value the tray takes printed on its floor,
+  // where they stay readable: the value matches a note without telling
+  // colours apart.
+  label3d(e, "Label", std::string(c.name) + "\n$" + c.value, {0, 0.045f, 0}, {90, 0, 0}, 0.34f, label_shade(c.color), &tray);
 }
 
 // A briefcase whose lid swings open when play begins.

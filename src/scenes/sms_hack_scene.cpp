@@ -171,6 +171,7 @@ void build_sms_hack_scene(engine::Engine& e) {
   // kit's own layout over the phone's.
   GameObject& hud_canvas = screen_canvas(e, "HudCanvas", 1);
   wire_end_of_level(manager, hud_canvas, {0, 3.0f, -4.0f});
+  hud_on_dark(hud_canvas);
   // What the player must read and touch, for the player's-eye check.
   must_touch_all(e, {"Pattern?*"});
 }

@@ -75,6 +75,9 @@ Recording sample() {
               {5, Kind::Key, {}, {}, engine::KeyCode::D7},
               {9, Kind::Dt, {0.0331234f, 0.0f}, {}},
               {10, Kind::Load, {}, "SmsHack"}};
+  Recording::Event traits{11, Kind::Traits, {}, {}};
+  traits.traits = {2.625f, {0.0f, 88.5f, 0.0f, 44.0f}, true};
+  r.events.push_back(traits);
   r.end_frame = 12;
   return r;
 }
@@ -88,8 +91,9 @@ TEST(Recording, FormatRoundTripsEveryKindOfLine) {
   EXPECT_EQ(*back, r) << text;
   EXPECT_EQ(bankday::format_recording(*back), text);
   // One event a line: the header's six lines, five stored values, the events, the end.
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5 + 4 + 9 + 1);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5 + 4 + 10 + 1);
   EXPECT_NE(text.find("\nkey 5 backspace\nkey 5 7\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\ntraits 11 2.625 0 88.5 0 44 1\n"), std::string::npos) << text;
 }
 
 TEST(Recording, MalformedFilesNameTheirLine) {
@@ -108,6 +112,8 @@ TEST(Recording, MalformedFilesNameTheirLine) {
       {"bankday-recording 1\nseed 1\nsize 844 390\nmove 5 nan 2\n", "line 4: move takes"},
       {"bankday-recording 1\nseed 1\nsize 844 390\ndt 5 0\n", "line 4: dt takes"},
       {"bankday-recording 1\nseed 1\nsize 844 390\njump 5\n", "line 4: unknown line 'jump'"},
+      {"bankday-recording 1\nseed 1\nsize 844 390\ntraits 5 0 0 0 0 0 0\n", "line 4: traits takes"},
+      {"bankday-recording 1\nseed 1\nsize 844 390\ntraits 5 2 0 0 0 0 2\n", "line 4: traits takes"},
       {"bankday-recording 1\nseed 1\nsize 844 390\nkey 5 f11\n", "line 4: key takes a frame and a key"},
       {"bankday-recording 1\nseed 1\nsize 844 390\nkey 5\n", "line 4: key takes a frame and a key"},
       {"bankday-recording 1\nseed 1\nsize 844 390\nstore k text %4\n", "line 4: a malformed %XX escape"},
@@ -185,6 +191,7 @@ TEST(Recording, RecorderWritesWhatTheFramesGot) {
   e.load_scene_now(0);
   recorder.set_start_scene(e.active_scene_name());
   e.set_screen_size({844, 390});  // as a window sizes it before its first frame
+  e.set_screen_traits({2.0f, {0.0f, 0.0f, 0.0f, 0.0f}, false});  // and gives its pixel ratio
   for (int i = 0; i < 3; ++i) recorder.step(1.0f / 60.0f);
   e.pointer().push_down({10, 20});
   e.keyboard().push(engine::KeyCode::Space);
@@ -197,7 +204,10 @@ TEST(Recording, RecorderWritesWhatTheFramesGot) {
   EXPECT_EQ(r->scene, "Boot");
   EXPECT_EQ(r->end_frame, 4);
   EXPECT_EQ(r->screen, glm::ivec2(844, 390));
+  Recording::Event traits{0, Kind::Traits, {}, {}};
+  traits.traits.pixel_ratio = 2.0f;
   const std::vector<Recording::Event> expected = {{0, Kind::Dt, {1.0f / 60.0f, 0.0f}, {}},
+                                                  traits,
                                                   {3, Kind::Down, {10, 20}, {}},
                                                   {3, Kind::Key, {}, {}, engine::KeyCode::Space},
                                                   {3, Kind::Up, {10, 20}, {}},
@@ -215,6 +225,9 @@ TEST(Recording, AReplayKeepsItsFrameTimeAndScreenAndWarnsOfAnotherBuild) {
   r.screen = {844, 390};
   r.scene = "Boot";
   r.events = {{0, Kind::Dt, {0.02f, 0.0f}, {}}, {2, Kind::Dt, {0.04f, 0.0f}, {}}, {3, Kind::Screen, {390, 844}, {}}};
+  Recording::Event traits{3, Kind::Traits, {}, {}};
+  traits.traits = {3.0f, {0.0f, 90.0f, 0.0f, 0.0f}, false};
+  r.events.push_back(traits);
   r.end_frame = 5;
   {
     testing_support::LogCapture log;
@@ -247,6 +260,7 @@ TEST(Recording, AReplayKeepsItsFrameTimeAndScreenAndWarnsOfAnotherBuild) {
   EXPECT_EQ(times, (std::vector<float>{0.02f, 0.02f, 0.04f, 0.04f, 0.04f}));
   EXPECT_EQ(screens, (std::vector<glm::ivec2>{{844, 390}, {844, 390}, {844, 390}, {390, 844}, {390, 844}}));
   EXPECT_EQ(e.frame(), 5);
+  EXPECT_EQ(e.screen_traits(), traits.traits) << "the pixel ratio and safe area the recording had";
   EXPECT_NEAR(e.time(), 0.02 * 2 + 0.04 * 3, 1e-6);
 }
 

@@ -22,16 +22,12 @@ after(async () => {
 test('?autoplay plays every level of the list, each that pays paying once, and ends after the last', async () => {
   await withGame(browser, root, { query: '?autoplay&speed=8&seed=1' }, async (game) => {
     const done = /^Autoplay: every level played \((\d+)\)$/;
-    const end = Date.now() + 600000;
-    let levels = 0;
-    while (!levels) {
-      const failed = game.lines().find((l) => l.startsWith('autoplay'));
-      assert.equal(failed, undefined, `the autoplay stopped: ${failed}`);
-      const line = game.lines().find((l) => done.test(l));
-      if (line) levels = Number(done.exec(line)[1]);
-      else if (Date.now() > end) assert.fail(`the autoplay did not finish; last lines: ${JSON.stringify(game.lines().slice(-8))}`);
-      else await game.page.waitForTimeout(250);
-    }
+    const stopped = (lines) => lines.find((l) => l.startsWith('autoplay'));
+    await game.waitForLines((lines) => stopped(lines) || lines.some((l) => done.test(l)), 600000,
+      () => `the autoplay did not finish; last lines: ${JSON.stringify(game.lines().slice(-8))}`);
+    const failed = stopped(game.lines());
+    assert.equal(failed, undefined, `the autoplay stopped: ${failed}`);
+    const levels = Number(done.exec(game.lines().find((l) => done.test(l)))[1]);
     assert.ok(levels >= 3, `${levels} levels played`);
     // Levels that stop at their final state pay nothing; autoplay names each.
     const stops = game.lines().map((l) => /^Autoplay: scene (\d+) '.*' stops at its last state/.exec(l)).filter(Boolean);

@@ -64,11 +64,12 @@ export async function openGame(browser, root,
       return game.console.filter((m) => !CHROMIUM_NOISE.test(m.text)).map((m) => m.text);
     },
     async waitForLine(text, timeout = 8000) {
-      const end = Date.now() + timeout;
-      while (!game.lines().includes(text)) {
-        if (Date.now() > end) throw new Error(`no console line "${text}" within ${timeout} ms; got ${JSON.stringify(game.lines())}`);
-        await page.waitForTimeout(50);
-      }
+      await game.waitForLines((lines) => lines.includes(text), timeout,
+        () => `no console line "${text}" within ${timeout} ms; got ${JSON.stringify(game.lines())}`);
+    },
+    // Waits, console line by console line, until `done(lines)` holds.
+    async waitForLines(done, timeout, why = () => `the console lines did not come within ${timeout} ms`) {
+      await waitForConsole(page, game.lines, done, timeout, why);
     },
     // A game screen point (drawing-buffer pixels) as a page point (CSS pixels).
     toPage([x, y]) {
@@ -84,11 +85,11 @@ export async function openGame(browser, root,
       return JSON.parse(await page.evaluate(() => window.bankday.driver('{"op":"step","frames":0}'))).frame;
     },
     // Waits until the game has run at least `count` more frames (one by default).
-    async nextFrame(count = 1) {
+    async nextFrame(count = 1, timeout = 60000) {
       const seen = await game.frame();
       await page.waitForFunction(
         ([f, n]) => JSON.parse(window.bankday.driver('{"op":"step","frames":0}')).frame >= f + n, [seen, count],
-        { timeout: 60000 });
+        { timeout });
     },
     // One finger from `from` to `to` (game screen points) in `steps` moves, one
     // game frame apart (so a slow machine still sees every step), held still a
@@ -120,6 +121,17 @@ export async function openGame(browser, root,
   }
   await page.goto(url + query);
   return game;
+}
+
+// Waits for console messages until `done(lines())` holds: no sleeping, each
+// new line is looked at as it comes.
+export async function waitForConsole(page, lines, done, timeout, why) {
+  const end = Date.now() + timeout;
+  while (!done(lines())) {
+    const left = end - Date.now();
+    if (left <= 0) throw new Error(why());
+    await page.waitForEvent('console', { timeout: left }).catch(() => {});
+  }
 }
 
 // Runs `body(game)` on a fresh game page and closes it afterwards, also when

@@ -15,7 +15,7 @@ import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { startServer } from '../../web/serve.mjs';
-import { imageStats, launchBrowser, siteDir, waitForFirstFrame } from './harness.mjs';
+import { imageStats, launchBrowser, siteDir, waitForConsole, waitForFirstFrame } from './harness.mjs';
 
 const root = siteDir();
 const work = mkdtempSync(join(tmpdir(), 'bankday-offline-'));
@@ -87,7 +87,9 @@ async function openPage(context) {
 async function keptFiles(page) {
   return page.evaluate(async () => {
     await navigator.serviceWorker.ready;
-    while (!navigator.serviceWorker.controller) await new Promise((r) => setTimeout(r, 50));
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((r) => navigator.serviceWorker.addEventListener('controllerchange', r, { once: true }));
+    }
     for (;;) {
       const names = (await caches.keys()).filter((n) => n.startsWith('bankday-'));
       const script = await (await fetch('sw.js', { cache: 'no-store' }).catch(() => null))?.text();
@@ -97,7 +99,8 @@ async function keptFiles(page) {
         const urls = (await cache.keys()).map((r) => new URL(r.url).pathname + new URL(r.url).search);
         return { name: names[0], urls: urls.sort() };
       }
-      await new Promise((r) => setTimeout(r, 100));
+      // Looked at again a few animation frames later: the worker keeps files as they arrive.
+      for (let i = 0; i < 6; ++i) await new Promise((r) => requestAnimationFrame(r));
     }
   });
 }
@@ -112,13 +115,10 @@ async function playsFirstLevel(tab, url) {
   await waitForFirstFrame(tab.page, 60000);
   assert.equal((await driver(tab.page, { op: 'scene' })).name, 'Boot', 'the game starts at the boot scene');
   const saved = 'Saved money : 30 and At Day : 2';
-  const end = Date.now() + 300000;
-  while (!tab.lines.includes(saved)) {
-    const stuck = tab.lines.find((l) => l.startsWith('autoplay'));
-    assert.equal(stuck, undefined, `the autoplay stopped: ${stuck}`);
-    if (Date.now() > end) assert.fail(`the first level was not finished; last lines: ${JSON.stringify(tab.lines.slice(-6))}`);
-    await tab.page.waitForTimeout(200);
-  }
+  const stuck = (lines) => lines.find((l) => l.startsWith('autoplay'));
+  await waitForConsole(tab.page, () => tab.lines, (lines) => lines.includes(saved) || stuck(lines), 300000,
+    () => `the first level was not finished; last lines: ${JSON.stringify(tab.lines.slice(-6))}`);
+  assert.equal(stuck(tab.lines), undefined, `the autoplay stopped: ${stuck(tab.lines)}`);
 }
 
 test('the manifest is installable, its icons load at their sizes and look like the game', async () => {

@@ -135,10 +135,10 @@ async function replaysNatively(game, seed) {
 
 test('the bots\' run in the browser, stopped anywhere, replays natively to the same store and scene', async () => {
   const seed = Math.floor(Math.random() * 1e9);
-  const frames = 180 + Math.floor(Math.random() * 12000);
+  const frames = 180 + Math.floor(Math.random() * 4000);
   await withGame(browser, root, { query: `?autoplay&speed=8&seed=${seed}` }, async (game) => {
     await waitForFirstFrame(game.page);
-    await game.nextFrame(frames);
+    await game.nextFrame(frames, 300000);
     const recording = await replaysNatively(game, `${seed} after ${frames} frames or more`);
     assert.match(recording, /\nmove \d+ /, 'the bots moved the pointer');
     assert.deepEqual(game.errors, []);

@@ -91,7 +91,7 @@ describe('page', () => {
       // The scene's screen points are in the same drawing-buffer pixels.
       const [control] = (await game.driver({ op: 'find', name: 'StartGame' })).objects;
       assert.ok(control.screen[0] > 0 && control.screen[0] < 1170 && control.screen[1] > 0 && control.screen[1] < 2532);
-      await game.page.waitForTimeout(300);
+      await waitFrames(game, 10);  // what a late error would come with
       assert.deepEqual(game.errors, []);
     });
   });
@@ -293,7 +293,7 @@ describe('game', () => {
       await game.page.touchscreen.tap(point.x, point.y);
       await game.waitForLine(BOOT_LINE);
       assert.ok(await gameTime(game) < 2.0, 'the tap, not the boot timer, moved the game on');
-      await game.page.waitForTimeout(200);
+      await waitFrames(game, 10);  // time for emulated mouse events to arrive, if any did
       const input = await game.input();
       assert.equal(input.downs, 1, 'no emulated mouse press counted on top of the touch');
       assert.equal(input.ups, 1);
@@ -363,7 +363,8 @@ describe('game', () => {
       await touch('touchMove', [{ x: 200, y: 140, id: 1 }, { x: 650, y: 320, id: 2 }]);
       await touch('touchEnd', [{ x: 200, y: 140, id: 1 }]);
       await touch('touchEnd', []);
-      await game.page.waitForTimeout(200);
+      await game.page.waitForFunction(() => window.bankday.input().ups > 0);
+      await waitFrames(game, 3);
       const input = await game.input();
       assert.equal(input.downs, 1);
       assert.equal(input.ups, 1);
@@ -371,31 +372,39 @@ describe('game', () => {
     });
   });
 
-  test('the level start control in scene 1 answers a touch tap', async (t) => {
-    await withGame({}, async (game) => {
-      await waitForFirstFrame(game.page);
-      await game.waitForLine(BOOT_LINE);
-      const scene = await game.driver({ op: 'scene' });
-      if (scene.index !== 1) {
-        t.skip('scene 1 is not in the build list yet');
-        return;
-      }
-      let control = null;
-      for (const name of START_CONTROLS) {
-        const found = (await game.driver({ op: 'find', name })).objects.find((o) => o.visible && o.screen);
-        if (found) { control = found; break; }
-      }
-      assert.ok(control, `scene 1 (${scene.name}) shows one of ${START_CONTROLS.join(', ')}`);
-      const reaction = LEVEL_REACTIONS[scene.name] || LEVEL_REACTIONS.default;
-      const before = await reaction.observe(game);
-      const point = game.toPage(control.screen);
-      await game.page.touchscreen.tap(point.x, point.y);
-      await waitFrames(game, 3);
-      reaction.check(before, await reaction.observe(game));
-      assert.deepEqual(await game.input(), { downs: 1, moves: 0, ups: 1 });
-      assert.deepEqual(game.errors, []);
+  // A finger on the control, or a desktop player's Enter: the same press.
+  for (const way of ['a touch tap', 'the Enter key']) {
+    test(`the level start control in scene 1 answers ${way}`, async (t) => {
+      await withGame({}, async (game) => {
+        await waitForFirstFrame(game.page);
+        await game.waitForLine(BOOT_LINE);
+        const scene = await game.driver({ op: 'scene' });
+        if (scene.index !== 1) {
+          t.skip('scene 1 is not in the build list yet');
+          return;
+        }
+        let control = null;
+        for (const name of START_CONTROLS) {
+          const found = (await game.driver({ op: 'find', name })).objects.find((o) => o.visible && o.screen);
+          if (found) { control = found; break; }
+        }
+        assert.ok(control, `scene 1 (${scene.name}) shows one of ${START_CONTROLS.join(', ')}`);
+        const reaction = LEVEL_REACTIONS[scene.name] || LEVEL_REACTIONS.default;
+        const before = await reaction.observe(game);
+        if (way === 'the Enter key') {
+          await game.page.keyboard.press('Enter');
+        } else {
+          const point = game.toPage(control.screen);
+          await game.page.touchscreen.tap(point.x, point.y);
+        }
+        await waitFrames(game, 3);
+        reaction.check(before, await reaction.observe(game));
+        const taps = way === 'the Enter key' ? 0 : 1;
+        assert.deepEqual(await game.input(), { downs: taps, moves: 0, ups: taps });
+        assert.deepEqual(game.errors, []);
+      });
     });
-  });
+  }
 
   test('every page load deals afresh, and ?seed=N deals the same notes again', async (t) => {
     const SEED_LINE = /^Random seed (\d+) /;
@@ -464,7 +473,7 @@ describe('game', () => {
       await waitFrames(game, 5);
       await setHidden(game.page, true);
       const hiddenAt = await game.driver({ op: 'step', frames: 0 });
-      await game.page.waitForTimeout(1000);
+      await pageFrames(game.page, 30);
       const stillHidden = await game.driver({ op: 'step', frames: 0 });
       assert.equal(stillHidden.frame, hiddenAt.frame, 'no frames while hidden');
       await setHidden(game.page, false);
@@ -531,7 +540,7 @@ describe('store', () => {
         if (notes.length === 0) break;
         await game.drag(notes[0].screen, zones[notes[0].path.replace('Note', '')]);
         // The note falls into the tray, which takes it.
-        for (let wait = 0; wait < 30 && (await notesLeft()).length === notes.length; ++wait) await game.page.waitForTimeout(50);
+        for (let wait = 0; wait < 30 && (await notesLeft()).length === notes.length; ++wait) await waitFrames(game, 3);
       }
       await game.waitForLine('Saved money : 30 and At Day : 2');
       assert.deepEqual((await game.driver({ op: 'store' })).values, { money: 30, day: 2 });

@@ -67,10 +67,14 @@ test('a tap on a control is heard; the mute control silences the game and a relo
     const find = async (name) => (await game.driver({ op: 'find', name })).objects[0];
     const caption = async () => (await game.driver({ op: 'find', name: 'Label' })).objects
       .find((o) => o.path.includes('ToggleSound')).text;
+    // A tap, and the frames that take it: the game has the release, and has
+    // stepped past it, before anything is asked of the cues.
     const tapOn = async (object) => {
+      const ups = (await game.input()).ups;
       const point = game.toPage(object.screen);
       await game.page.touchscreen.tap(point.x, point.y);
-      await game.page.waitForTimeout(200);
+      await game.page.waitForFunction((n) => window.bankday.input().ups > n, ups);
+      await game.nextFrame(2);
     };
     const played = () => game.page.evaluate(() => [...Module.bankdayAudio.played]);
 

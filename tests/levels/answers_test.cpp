@@ -7,10 +7,15 @@
 #include <vector>
 
 #include "app/bots/bots.h"
+#include "app/level_table.h"
 #include "components/signature_hint.h"
 #include "platform/core/answer.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/ui_input.h"
 #include "scenes/drive_thru_scene.h"
+#include "scenes/money_collector_scene.h"
 #include "scenes/sign_contract_scene.h"
+#include "scenes/sms_hack_scene.h"
 #include "support/bot_runner.h"
 #include "support/level_fixture.h"
 
@@ -83,5 +88,64 @@ INSTANTIATE_TEST_SUITE_P(Levels, AnswersWhenSigning,
                          ::testing::Values(SigningLevel{scenes::kDriveThruScene, bankday::play_drive_thru, 3},
                                            SigningLevel{scenes::kSignContractScene, bankday::play_sign_contract, 2}),
                          [](const auto& param_info) { return std::string(param_info.param.scene); });
+
+// ---------------------------------------------------------------- every press, by each level's bot
+
+// The operations of the kit's controls (start, next, continue, restart,
+// sound, full screen): a press on one is a control, not a move of the level.
+bool is_control(const engine::Button& button) {
+  for (const auto& binding : button.on_click) {
+    if (binding.operation == "Pass" || binding.operation == "CollectorUI_OnClick") return false;  // the level's moves
+  }
+  return !button.on_click.empty();
+}
+
+bool press_on_control(engine::Engine& game) {
+  for (engine::GameObject* o : engine::ui_elements_at(game, game.pointer().position())) {
+    for (engine::Transform* t = &o->transform(); t; t = t->parent()) {
+      if (const auto* button = t->game_object().get<engine::Button>()) return is_control(*button);
+    }
+  }
+  return false;
+}
+
+class EveryPress : public Answers, public ::testing::WithParamInterface<size_t> {};
+
+// A level that carries (the vacuum over the coins, a stroke through the
+// pattern's dots) answers a press when the carrying ends in a verdict: at
+// most once; every other press of a bot is answered exactly once.
+TEST_P(EveryPress, OfEachLevelsBotIsAnsweredOnceAndNoFailureShowsAfterASuccess) {
+  const bankday::SceneEntry& row = bankday::build_list_table()[GetParam()];
+  const bool carries = row.name == scenes::kMoneyCollectorScene || row.name == scenes::kSmsHackScene;
+  ASSERT_TRUE(game.load_scene_now(row.name));
+  listen();
+  std::vector<long long> presses;
+  const std::string stuck = testing_support::run_bot(game, row.bot, 60 * 240, [&] {
+    if (game.pointer().pressed() && !press_on_control(game)) presses.push_back(game.frame());
+    expect_no_failure_after_a_success(std::string(row.name));
+  });
+  ASSERT_EQ(stuck, "") << row.name;
+  ASSERT_FALSE(presses.empty());
+  for (size_t i = 0; i < presses.size(); ++i) {
+    const long long from = presses[i], to = i + 1 < presses.size() ? presses[i + 1] : game.frame() + 1;
+    std::string got;
+    int n = 0;
+    for (const Heard& h : heard) {
+      if (h.frame >= from && h.frame < to) {
+        ++n;
+        got += std::string(engine::verdict_name(h.verdict)) + " '" + h.about + "' ";
+      }
+    }
+    if (carries) EXPECT_LE(n, 1) << row.name << ": press " << i << " at frame " << from << ": " << got;
+    else EXPECT_EQ(n, 1) << row.name << ": press " << i << " at frame " << from << ": " << got;
+  }
+  for (const Heard& h : heard) {
+    EXPECT_GE(h.frame, presses.front()) << row.name << ": an answer before any move: " << h.about;
+    EXPECT_NE(h.verdict, Verdict::Rejected) << row.name << ": the bot plays right: " << h.about;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryPress, ::testing::Range<size_t>(1, bankday::build_list_table().size()),
+                         [](const auto& param_info) { return std::string(bankday::build_list_table()[param_info.param].name); });
 
 }  // namespace

@@ -135,4 +135,23 @@ TEST_F(KitSound, TheMuteControlSilencesEverythingSaysSoAndIsRemembered) {
   EXPECT_EQ(cues_since(mark), std::vector<Cue>{Cue::Tap}) << "the tap that unmutes is heard";
 }
 
+// A machine with no sound device: the control says so from the frame the
+// window finds none, and a tap on it changes nothing.
+TEST_F(KitSound, WithNoSoundDeviceTheControlSaysNoSoundAndPromisesNothing) {
+  ASSERT_NE(load_level<engine::Component>(scenes::kMoneySortingScene), nullptr);
+  EXPECT_EQ(caption(), SoundToggle::kOnCaption);
+  game.audio().set_device(std::make_unique<engine::HeadlessAudioDevice>(engine::HeadlessAudioDevice::NoDevice{}));
+  frames(1);
+  EXPECT_EQ(caption(), SoundToggle::kNoSoundCaption);
+  tap(screen(*game.find("ToggleSound")));
+  EXPECT_FALSE(game.audio().muted());
+  EXPECT_FALSE(game.settings().has_key(engine::Audio::kMutedKey));
+  EXPECT_EQ(caption(), SoundToggle::kNoSoundCaption);
+  EXPECT_FALSE(game.find("ToggleSound")->get<engine::Button>()->interactable);
+
+  game.audio().set_device(nullptr);  // a device again (the headless one stands in)
+  frames(1);
+  EXPECT_EQ(caption(), SoundToggle::kOnCaption);
+}
+
 }  // namespace

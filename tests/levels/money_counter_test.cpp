@@ -6,6 +6,7 @@
 #include "app/bots/bots.h"
 #include "platform/audio/audio.h"
 #include "levels/cash/counter_hint.h"
+#include "scenes/feedback.h"
 #include "levels/cash/money_counter.h"
 #include "platform/anim/animator.h"
 #include "scenes/money_counter_scene.h"
@@ -135,7 +136,7 @@ TEST_F(Counter, ABasketTapShowsZeroForOneFrameAndOnlyTheRightNumberTakesTheBundl
     game.pointer().push_down(screen(*wrong));
     frames(1);
     EXPECT_EQ(manager->CounterText->text, "0");
-    EXPECT_EQ(game.find_first<CounterHint>()->shaking(), wrong) << "a wrong basket shakes";
+    EXPECT_TRUE(scenes::kit::shaking(*wrong)) << "a wrong basket shakes";
     EXPECT_TRUE(heard(engine::Cue::Wrong));
     game.pointer().push_up(screen(*wrong));
     frames(1);

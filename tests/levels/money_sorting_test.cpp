@@ -71,6 +71,22 @@ TEST_F(MoneySorting, InitGameLaysOneNoteOnEveryGridPositionInRandomColours) {
   EXPECT_TRUE(manager->Basket->enabled());
 }
 
+// Colour is not the only cue: every tray names the value printed on the
+// notes it takes, as well as its colour.
+TEST_F(MoneySorting, EveryTrayNamesTheValueOfTheNotesItTakes) {
+  start_play();
+  std::set<std::string> named;
+  for (engine::GameObject* note : notes()) {
+    const SortItem& item = *note->get<SortItem>();
+    const std::string& colour = item.currentType;
+    const auto* label = game.find("Tray" + colour)->transform().find_child("Label")->game_object().get<engine::TextMesh>();
+    EXPECT_NE(label->text.find(colour), std::string::npos) << label->text;
+    EXPECT_NE(label->text.find(item.valueLabel), std::string::npos) << label->text << " takes " << item.valueLabel;
+    named.insert(colour);
+  }
+  EXPECT_GT(named.size(), 1u);
+}
+
 TEST_F(MoneySorting, AHeldNoteFollowsThePointerAtHandHeightAndFallsWhenReleased) {
   start_play();
   engine::GameObject& note = *notes()[0];

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "platform/anim/animator.h"
+#include "platform/core/answer.h"
 #include "platform/core/engine.h"
 #include "platform/physics/pointer_ray.h"
 
@@ -104,25 +105,39 @@ void MoneyCounter_GameManager::level_update() {
   }
 
   if (engine().pointer().pressed() && canBuzz) {
-    if (engine::pointer_raycast(engine(), hitLayers) && clickable) {
-      if (engine::GameObject* button = Button.get()) {
-        if (auto* animator = button->get<engine::Animator>()) animator->play("Buzz");
+    if (auto hit = engine::pointer_raycast(engine(), hitLayers)) {
+      if (clickable) {
+        if (engine::GameObject* button = Button.get()) {
+          if (auto* animator = button->get<engine::Animator>()) animator->play("Buzz");
+        }
+        ++clickIndex;
+        start_coroutine(Begin());
+        engine::answer(engine(), engine::Answer::accepted(hit->game_object).sounding(engine::Cue::Tap), this);
+      } else {
+        engine::answer(engine(), engine::Answer::ignored(hit->game_object).still(), this);  // busy counting
       }
-      ++clickIndex;
-      start_coroutine(Begin());
     }
+    // Once the third bundle is sent a press on a basket only shows zero: the
+    // level is answered (and the panel over the baskets takes the taps).
     if (auto hit = engine::pointer_raycast(engine(), spotLayer)) {
       CounterVar = 0;
       if (auto* t = CounterText.get()) t->text = "0";
       const BasketSpot* basket = hit->game_object->get<BasketSpot>();
       const bool running[] = {round1, round2, round3};
+      bool sent = false;
       for (int i = 0; i < 3 && basket; ++i) {
         // Before the first bundle there is nothing to send, and nothing more happens.
         if (!running[i] || basket->value != targets[i] || !recentCollectable) continue;
         MoveBundle(*basket);
         clickable = true;
+        sent = true;
         if (i == 2) FinishLevel();
       }
+      // A bundle sent to its basket; the wrong number shakes; with no bundle out, nothing to send.
+      engine::Answer a = sent ? engine::Answer::accepted(hit->game_object)
+                              : recentCollectable ? engine::Answer::rejected(hit->game_object)
+                                                  : engine::Answer::ignored(hit->game_object);
+      if (!level_finished() || sent) engine::answer(engine(), std::move(a), this);
     }
   }
 }

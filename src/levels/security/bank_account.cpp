@@ -5,6 +5,7 @@
 #include "components/press_cap.h"
 #include "platform/core/engine.h"
 #include "platform/base/log.h"
+#include "platform/core/answer.h"
 #include "platform/physics/pointer_ray.h"
 
 // ------------------------------------------------------------------ AddedTransaction
@@ -87,32 +88,34 @@ bool BankAccount_GameManager::press_key(PressCap& key) {
   auto play = [key_animator](const char* state) {
     if (key_animator) key_animator->play(state);
   };
-  engine::Audio& audio = engine().audio();
+  engine::GameObject* on = &key.game_object();
+  auto answer = [&](engine::Answer a) { engine::answer(engine(), std::move(a), this); };
   if (key.digit_past_last_slot(slotIndex, kLastSlot)) {
-    audio.play(engine::Cue::Key, 0.5f);  // ignored: a soft click, nothing typed
+    answer(engine::Answer::ignored(on).sounding(engine::Cue::Key));  // a soft click, nothing typed
     return false;
   }
   if (!key.Interactable) {
-    audio.play(engine::Cue::Wrong);  // the dark Enter: the code is not right yet
+    answer(engine::Answer::rejected(on));  // the dark Enter: the code is not right yet
     return false;
   }
   if (key.Enter) {
-    if (!passedLastCode) audio.play(engine::Cue::Correct);
+    answer(passedLastCode ? engine::Answer::ignored(on) : engine::Answer::accepted(on));
     InsertEnterToATM();
     play("Enter");
     return false;
   }
   if (key.Esc) {
-    audio.play(engine::Cue::Key);
+    answer(engine::Answer::accepted(on).sounding(engine::Cue::Key));
     InsertEscToATM();
     play("Esc");
     return false;
   }
   InsertKeyPressToATM(key.keyValue);
-  // A digit that leaves the code's start buzzes (the hint turns the digits red).
+  // A digit that leaves the code's start is wrong (the hint turns the digits red).
   const bool on_track = passcode_str.compare(0, input_pinCode.size(), input_pinCode) == 0 &&
                         input_pinCode.size() <= passcode_str.size();
-  audio.play(on_track || passcode_str.empty() ? engine::Cue::Key : engine::Cue::Wrong);
+  answer(on_track || passcode_str.empty() ? engine::Answer::accepted(on).sounding(engine::Cue::Key)
+                                          : engine::Answer::rejected(on).still());
   play("Press");
   return true;
 }

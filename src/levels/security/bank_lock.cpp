@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/log.h"
+#include "platform/core/answer.h"
 #include "platform/core/engine.h"
 #include "platform/physics/pointer_ray.h"
 
@@ -40,7 +41,8 @@ void GearInput::OnClick_DigitGear() {
   // A step clicks round; an arrow at its wheel's stop is ignored, with a
   // softer click.
   const bool stepped = gear->currentNumber != before || (Up && Down);
-  engine().audio().play(engine::Cue::Key, stepped ? 1.0f : 0.5f);
+  engine::Answer a = stepped ? engine::Answer::accepted(&game_object()) : engine::Answer::ignored(&game_object());
+  engine::answer(engine(), std::move(a).sounding(engine::Cue::Key), this);
 }
 
 bool GearInput::at_stop() const {
@@ -99,7 +101,11 @@ void BankLock_GameManager::level_update() {
       if (GearInput* arrow = hit->game_object->get<GearInput>()) {
         arrow->OnClick_DigitGear();
       } else if (passedDigitGears) {
+        engine::answer(engine(), engine::Answer::accepted(hit->game_object), this);
         start_coroutine(EndingGame());
+      } else {
+        // The door, still locked: its label flashes red.
+        engine::answer(engine(), engine::Answer::rejected(hit->game_object).still(), this);
       }
     }
   }

@@ -2,42 +2,39 @@
 
 #include <cmath>
 
+#include "platform/core/answer.h"
 #include "platform/core/engine.h"
 #include "platform/core/same_math.h"
-#include "platform/physics/pointer_ray.h"
 
 namespace {
 constexpr float kFlashSeconds = 0.6f;
-constexpr float kShakeSeconds = 0.35f;
 const glm::vec4 kLampOff{0.25f, 0.27f, 0.3f, 1.0f};
 const glm::vec4 kLampOn{0.2f, 0.85f, 0.3f, 1.0f};
 const glm::vec4 kWarning{0.9f, 0.15f, 0.15f, 1.0f};
 const glm::vec4 kArrowOff{0.45f, 0.47f, 0.5f, 1.0f};  // an arrow that cannot turn its wheel further
 }  // namespace
 
-void VaultHints::on_tap() {
-  BankLock_GameManager* level = manager.get();
-  if (!level) return;
-  auto hit = engine::pointer_raycast(engine(), level->hitLayers);
-  if (!hit) return;
-  engine::GameObject& tapped = *hit->game_object;
-  if (const GearInput* arrow = tapped.get<GearInput>()) {
-    turned_ = true;
-    if (arrow->at_stop() && !shaking_) {
-      shaking_ = tapped;
-      shake_home_ = tapped.transform().local_position;
-      shake_left_ = kShakeSeconds;
+void VaultHints::awake() {
+  // What a tap was, from the code that judged it: a wheel turned (the ring
+  // has done its work) or the locked door (its label flashes).
+  answers_ = engine().service<engine::Answers>().answered.subscribe([this](engine::Object*, const engine::Answer& a) {
+    const engine::GameObject* on = a.about.get();
+    if (!on) return;
+    if (on->get<GearInput>()) {
+      if (a.verdict == engine::Verdict::Accepted) turned_ = true;
+      return;
     }
-  } else if (!level->passedDigitGears && flash_left_ <= 0.0f) {
-    if (engine::TextMesh* label = level->doorText.get()) door_text_colour_ = label->color;
-    flash_left_ = kFlashSeconds;
-  }
+    const BankLock_GameManager* level = manager.get();
+    if (a.verdict == engine::Verdict::Rejected && level && flash_left_ <= 0.0f) {
+      if (engine::TextMesh* label = level->doorText.get()) door_text_colour_ = label->color;
+      flash_left_ = kFlashSeconds;
+    }
+  });
 }
 
 void VaultHints::update() {
   const float dt = engine().delta_time();
   time_ += dt;
-  if (engine().pointer().pressed()) on_tap();
   BankLock_GameManager* level = manager.get();
   if (!level) return;
 
@@ -80,11 +77,5 @@ void VaultHints::update() {
     if (engine::TextMesh* label = level->doorText.get()) {
       label->color = flash_left_ > 0.0f ? kWarning : door_text_colour_;
     }
-  }
-  if (engine::GameObject* arrow = shaking_.get()) {
-    shake_left_ -= dt;
-    const float offset = shake_left_ > 0.0f ? 0.03f * engine::same_sin(shake_left_ * 60.0f) : 0.0f;
-    arrow->transform().local_position = shake_home_ + glm::vec3(offset, 0.0f, 0.0f);
-    if (shake_left_ <= 0.0f) shaking_.reset();
   }
 }

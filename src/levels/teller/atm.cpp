@@ -6,6 +6,7 @@
 #include "platform/anim/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/base/log.h"
+#include "platform/core/answer.h"
 #include "platform/core/engine.h"
 #include "platform/physics/pointer_ray.h"
 
@@ -100,6 +101,7 @@ bool ATM_GameManager::keys_live() const {
 }
 
 bool ATM_GameManager::KeypadTap() {
+  if (checkingSignature) return true;  // the signing area lies over the keys: the press is the pen's
   const auto hit = engine::pointer_raycast(engine(), hitLayers);
   PressCap* key = hit ? hit->game_object->get<PressCap>() : nullptr;
   return !key || press_key(*key);
@@ -107,7 +109,8 @@ bool ATM_GameManager::KeypadTap() {
 
 bool ATM_GameManager::press_key(PressCap& key) {
   if (!keys_live() || key.digit_past_last_slot(slotIndex, kLastPinSlot)) {
-    engine().audio().play(engine::Cue::Key, 0.5f);  // ignored: a soft click, nothing typed
+    // A soft click, nothing typed.
+    engine::answer(engine(), engine::Answer::ignored(&key.game_object()).sounding(engine::Cue::Key), this);
     return false;
   }
   if (!key.Interactable) {
@@ -115,13 +118,14 @@ bool ATM_GameManager::press_key(PressCap& key) {
     if (MoveFeedback* f = feedback.get()) f->wrong(key.game_object());
     return false;
   }
-  engine().audio().play(engine::Cue::Key);
   if (key.Enter) {
+    engine().audio().play(engine::Cue::Key);  // the click; the answer is what Enter did
     InsertEnterToATM();
     play(&key.game_object(), "Enter");
     if (auto* canvas = drawable.get()) canvas->clear();
     return false;
   }
+  engine::answer(engine(), engine::Answer::accepted(&key.game_object()).sounding(engine::Cue::Key), this);
   if (key.Esc) {
     InsertEscToATM();
     play(&key.game_object(), "Esc");

@@ -2,7 +2,9 @@
 
 #include "frame/static_data_manager.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio.h"
 #include "platform/base/log.h"
+#include "platform/core/answer.h"
 #include "platform/core/engine.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particles.h"
@@ -181,14 +183,31 @@ void BankVerify::Pass(const std::string& ButtonType) {
                      (CurrentVerifyState == "unverified" && ButtonType == "incorrect");
   // One verdict per customer: a second press while the papers are being
   // stamped would start the sequence again and skip a customer.
+  engine::GameObject* button = (ButtonType == "correct" ? VerifyCorrectGreenButton : VerifyInorrectRedButton).get();
   if (!right || judging_) {
-    if (!right && !judging_ && CurrentVerifyState != "uncheck") ++wrong_presses_;
+    if (!right && !judging_ && CurrentVerifyState != "uncheck") {
+      ++wrong_presses_;
+      // The papers shake: the names on them decide.
+      engine::GameObject* papers = PassportBackground && PassportBackground->transform().parent()
+                                      ? &PassportBackground->transform().parent()->game_object()
+                                      : nullptr;
+      engine::answer(engine(), engine::Answer::rejected(papers), this);
+    } else {
+      engine::answer(engine(), engine::Answer::ignored(button).still(), this);  // no papers, or being stamped
+    }
     return;
   }
   judging_ = true;
   ++right_presses_;
+  engine::answer(engine(), engine::Answer::accepted(button), this);
   StampAnimation(StampObject.get(), "StampGoAnimation");
+  start_coroutine(StampThump());
   start_coroutine(StampDelay(1.0f));
+}
+
+engine::Task BankVerify::StampThump() {
+  co_await engine::wait_seconds(kStampMeetsPaper);
+  engine().audio().play(engine::Cue::Stamp);
 }
 
 engine::Task BankVerify::StampDelay(float delayTime) {

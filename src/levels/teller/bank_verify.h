@@ -40,6 +40,7 @@ class BankVerify : public engine::Component {
   // This engine's BankVerify, registered in awake.
   static engine::Ref<BankVerify> Instance(const engine::Engine& game) { return engine::instance_of<BankVerify>(game); }
   static constexpr const char* kCharactersPath = "BankVerify/Characters/";
+  static constexpr double kStampMeetsPaper = 0.45;  // seconds into the stamp's move
   static constexpr const char* kCorrectInvoice = "BankVerify/Passport&Invoice/correctInvoice";
   static constexpr const char* kIncorrectInvoice = "BankVerify/Passport&Invoice/incorrectInvoice";
   static constexpr int kLastCustomer = 2;
@@ -98,6 +99,7 @@ class BankVerify : public engine::Component {
   static void StampAnimation(engine::GameObject* stamp, const std::string& AnimationName);
   void CustomerRotate(engine::GameObject& customer);
   engine::Task showPassportInvoice(int i);
+  engine::Task StampThump();  // the stamp is heard as it meets the paper
   engine::Task HiddenObject(engine::Ref<engine::GameObject> obj, float delayTime);
   engine::Task StampDelay(float delayTime);
   engine::Task CustomerDelay(float delayTime);

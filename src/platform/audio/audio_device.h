@@ -36,13 +36,22 @@ class AudioDevice {
   virtual void stop_all() = 0;
   // Does nothing where the device has no vibrator.
   virtual void vibrate(const Buzz& buzz) = 0;
+  // False where nothing can be heard: the machine has no sound device.
+  virtual bool heard() const { return true; }
 };
 
 // No sound at all; keeps the latest cues and vibrations (a bounded record,
-// so an endless headless run does not grow).
+// so an endless headless run does not grow). It stands in for a device in
+// headless runs, tests and screenshots; made with no_device, it is what a
+// window has where the machine has no sound device.
 class HeadlessAudioDevice final : public AudioDevice {
  public:
   static constexpr size_t kKept = 4096;
+  struct NoDevice {};
+
+  HeadlessAudioDevice() = default;
+  explicit HeadlessAudioDevice(NoDevice) : heard_(false) {}
+  bool heard() const override { return heard_; }
 
   std::string_view name() const override { return "headless"; }
   void play(const PlayedCue& cue) override { keep(played_, cue); }
@@ -68,6 +77,7 @@ class HeadlessAudioDevice final : public AudioDevice {
   std::deque<PlayedCue> played_;
   std::deque<Buzz> buzzes_;
   int stops_ = 0;
+  bool heard_ = true;
 };
 
 }  // namespace engine

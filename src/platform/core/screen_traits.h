@@ -5,6 +5,7 @@
 // screenshot of W x H counts as W x H CSS px with no cutout).
 #pragma once
 
+#include <glm/common.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 

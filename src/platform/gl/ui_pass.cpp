@@ -1,5 +1,6 @@
 #include "platform/gl/ui_pass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
@@ -33,6 +34,12 @@ const ShaderSource* screen_image_source(const Graphic& graphic) {
   if (!graphic.material) return nullptr;
   const ShaderSource* source = find_shader_source(graphic.material->shader_name());
   return source && source->stage == ShaderSource::Stage::ScreenImage ? source : nullptr;
+}
+
+// The graphic's colour, brightened towards white as it asks (alpha kept).
+glm::vec4 shown_colour(const Graphic& graphic) {
+  const float b = std::clamp(graphic.brighten, 0.0f, 1.0f);
+  return {glm::mix(glm::vec3(graphic.color), glm::vec3(1.0f), b), graphic.color.a};
 }
 
 }  // namespace
@@ -69,7 +76,7 @@ void UiPass::add_image(const Image& image, float scale) {
   const Rect rect = ui_screen_rect(image.game_object());
   if (rect.size().x <= 0.0f || rect.size().y <= 0.0f) return;
   const float radius = std::min(image.corner_radius * scale, std::min(rect.size().x, rect.size().y) * 0.5f);
-  add_rect(rect.min, rect.max, {0, 0}, {1, 1}, image.color, std::max(radius, 0.0f), 0.0f);
+  add_rect(rect.min, rect.max, {0, 0}, {1, 1}, shown_colour(image), std::max(radius, 0.0f), 0.0f);
 }
 
 void UiPass::add_text(const Text& text, float scale) {
@@ -82,7 +89,7 @@ void UiPass::add_text(const Text& text, float scale) {
   // Whole pixels keep the glyph edges sharp.
   const glm::vec2 origin{std::round(rect.min.x), std::round(rect.center().y - block.size.y * 0.5f)};
   for (const GlyphQuad& q : block.quads) {
-    add_rect(origin + q.min, origin + q.max, q.uv_min, q.uv_max, text.color, 0.0f, 1.0f);
+    add_rect(origin + q.min, origin + q.max, q.uv_min, q.uv_max, shown_colour(text), 0.0f, 1.0f);
   }
 }
 
@@ -134,7 +141,7 @@ void UiPass::draw_special(const Image& image, const Program& program, float scal
   glBindFramebuffer(GL_FRAMEBUFFER, target);
 
   const float radius = std::min(image.corner_radius * scale, std::min(rect.size().x, rect.size().y) * 0.5f);
-  add_rect(rect.min, rect.max, {0, 0}, {1, 1}, image.color, std::max(radius, 0.0f), 0.0f);
+  add_rect(rect.min, rect.max, {0, 0}, {1, 1}, shown_colour(image), std::max(radius, 0.0f), 0.0f);
   program.use();
   program.set("u_projection", projection_);
   program.set("_GrabTexture", 2);

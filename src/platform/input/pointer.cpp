@@ -31,6 +31,7 @@ void Pointer::sample() {
       took_press = true;
       pressed_ = true;
       held_ = true;
+      hovering_ = false;
       position_ = e.position;
       path_.clear();
       path_.push_back(position_);
@@ -39,6 +40,7 @@ void Pointer::sample() {
       queue_.pop_front();
       position_ = e.position;
       if (held_) path_.push_back(position_);
+      else hovering_ = true;
     } else {
       if (took_release) break;
       if (!held_) {  // an up without a down: drop it
@@ -51,6 +53,7 @@ void Pointer::sample() {
       took_release = true;
       released_ = true;
       held_ = false;
+      hovering_ = false;
       position_ = e.position;
       path_.push_back(position_);
     }
@@ -60,7 +63,7 @@ void Pointer::sample() {
 void Pointer::reset() {
   queue_.clear();
   path_.clear();
-  pressed_ = held_ = released_ = false;
+  pressed_ = held_ = released_ = hovering_ = false;
 }
 
 Connection Pointer::observe(Observer observer) {

@@ -43,6 +43,9 @@ class Pointer {
   bool held() const { return held_; }          // is down now
   bool released() const { return released_; }  // went up this frame
   glm::vec2 position() const { return position_; }
+  // A mouse over the screen with no button down: it moved since the last
+  // press or release. A finger never hovers (it moves only while down).
+  bool hovering() const { return hovering_; }
   glm::vec2 previous_position() const { return previous_position_; }
   // Every position the pointer passed this frame, in order, ending at position()
   // (the first entry is last frame's position while held). Strokes use it.
@@ -69,6 +72,7 @@ class Pointer {
   bool pressed_ = false;
   bool held_ = false;
   bool released_ = false;
+  bool hovering_ = false;
 };
 
 }  // namespace engine

@@ -100,6 +100,7 @@ uint64_t picture_key(Engine& engine, glm::ivec2 framebuffer) {
     key.add(item.rect.max);
     key.add(item.canvas ? item.canvas->scale_factor() : 1.0f);
     key.add(g.color);
+    key.add(g.brighten);
     key.add(g.material.get());
     if (const auto* image = dynamic_cast<const Image*>(&g)) {
       key.add_sprite(image->sprite);

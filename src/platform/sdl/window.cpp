@@ -7,12 +7,14 @@
 #include "platform/base/log.h"
 #include "platform/core/engine.h"
 #include "platform/core/frame_clock.h"
+#include "platform/core/frame_pacer.h"
 #include "platform/gl/renderer.h"
 #include "platform/input/pointer_router.h"
 #include "platform/render/rest_when_still.h"
 #include "platform/sdl/gl_window.h"
 #include "platform/sdl/png.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/window_placement.h"
 
 namespace engine {
 namespace {
@@ -137,6 +139,98 @@ class SdlDisplay : public Display {
   SDL_Window* window_;
 };
 
+MouseCursor shown_cursor = MouseCursor::Arrow;
+
+// SDL's system cursors, made once the window is open and freed with it.
+class Cursors {
+ public:
+  Cursors() : arrow_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW)), hand_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND)) {}
+  ~Cursors() {
+    SDL_SetCursor(arrow_);
+    shown_cursor = MouseCursor::Arrow;
+    if (hand_) SDL_FreeCursor(hand_);
+    if (arrow_) SDL_FreeCursor(arrow_);
+  }
+  Cursors(const Cursors&) = delete;
+  Cursors& operator=(const Cursors&) = delete;
+  void show(MouseCursor shape) {
+    if (shape == shown_cursor) return;
+    SDL_Cursor* cursor = shape == MouseCursor::Hand ? hand_ : arrow_;
+    if (!cursor) return;
+    SDL_SetCursor(cursor);
+    shown_cursor = shape;
+  }
+
+ private:
+  SDL_Cursor* arrow_;
+  SDL_Cursor* hand_;
+};
+
+// Sizes and places the hidden window (see window_placement.h), then shows it.
+void place_window(SDL_Window* window, const WindowOptions& options, const Store& settings) {
+  SDL_SetWindowMinimumSize(window, WindowPlacement::kMinimum.x, WindowPlacement::kMinimum.y);
+  WindowPlacement placement;
+  placement.size = options.size;
+  if (options.remember_placement) placement = WindowPlacement::load(settings).value_or(placement);
+  int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
+  if (placement.position) {
+    bool shown = false;
+    for (int i = 0; i < SDL_GetNumVideoDisplays() && !shown; ++i) {
+      SDL_Rect bounds{};
+      if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+      shown = title_bar_on_display(*placement.position, placement.size, {bounds.x, bounds.y},
+                                   {bounds.x + bounds.w, bounds.y + bounds.h});
+      if (shown) display = i;
+    }
+    if (!shown) placement.position.reset();
+  }
+  SDL_Rect usable{0, 0, placement.size.x, placement.size.y};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) SDL_GetDisplayBounds(display, &usable);
+  placement.size = fit_window_size(placement.size, {usable.w, usable.h});
+  SDL_SetWindowSize(window, placement.size.x, placement.size.y);
+  if (placement.position) {
+    SDL_SetWindowPosition(window, placement.position->x, placement.position->y);
+  } else {
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  }
+  SDL_ShowWindow(window);
+  if (placement.full_screen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// The window's place as it is now; its size and place in a window, kept
+// from the last frame it had one when it is full screen now.
+void note_placement(SDL_Window* window, WindowPlacement& placement) {
+  const Uint32 flags = SDL_GetWindowFlags(window);
+  placement.full_screen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+  if (placement.full_screen || (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) return;
+  glm::ivec2 size, at;
+  SDL_GetWindowSize(window, &size.x, &size.y);
+  SDL_GetWindowPosition(window, &at.x, &at.y);
+  placement.size = size;
+  placement.position = at;
+}
+
+// The window's icon: the icon scene drawn small by a renderer of its own
+// (the game's keeps nothing of another engine's objects).
+void set_icon(SDL_Window* window, const std::function<void(Engine&)>& icon_scene) {
+  constexpr int kSide = 64;
+  Engine icon;
+  icon.set_screen_size({kSide, kSide});
+  icon_scene(icon);
+  icon.step(1.0f / 60.0f);
+  gl::Renderer renderer;
+  if (!renderer.init()) return;
+  renderer.set_offscreen(true);
+  renderer.render(icon, {kSide, kSide});
+  gl::Pixels pixels = renderer.read_pixels();
+  if (pixels.width != kSide || pixels.height != kSide) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.rgba.data(), kSide, kSide, 32, kSide * 4,
+                                                            SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
 }  // namespace
 
 int run_window(Engine& engine, const WindowOptions& options, const std::function<bool(float dt)>& tick) {
@@ -146,16 +240,22 @@ int run_window(Engine& engine, const WindowOptions& options, const std::function
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   GlWindow gl_window;
   // With no display a screenshot still works: EGL without a window system.
-  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (screenshot ? Uint32{SDL_WINDOW_HIDDEN} : Uint32{0});
+  // Hidden until it is sized and placed.
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (!gl_window.open(options.title, options.size, flags, screenshot)) {
     Log::warning("No window: " + gl_window.error());
     return -1;
   }
   SDL_Window* window = gl_window.window();
-  SDL_GL_SetSwapInterval(screenshot ? 0 : 1);
+  SDL_GL_SetSwapInterval(screenshot || !options.vsync ? 0 : 1);
 
   gl::Renderer renderer;
   if (!renderer.init()) return -1;
+  WindowPlacement placement;
+  if (!screenshot) {
+    place_window(window, options, engine.settings());
+    note_placement(window, placement);
+  }
   // A hidden window's pixels are not ours to read back: screenshots draw offscreen.
   renderer.set_offscreen(screenshot);
 
@@ -165,7 +265,11 @@ int run_window(Engine& engine, const WindowOptions& options, const std::function
     Engine& engine;
     ~SoundScope() { engine.audio().set_device(nullptr); }
   } sound{engine};
-  if (!screenshot) engine.audio().set_device(SdlAudioDevice::open());
+  if (!screenshot) {
+    std::unique_ptr<AudioDevice> device = SdlAudioDevice::open();
+    if (!device) device = std::make_unique<HeadlessAudioDevice>(HeadlessAudioDevice::NoDevice{});
+    engine.audio().set_device(std::move(device));
+  }
   // Likewise the choice of full screen: a screenshot's hidden window has none.
   struct DisplayScope {
     Engine& engine;
@@ -174,8 +278,20 @@ int run_window(Engine& engine, const WindowOptions& options, const std::function
   if (!screenshot) engine.set_display(std::make_unique<SdlDisplay>(window));
 
   PointerRouter router(engine.pointer());
+  Cursors cursors;
   FrameClock clock;
   RestWhenStill rest;
+  FramePacer pacer;
+  auto seconds = [] {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+  };
+  auto refresh_rate = [&] {
+    SDL_DisplayMode mode{};
+    const bool known = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0;
+    pacer.set_rate(known ? mode.refresh_rate : 0.0);
+  };
+  refresh_rate();
+  bool icon_set = false;
   bool minimised = false;
   long long frames = 0;
   int status = 0;
@@ -184,7 +300,15 @@ int run_window(Engine& engine, const WindowOptions& options, const std::function
     if (minimised && !screenshot) {
       // Nothing to show: sleep until something happens, then start the clock afresh.
       if (SDL_WaitEvent(&event)) running = handle(event, window, router, minimised, clock);
+      pacer.restart();
       continue;
+    }
+    // A game played in real time is paced; a fixed-step run (the bots, tests) runs as fast as it can.
+    if (!screenshot && options.fixed_dt <= 0.0f) {
+      if (const double wait = pacer.wait_before(seconds()); wait > 0.0) {
+        SDL_Delay(static_cast<Uint32>(wait * 1000.0 + 0.5));
+      }
+      pacer.started(seconds());
     }
     glm::ivec2 drawable = options.size;
     if (!screenshot) SDL_GL_GetDrawableSize(window, &drawable.x, &drawable.y);
@@ -205,14 +329,17 @@ int run_window(Engine& engine, const WindowOptions& options, const std::function
       if (event.type == SDL_KEYDOWN) handle_key(event.key, engine, options.input);
       // The window's pixels were lost (uncovered, restored): draw them again.
       if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) rest.wake();
+      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) refresh_rate();
       running = handle(event, window, router, minimised, clock);
     }
     if (!running) break;
 
-    const float dt = options.fixed_dt > 0.0f ? options.fixed_dt
-                                             : clock.tick(static_cast<double>(SDL_GetPerformanceCounter()) /
-                                                          static_cast<double>(SDL_GetPerformanceFrequency()));
+    const float dt = options.fixed_dt > 0.0f ? options.fixed_dt : clock.tick(seconds());
     if (!tick(dt)) break;
+    // The cursor follows the mouse only; a finger leaves it as it was.
+    if (!screenshot && engine.pointer().hovering()) {
+      cursors.show(options.touchable && options.touchable() ? MouseCursor::Hand : MouseCursor::Arrow);
+    }
     ++frames;
     if (screenshot) {
       renderer.render(engine, drawable);
@@ -223,14 +350,21 @@ int run_window(Engine& engine, const WindowOptions& options, const std::function
     } else if (rest.should_draw(engine, drawable)) {
       renderer.render(engine, drawable);
       SDL_GL_SwapWindow(window);
+      // After the first picture shows, so the icon never delays it.
+      if (!icon_set && options.icon_scene) set_icon(window, options.icon_scene);
+      icon_set = true;
     } else {
       // Nothing moved: no swap waits for the display, so sleep a frame's
       // time, or less when an event comes.
       SDL_WaitEventTimeout(nullptr, kRestingFrameMs);
     }
+    if (!screenshot) note_placement(window, placement);
     if (options.max_frames >= 0 && frames >= options.max_frames) break;
   }
+  if (!screenshot && options.remember_placement) placement.save(engine.settings());
   return status;
 }
+
+MouseCursor window_cursor() { return shown_cursor; }
 
 }  // namespace engine

@@ -19,6 +19,7 @@ class GameObject;
 class Graphic : public Component {
  public:
   glm::vec4 color{1.0f};
+  float brighten = 0.0f;  // 0..1: drawn that much nearer white (a control under the mouse)
   bool raycast_target = true;
   std::shared_ptr<Material> material;  // optional; effects replace it (blur panel)
 };

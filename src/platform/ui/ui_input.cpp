@@ -23,15 +23,6 @@ void collect(const GameObject& object, const Canvas& canvas, float scale, Rect p
   for (Transform* child : object.transform().children()) collect(child->game_object(), canvas, scale, rect, out);
 }
 
-// The button a press or release at this point goes to: the one on the
-// topmost element or its parents.
-Button* button_at(Engine& engine, glm::vec2 screen) {
-  const auto hits = ui_elements_at(engine, screen);
-  if (hits.empty()) return nullptr;
-  Button* button = hits.front()->get_in_parent<Button>();
-  return button && button->is_active_and_enabled() ? button : nullptr;
-}
-
 // The button Enter or Space presses: the topmost confirm_key button that a
 // tap at its centre would reach.
 Button* confirm_button(Engine& engine) {
@@ -81,6 +72,13 @@ std::vector<GameObject*> ui_elements_at(const std::vector<UiDrawItem>& items, gl
     if (std::find(out.begin(), out.end(), object) == out.end()) out.push_back(object);
   }
   return out;
+}
+
+Button* button_at(Engine& engine, glm::vec2 screen) {
+  const auto hits = ui_elements_at(engine, screen);
+  if (hits.empty()) return nullptr;
+  Button* button = hits.front()->get_in_parent<Button>();
+  return button && button->is_active_and_enabled() ? button : nullptr;
 }
 
 bool pointer_over_ui(Engine& engine) { return !ui_elements_at(engine, engine.pointer().position()).empty(); }

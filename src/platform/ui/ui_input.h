@@ -40,6 +40,10 @@ std::vector<GameObject*> ui_elements_at(Engine& engine, glm::vec2 screen);
 // The same against a draw list made once, for many points in one frame.
 std::vector<GameObject*> ui_elements_at(const std::vector<UiDrawItem>& items, glm::vec2 screen);
 
+// The button a press or release at this point goes to: the one on the
+// topmost element or its parents (active and enabled), or null.
+Button* button_at(Engine& engine, glm::vec2 screen);
+
 // True when a raycast target lies under the pointer's position now.
 bool pointer_over_ui(Engine& engine);
 

@@ -18,6 +18,7 @@
 
 extern "C" {
 void bankday_web_listen_pointer(const char* selector);
+void bankday_web_listen_keys();
 void bankday_web_show_message(const char* text);
 void bankday_web_hide_message();
 void bankday_web_first_frame();
@@ -158,6 +159,7 @@ bool run_browser(Engine& engine, std::function<void(float dt)> tick, BrowserMode
   engine.set_display(std::make_unique<WebDisplay>(loop->canvas.selector()));
   // Watching still listens, so touches never scroll or zoom the page.
   bankday_web_listen_pointer(loop->canvas.selector().c_str());
+  bankday_web_listen_keys();
   if (mode == BrowserMode::Watch) bankday_web_canvas_contain(loop->canvas.selector().c_str());
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, on_visibility);
   // 0 frames per second: follow the display's refresh (requestAnimationFrame).
@@ -182,6 +184,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void bankday_web_on_pointer(int phase, int conta
     case kHover: router.hover(at); break;
     default: break;
   }
+}
+
+// A key the game answers, as its engine::KeyCode; dropped while a replay plays.
+extern "C" EMSCRIPTEN_KEEPALIVE void bankday_web_on_key(int code) {
+  using namespace engine::web;
+  if (!g_loop || g_loop->mode != BrowserMode::Play) return;
+  if (code < 0 || code > static_cast<int>(engine::KeyCode::D9)) return;
+  g_loop->engine.keyboard().push(static_cast<engine::KeyCode>(code));
 }
 
 // What the pointer router passed on to the game, as JSON (window.bankday.input()).

@@ -50,6 +50,23 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // Forwards the keys the game answers to bankday_web_on_key(code), in the
+  // order of engine::KeyCode: enter, space, backspace, left, right, up, down,
+  // then the digits 0..9. Space, Backspace and the arrows would otherwise
+  // scroll or leave the page. A held key repeats only the arrows; keys with
+  // Ctrl, Alt or Meta are the browser's, and so are Escape and F11 (full screen).
+  bankday_web_listen_keys: function() {
+    var codes = { 'Enter': 0, ' ': 1, 'Backspace': 2, 'ArrowLeft': 3, 'ArrowRight': 4, 'ArrowUp': 5, 'ArrowDown': 6 };
+    document.addEventListener('keydown', function(e) {
+      if (e.ctrlKey || e.altKey || e.metaKey) return;
+      var code = e.key in codes ? codes[e.key] : (/^[0-9]$/.test(e.key) ? 7 + Number(e.key) : -1);
+      if (code < 0) return;
+      e.preventDefault();
+      if (e.repeat && (code < 3 || code > 6)) return;
+      _bankday_web_on_key(code);
+    });
+  },
+
   // Every localStorage item whose key starts with prefix, as a JSON object of
   // the keys without the prefix to the raw item text; 0 when the browser
   // refuses access (private mode, blocked storage).
