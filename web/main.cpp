@@ -3,7 +3,8 @@
 // reachable from the page as window.bankday.driver(line). The random source
 // is seeded from the clock, so every page load deals afresh, unless the
 // address asks for one seed (?seed=N). With ?autoplay the bots play the
-// level list through once (&speed=N: N fixed steps per animation frame).
+// level list through once (&speed=N: N fixed steps per animation frame;
+// &clumsy: as a hurried first-timer, the hand drawn from the page's seed).
 // With ?replay the page plays back the recording window.bankday.replay(text)
 // left in sessionStorage, on in-memory stores, at the recorded screen size
 // and pace (&speed=N: N recorded frames per animation frame), and ends with
@@ -258,6 +259,7 @@ int main() {
   game.recorder->set_start_scene(game.engine.active_scene_name());
   if (flag_in_address("autoplay")) {
     game.autoplay = std::make_unique<bankday::Autoplay>(game.engine);
+    if (flag_in_address("clumsy")) game.autoplay->set_clumsy(game.seed);
     game.autoplay_speed = speed_from_address();
   }
   engine::web::run_browser(game.engine, [](float dt) {

@@ -7,6 +7,7 @@
 #include "frame/reward.h"
 #include "platform/base/log.h"
 #include "platform/core/engine.h"
+#include "platform/ui/ui_input.h"
 
 namespace bankday {
 
@@ -15,8 +16,40 @@ Autoplay::Autoplay(engine::Engine& engine, double step_limit_seconds)
 
 Autoplay::~Autoplay() = default;
 
+void Autoplay::set_clumsy(uint64_t seed) {
+  clumsy_seed_ = seed;
+  context_.set_clumsy(seed);
+}
+
+bool Autoplay::disturb() {
+  engine::Pointer& pointer = engine_.pointer();
+  if (stray_) {
+    pointer.push_up(*stray_);
+    stray_.reset();
+    return true;
+  }
+  if (context_.gesture_open() || pointer.held()) return false;
+  const double now = engine_.time();
+  if (!turned_ && now >= turn_at_) {
+    // Landscape to upright or back, mid-level.
+    const glm::ivec2 size = engine_.screen_size();
+    engine_.set_screen_size({size.y, size.x});
+    turned_ = true;
+    return false;
+  }
+  if (now < next_stray_) return false;
+  next_stray_ = now + context_.draw(1.0, 3.0);
+  const glm::vec2 size(engine_.screen_size());
+  const glm::vec2 at(static_cast<float>(context_.draw(0.0, size.x)), static_cast<float>(context_.draw(0.0, size.y)));
+  if (!engine::ui_elements_at(engine_, at).empty()) return false;  // the scene, not a screen control
+  pointer.push_down(at);
+  stray_ = at;
+  return true;
+}
+
 void Autoplay::fail(const std::string& message) {
   failure_ = message;
+  if (clumsy_seed_) failure_ += " (clumsy play, seed " + std::to_string(*clumsy_seed_) + ")";
   finished_ = true;
   bot_ = BotTask();
 }
@@ -51,6 +84,22 @@ bool Autoplay::check_reward(int money, int day) {
        std::to_string(paid) + " and day +" + std::to_string(days) + "; a level pays +" + std::to_string(kLevelReward) +
        " and one day, or nothing");
   return false;
+}
+
+uint64_t Autoplay::progress_signature() const {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](std::string_view s) {
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    h = (h ^ 0xffu) * 1099511628211ull;
+  };
+  for (engine::GameObject* o : engine_.objects()) {
+    if (!o->active_in_hierarchy()) continue;
+    mix(o->name);
+    const engine::Transform* parent = o->transform().parent();
+    mix(parent ? parent->game_object().name + "#" + std::to_string(parent->game_object().handle().index) : "-");
+    if (const auto text = shown_text(*o)) mix(*text);
+  }
+  return h;
 }
 
 // What the screen shows, for a stuck run's message: the texts in view.
@@ -127,6 +176,11 @@ bool Autoplay::tick() {
     money_at_level_start_ = money;
     day_at_level_start_ = day;
     if (index >= 1) ++levels_played_;
+    if (clumsy_seed_) {
+      turned_ = false;
+      turn_at_ = engine_.time() + context_.draw(2.0, 8.0);
+      next_stray_ = engine_.time() + context_.draw(0.5, 2.0);
+    }
     start_bot();
     if (finished_) return false;
   }
@@ -134,6 +188,17 @@ bool Autoplay::tick() {
   const std::string level =
       "scene " + std::to_string(engine_.active_scene_index()) + " '" + engine_.active_scene_name() + "'";
   auto h = bot_.handle();
+  // Stuck whatever the bot does: nothing the level shows has changed for 30 s.
+  if (const uint64_t now = progress_signature(); now != signature_) {
+    signature_ = now;
+    progressed_at_ = engine_.time();
+  } else if (engine_.time() > progressed_at_ + kStuckSeconds) {
+    fail("autoplay stuck in " + level + ": no progress for " + std::to_string(static_cast<int>(kStuckSeconds)) +
+         " s of game time, the bot " + (h && !h.done() ? "waiting for " + h.promise().step : std::string("done")) +
+         "; " + level_state());
+    return false;
+  }
+  if (clumsy_seed_ && engine_.active_scene_index() >= 1 && disturb()) return true;
   if (h && !h.done()) {
     auto& p = h.promise();
     if (!p.ready || p.ready()) {

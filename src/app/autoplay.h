@@ -13,6 +13,9 @@
 // began; anything else fails the run naming the level.
 #pragma once
 
+#include <glm/vec2.hpp>
+#include <optional>
+
 #include <memory>
 #include <string>
 
@@ -26,6 +29,11 @@ class Autoplay {
 
   explicit Autoplay(engine::Engine& engine, double step_limit_seconds = kStuckSeconds);
   ~Autoplay();
+
+  // Plays as a hurried first-timer: the bots' hand is clumsy (see BotContext),
+  // stray taps land on the scene now and then between the bots' moves, and
+  // the screen is turned once in every level. A failure names the seed.
+  void set_clumsy(uint64_t seed);
 
   // Call once per frame, before engine.step(). Returns false once finished.
   bool tick();
@@ -41,7 +49,13 @@ class Autoplay {
   void move_past_stopped_level();
   // What the previous level stored, checked as it hands over; false once failed.
   bool check_reward(int money, int day);
+  // A clumsy run's own doings this frame; true when the frame is theirs.
+  bool disturb();
   std::string level_state() const;
+  // What the level shows, apart from things in motion: the active objects,
+  // where each hangs and the texts. A level whose signature stays the same
+  // for kStuckSeconds has stopped progressing, whatever its bot is doing.
+  uint64_t progress_signature() const;
 
   engine::Engine& engine_;
   BotContext context_;
@@ -56,9 +70,16 @@ class Autoplay {
   int money_at_start_ = -1;  // the store when the run began
   int day_at_start_ = 1;
   int paying_levels_ = 0;
+  uint64_t signature_ = 0;
+  double progressed_at_ = 0.0;
   double bot_done_at_ = 0.0;
   bool finished_ = false;
   std::string failure_;
+  std::optional<uint64_t> clumsy_seed_;
+  double turn_at_ = 0.0;  // game time of this level's screen turn
+  bool turned_ = false;
+  double next_stray_ = 0.0;
+  std::optional<glm::vec2> stray_;  // a stray press to lift next frame
 };
 
 }  // namespace bankday

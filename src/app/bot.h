@@ -8,6 +8,7 @@
 #include <functional>
 #include <glm/vec2.hpp>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,8 @@ class BotContext {
   // --- waiting ---
   Until until(std::function<bool()> ready, std::string step) { return Until{*this, std::move(ready), std::move(step)}; }
   Until frames(int count, std::string step = "a frame");
+  // Until the named object is gone from view, or `count` frames have passed.
+  Until gone_or_frames(std::string name, int count, std::string step);
   Until seconds(double s, std::string step = "time to pass");
   Until visible(const std::string& name) {
     return until([this, name] { return is_visible(name); }, "'" + name + "' to be visible");
@@ -94,10 +97,28 @@ class BotContext {
   // Waits until the object has been on the screen for `after` seconds of
   // game time, then taps it: down one frame, up the next; resumes the frame
   // after.
-  Until tap_when_visible(std::string name, std::string step, double after = 0.0);
+  // A clumsy hand taps it twice (a control); `once` keeps it to one tap (a
+  // keypad key, where a second tap would type again).
+  Until tap_when_visible(std::string name, std::string step, double after = 0.0, bool once = false);
   // The end of every paying level: once the next-level panel shows, lets the
   // money count up, then taps NEXT.
   Until move_on_from_panel();
+
+  // --- a clumsy hand: a hurried first-timer's, the same goals ---
+  // Off target by up to kMiss px on every press, move and release, a second
+  // tap on every control, flicks for strokes, fumbles where a bot asks; all
+  // drawn from its own seeded source, so a seed replays the same hand.
+  static constexpr float kMiss = 8.0f;
+  void set_clumsy(uint64_t seed);
+  bool clumsy() const { return clumsy_; }
+  // Moves a stroke takes: `steady` for a careful hand, a flick of 3 to 6 when clumsy.
+  int stroke_steps(int steady);
+  // True `chance` of the time when clumsy, never for a careful hand.
+  bool fumble(double chance);
+  // A number in [lo, hi) from the hand's source.
+  double draw(double lo, double hi);
+  // Between a press and its release: nothing else may touch the pointer.
+  bool gesture_open() const { return gesture_open_; }
 
   // --- ending: for a level that stops at its final state and loads no other
   // scene, its bot says so once that state shows ---
@@ -109,6 +130,10 @@ class BotContext {
   engine::Engine& engine_;
   double limit_;
   bool level_stopped_ = false;
+  bool clumsy_ = false;
+  bool gesture_open_ = false;
+  std::mt19937_64 hand_;
+  glm::vec2 off_target(glm::vec2 p);
 };
 
 }  // namespace bankday

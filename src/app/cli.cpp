@@ -62,6 +62,8 @@ std::string usage() {
          "  --dt S             fixed frame step in seconds (default 1/60)\n"
          "  --driver           read JSON commands on stdin, answer JSON lines on stdout\n"
          "  --autoplay         a bot plays every level once, then the game exits\n"
+         "  --clumsy           with --autoplay: the bots play as a hurried first-timer (off-target taps,\n"
+         "                     double taps, flicks, stray taps, a screen turn); --seed picks the hand\n"
          "  --screenshot FILE  render a frame (--frames, default 1) of the scene into a PNG and exit\n"
          "  --size WxH         window or screenshot size in pixels (default 1280x720)\n"
          "  --record FILE      write a recording of the run (seed, screen, pointer, frame times) into FILE\n"
@@ -89,6 +91,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
       o.driver = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--clumsy") {
+      o.clumsy = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--scene") {
@@ -159,6 +163,10 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
       return std::nullopt;
     }
   }
+  if (o.clumsy && !o.autoplay) {
+    error = "--clumsy is a way for --autoplay to play; give --autoplay too";
+    return std::nullopt;
+  }
   if (o.driver && o.autoplay) {
     error = "--driver and --autoplay cannot be used together";
     return std::nullopt;
@@ -208,8 +216,15 @@ void step_game(engine::Engine& e, Recorder* recorder, float dt) {
   else e.step(dt);
 }
 
-int run_headless(engine::Engine& e, const Options& o, Recorder* recorder) {
-  std::unique_ptr<Autoplay> bot = o.autoplay ? std::make_unique<Autoplay>(e) : nullptr;
+std::unique_ptr<Autoplay> make_autoplay(engine::Engine& e, const Options& o, uint64_t seed) {
+  if (!o.autoplay) return nullptr;
+  auto bot = std::make_unique<Autoplay>(e);
+  if (o.clumsy) bot->set_clumsy(seed);
+  return bot;
+}
+
+int run_headless(engine::Engine& e, const Options& o, Recorder* recorder, uint64_t seed) {
+  std::unique_ptr<Autoplay> bot = make_autoplay(e, o, seed);
   const bool paced = !bot && o.frames < 0;  // a plain headless game runs in real time until stopped
   auto next = std::chrono::steady_clock::now();
   for (long long f = 0; o.frames < 0 || f < o.frames; ++f) {
@@ -422,7 +437,7 @@ int run_cli(int argc, char** argv, const WindowRunner& window) {
     request.max_frames = o.screenshot.empty() ? o.frames : -1;
     // A size asked for on the command line is that launch's own.
     request.remember_placement = o.screenshot.empty() && !o.autoplay && !o.size_given;
-    std::unique_ptr<Autoplay> bot = o.autoplay ? std::make_unique<Autoplay>(e) : nullptr;
+    std::unique_ptr<Autoplay> bot = make_autoplay(e, o, seed);
     const int status = window(e, request, [&](float dt) {
       if (bot && !bot->tick()) return false;
       step_game(e, recorder.get(), dt);
@@ -439,7 +454,7 @@ int run_cli(int argc, char** argv, const WindowRunner& window) {
     asked.display = false;
     o.autoplay = choose_mode(asked).autoplay;
   }
-  const int status = run_headless(e, o, recorder.get());
+  const int status = run_headless(e, o, recorder.get(), seed);
   return recorder ? finish_recording(e, o, *recorder, status) : status;
 }
 

@@ -23,6 +23,7 @@ struct Options {
   float dt = 1.0f / 60.0f;
   bool driver = false;
   bool autoplay = false;
+  bool clumsy = false;  // autoplay as a hurried first-timer
   std::string screenshot;
   glm::ivec2 size{1280, 720};
   bool size_given = false;

@@ -56,6 +56,11 @@ TEST(Cli, ParsesEveryOption) {
   EXPECT_FLOAT_EQ(o->dt, 0.02f);
   EXPECT_TRUE(o->driver);
   EXPECT_EQ(o->size, glm::ivec2(640, 360));
+  EXPECT_FALSE(o->clumsy);
+  auto clumsy = bankday::parse_options({"--headless", "--autoplay", "--clumsy", "--seed", "5"}, error);
+  ASSERT_TRUE(clumsy) << error;
+  EXPECT_TRUE(clumsy->autoplay && clumsy->clumsy);
+  EXPECT_NE(bankday::usage().find("--clumsy"), std::string::npos) << "listed in --help";
 }
 
 TEST(Cli, BadArgumentsAreNamed) {
@@ -66,6 +71,7 @@ TEST(Cli, BadArgumentsAreNamed) {
       {{"--frobnicate"}, "--frobnicate"},   {{"--seed"}, "--seed"},          {{"--seed", "abc"}, "abc"},
       {{"--frames", "-4"}, "-4"},           {{"--dt", "0"}, "--dt"},         {{"--size", "big"}, "big"},
       {{"--size", "10x10"}, "--size"},      {{"--driver", "--autoplay"}, "--autoplay"},
+      {{"--clumsy"}, "--autoplay"},
       // Past int, signs, spaces and trailing text: each refused whole.
       {{"--size", "4294967936x360"}, "4294967936x360"}, {{"--size", "640x99999999999999999999"}, "--size"},
       {{"--size", "+640x360"}, "+640x360"},             {{"--size", "640x 360"}, "640x 360"},

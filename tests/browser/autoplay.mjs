@@ -19,6 +19,23 @@ after(async () => {
   await browser.close();
 });
 
+// The clumsy hand in the page: three seeds, each finishing the list.
+for (const seed of [1, 2, 3]) {
+  test(`?autoplay&clumsy with seed ${seed} finishes every level`, async () => {
+    await withGame(browser, root, { query: `?autoplay&clumsy&speed=8&seed=${seed}` }, async (game) => {
+      const end = Date.now() + 600000;
+      for (;;) {
+        const failed = game.lines().find((l) => l.startsWith('autoplay'));
+        assert.equal(failed, undefined, `the clumsy autoplay stopped: ${failed}`);
+        if (game.lines().some((l) => /^Autoplay: every level played \(\d+\)$/.test(l))) break;
+        if (Date.now() > end) assert.fail(`seed ${seed} did not finish; last lines: ${JSON.stringify(game.lines().slice(-8))}`);
+        await game.page.waitForTimeout(250);
+      }
+      assert.deepEqual(game.errors, []);
+    });
+  });
+}
+
 test('?autoplay plays every level of the list, each that pays paying once, and ends after the last', async () => {
   await withGame(browser, root, { query: '?autoplay&speed=8&seed=1' }, async (game) => {
     const done = /^Autoplay: every level played \((\d+)\)$/;

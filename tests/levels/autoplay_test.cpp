@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/autoplay.h"
+#include "app/bot.h"
 #include "app/level_table.h"
 #include "frame/reward.h"
 #include "frame/rewarding_level.h"
@@ -118,6 +119,56 @@ TEST_F(Autoplay, ALevelThatStopsProgressingFailsAfter30SecondsNamingItAndItsStat
   EXPECT_NE(why.find("DROPS LEFT: 9"), std::string::npos) << "what the screen shows: " << why;
   EXPECT_LT(game.time() - stalled_at, bankday::Autoplay::kStuckSeconds + 2.0);
   EXPECT_GT(game.time() - stalled_at, bankday::Autoplay::kStuckSeconds - 2.0);
+}
+
+// The clumsy hand on twenty seeds, five to a ctest entry so they run side by
+// side; each seed plays the whole list from boot and must finish it.
+class ClumsyAutoplay : public testing::TestWithParam<int> {};
+
+TEST_P(ClumsyAutoplay, FinishesEveryLevel) {
+  for (int seed = GetParam(); seed < GetParam() + 5; ++seed) {
+    testing_support::LogCapture log;
+    engine::EngineConfig config;
+    config.seed = static_cast<uint64_t>(seed);
+    engine::Engine run(std::move(config));
+    bankday::setup_game(run);
+    run.load_scene_now(0);
+    bankday::Autoplay bot(run);
+    bot.set_clumsy(static_cast<uint64_t>(seed));
+    for (int frame = 0; bot.tick() && frame < 60 * 60 * 30; ++frame) run.step(1.0f / 60.0f);
+    EXPECT_TRUE(bot.succeeded()) << "seed " << seed << ": " << bot.failure();
+    EXPECT_GE(bot.levels_played(), static_cast<int>(bankday::build_list_table().size()) - 1) << "seed " << seed;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ClumsyAutoplay, testing::Values(1, 6, 11, 16));
+
+TEST(ClumsyHand, MissesByAtMost8PxAndFlicksIn3To6Moves) {
+  engine::Engine run;
+  bankday::setup_game(run);
+  run.load_scene_now(0);
+  bankday::BotContext hand(run, 30.0);
+  hand.set_clumsy(7);
+  std::vector<glm::vec2> downs;
+  const auto watching = run.pointer().observe([&](engine::Pointer::Phase phase, glm::vec2 at) {
+    if (phase == engine::Pointer::Phase::Down) downs.push_back(at);
+  });
+  for (int i = 0; i < 200; ++i) {
+    auto press = hand.press({100.0f, 100.0f});
+    (void)press;
+    auto release = hand.release({100.0f, 100.0f});
+    (void)release;
+  }
+  ASSERT_EQ(downs.size(), 200u);
+  float widest = 0.0f;
+  for (glm::vec2 d : downs) widest = std::max(widest, glm::distance(d, glm::vec2(100.0f)));
+  EXPECT_LE(widest, bankday::BotContext::kMiss + 1e-3f);
+  EXPECT_GT(widest, bankday::BotContext::kMiss * 0.5f) << "and does miss";
+  for (int i = 0; i < 50; ++i) {
+    const int steps = hand.stroke_steps(30);
+    EXPECT_GE(steps, 3);
+    EXPECT_LE(steps, 6);
+  }
 }
 
 TEST_F(Autoplay, ThePatternLevelPaysAndMovesOnLikeTheOthers) {

@@ -370,6 +370,17 @@ TEST_F(Collector, TheShareLabelReadsCountTimesHundredOverTheLoad) {
   EXPECT_EQ(share("Gold"), "120%");
 }
 
+TEST_F(Collector, ChoosingTheTypeOfTheCoinsUnderTheVacuumDrawsThemInAtOnce) {
+  start_play();
+  choose("Silver");
+  glide_to(plate_position("StartPlateGold") - glm::vec3(0, 0, 0.75f));
+  frames(3);
+  ASSERT_TRUE(manager->Coins.empty()) << "gold coins pass a silver vacuum";
+  choose("Gold");  // the finger has not moved
+  EXPECT_FALSE(manager->Coins.empty()) << "the coins it rests on are taken without moving off and back";
+  EXPECT_GT(collected("Gold"), 0);
+}
+
 TEST_F(Collector, PickingACoinTypeIsHeard) {
   start_play();
   heard_since();

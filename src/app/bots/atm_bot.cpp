@@ -28,16 +28,21 @@ bool enter_bright(BotContext& ctx) {
 
 // Points along the signature line of the visible signing area, left to
 // right, a finger's stroke across it.
-std::vector<glm::vec2> signature_stroke(BotContext& ctx, int steps) {
+std::vector<glm::vec2> signature_stroke(BotContext& ctx, int steps, float reach) {
   std::vector<glm::vec2> points;
   const engine::GameObject* line = ctx.find_visible("GuideLine");
   const engine::Camera* camera = engine::Camera::main(ctx.engine());
   if (!line || !camera) return points;
   for (int i = 0; i <= steps; ++i) {
-    const float u = -0.5f + static_cast<float>(i) / static_cast<float>(steps);
+    const float u = -0.5f + reach * static_cast<float>(i) / static_cast<float>(steps);
     points.emplace_back(camera->world_to_screen(line->transform().transform_point({u, 0.0f, 0.0f})));
   }
   return points;
+}
+
+std::vector<glm::vec2> signing_stroke(BotContext& ctx, int attempt) {
+  const bool early = ctx.clumsy() && attempt == 0;
+  return signature_stroke(ctx, ctx.stroke_steps(30), early ? 0.3f : 1.0f);
 }
 
 BotTask play_atm(BotContext& ctx) {
@@ -66,11 +71,14 @@ BotTask play_atm(BotContext& ctx) {
   // Sign the check with one stroke along its line.
   co_await ctx.visible("drawer");
   co_await ctx.seconds(0.2, "the check to settle");
-  std::vector<glm::vec2> stroke = signature_stroke(ctx, 30);
-  co_await ctx.until([&] { return !(stroke = signature_stroke(ctx, 30)).empty(); }, "the signature line");
-  co_await ctx.press(stroke.front());
-  for (size_t i = 1; i < stroke.size(); ++i) co_await ctx.move(stroke[i]);
-  co_await ctx.release(stroke.back());
+  for (int attempt = 0; attempt < 8 && ctx.is_visible("drawer"); ++attempt) {
+    std::vector<glm::vec2> stroke;
+    co_await ctx.until([&] { return !(stroke = signing_stroke(ctx, attempt)).empty(); }, "the signature line");
+    co_await ctx.press(stroke.front());
+    for (size_t i = 1; i < stroke.size(); ++i) co_await ctx.move(stroke[i]);
+    co_await ctx.release(stroke.back());
+    co_await ctx.gone_or_frames("drawer", 20, "the signature to be judged");
+  }
 
   // Type the amount written on the check and confirm it.
   std::string amount;

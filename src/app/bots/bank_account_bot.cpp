@@ -23,13 +23,16 @@ BotTask play_bank_account(BotContext& ctx) {
   std::string code;
   co_await ctx.until([&] { return !(code = code_shown(ctx)).empty(); }, "the verification code to be shown");
   co_await ctx.seconds(0.8, "the PIN pad to rise");
-  for (char digit : code) {
-    co_await ctx.tap_when_visible(std::string("Key") + digit, std::string("the key ") + digit + " to be on the screen");
+  // Typed until the field shows the code (a clumsy hand clears and types
+  // again what went astray), then ENTER until the verification page goes.
+  for (int attempt = 0; attempt < 8 && ctx.text_of("printedInput") != code; ++attempt) {
+    if (!ctx.text_of("printedInput").empty()) co_await ctx.tap_when_visible("Esc", "the ESC key to be on the screen", 0.0, true);
+    for (char digit : code) {
+      co_await ctx.tap_when_visible(std::string("Key") + digit, std::string("the key ") + digit + " to be on the screen", 0.0, true);
+    }
   }
-  // Enter is pressed until the verification page goes: the first press after
-  // the fifth digit only rests the pad.
   for (int press = 0; press < 3 && ctx.is_visible("Screen3"); ++press) {
-    co_await ctx.tap_when_visible("Enter_keyCap", "the ENTER key to be on the screen");
+    co_await ctx.tap_when_visible("Enter_keyCap", "the ENTER key to be on the screen", 0.0, true);
     co_await ctx.frames(1);
   }
   co_await ctx.until([&ctx] { return ctx.is_visible("Screen4"); }, "the account page after ENTER");

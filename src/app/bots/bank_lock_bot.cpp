@@ -42,20 +42,31 @@ BotTask play_bank_lock(BotContext& ctx) {
   std::string code;
   co_await ctx.until([&] { return !(code = code_on_note(ctx)).empty(); }, "the code to be written on the note");
 
-  for (int wheel = 0; wheel < 4; ++wheel) {
-    const int target = code[static_cast<size_t>(wheel)] - '0';
-    // Never more taps than the wheel has digits: a wheel that does not turn fails the step.
-    for (int taps = 0;; ++taps) {
-      const int shown = digit_shown(ctx, wheel);
-      if (shown == target) break;
-      if (taps > 9 || shown < 0) {
-        co_await ctx.until([] { return false; }, "wheel " + std::to_string(wheel) + " to turn to " + std::to_string(target));
+  // Dialled until the door reads Press: a stray tap may turn a wheel set before.
+  for (int round = 0; round < 4 && ctx.text_of("doorText") != "Press"; ++round) {
+    for (int wheel = 0; wheel < 4; ++wheel) {
+      const int target = code[static_cast<size_t>(wheel)] - '0';
+      const std::string index = std::to_string(wheel) + "]";
+      // A clumsy hand turns it the wrong way first, where it can.
+      if (ctx.clumsy()) {
+        const int shown = digit_shown(ctx, wheel);
+        const std::string wrong = (shown < target ? "DownArrow[" : "UpArrow[") + index;
+        if (shown != target && shown > 0 && shown < 9) co_await ctx.tap_when_visible(wrong, "the arrow " + wrong, 0.0, true);
       }
-      const std::string arrow = std::string(shown < target ? "UpArrow[" : "DownArrow[") + std::to_string(wheel) + "]";
-      co_await ctx.tap_when_visible(arrow, "the arrow " + arrow + " to be on the screen");
+      // Never more taps than twice the wheel's digits: a wheel that does not turn fails the step.
+      for (int taps = 0;; ++taps) {
+        const int shown = digit_shown(ctx, wheel);
+        if (shown == target) break;
+        if (taps > 20 || shown < 0) {
+          co_await ctx.until([] { return false; }, "wheel " + std::to_string(wheel) + " to turn to " + std::to_string(target));
+        }
+        const std::string arrow = (shown < target ? "UpArrow[" : "DownArrow[") + index;
+        co_await ctx.tap_when_visible(arrow, "the arrow " + arrow + " to be on the screen", 0.0, true);
+      }
     }
+    co_await ctx.until([&ctx, until = ctx.engine().time() + 1.0] { return ctx.text_of("doorText") == "Press" || ctx.engine().time() > until; },
+                       "the door to read Press");
   }
-
   co_await ctx.until([&ctx] { return ctx.text_of("doorText") == "Press"; }, "the door to read Press");
   co_await ctx.tap_when_visible("Door", "the vault door to be on the screen");
   co_await ctx.move_on_from_panel();

@@ -12,7 +12,10 @@ BotTask play_money_counter(BotContext& ctx);
 BotTask play_atm(BotContext& ctx);
 BotTask play_sign_contract(BotContext& ctx);
 // Points along the visible signing area's line, left to right: one stroke across it.
-std::vector<glm::vec2> signature_stroke(BotContext& ctx, int steps);
+std::vector<glm::vec2> signature_stroke(BotContext& ctx, int steps, float reach = 1.0f);
+// A stroke along the signature line: the careful hand's 30 moves, or a
+// clumsy flick; a clumsy hand's first try lifts early, short of the line's end.
+std::vector<glm::vec2> signing_stroke(BotContext& ctx, int attempt);
 BotTask play_drive_thru(BotContext& ctx);
 BotTask play_bank_verify(BotContext& ctx);
 BotTask play_bank_account(BotContext& ctx);

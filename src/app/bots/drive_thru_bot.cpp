@@ -42,11 +42,23 @@ BotTask play_drive_thru(BotContext& ctx) {
   co_await ctx.tap_when_visible("NewRound", "the START control to be on the screen");
   for (int round = 1; round <= Tollbrook::DriveThruMgr::kLastRound; ++round) {
     const std::string which = "car " + std::to_string(round);
-    std::vector<glm::vec2> stroke;
-    co_await ctx.until([&] { return !(stroke = signature_stroke(ctx, 30)).empty(); }, which + "'s check to reach the cashier");
-    co_await ctx.press(stroke.front());
-    for (size_t i = 1; i < stroke.size(); ++i) co_await ctx.move(stroke[i]);
-    co_await ctx.release(stroke.back());
+    co_await ctx.until([&] { return !signature_stroke(ctx, 30).empty() || ctx.is_visible("Restart_Level"); },
+                       which + "'s check to reach the cashier");
+    // Overpaid (a stray note landed after the bill was paid): start again, as
+    // the panel offers; the level's new scene gets a new bot.
+    if (ctx.is_visible("Restart_Level")) {
+      co_await ctx.tap_when_visible("Restart_Level", "the TRY AGAIN control", 0.0, true);
+      co_await ctx.until([] { return false; }, "the level to start again");
+    }
+    co_await ctx.seconds(0.2, "the check to settle");
+    for (int attempt = 0; attempt < 8 && ctx.is_visible("check"); ++attempt) {
+      std::vector<glm::vec2> stroke;
+      co_await ctx.until([&] { return !(stroke = signing_stroke(ctx, attempt)).empty(); }, which + "'s signature line");
+      co_await ctx.press(stroke.front());
+      for (size_t i = 1; i < stroke.size(); ++i) co_await ctx.move(stroke[i]);
+      co_await ctx.release(stroke.back());
+      co_await ctx.gone_or_frames("check", 20, which + "'s signature to be judged");
+    }
     co_await ctx.until([&] { return !ctx.is_visible("check"); }, which + "'s check to be signed");
 
     std::optional<int> due;

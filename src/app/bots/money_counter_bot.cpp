@@ -29,8 +29,11 @@ BotTask play_money_counter(BotContext& ctx) {
   co_await ctx.press(*start);
   co_await ctx.release(*start);
 
-  for (int round = 1; round <= 3; ++round) {
-    co_await ctx.until([&ctx] { return lamp_green(ctx); }, "the machine's lamp to turn green, round " + std::to_string(round));
+  // Stray taps on a basket can finish rounds early: the panel ends the rounds.
+  for (int round = 1; round <= 3 && !ctx.is_visible("NextLevel"); ++round) {
+    co_await ctx.until([&ctx] { return lamp_green(ctx) || ctx.is_visible("NextLevel"); },
+                       "the machine's lamp to turn green, round " + std::to_string(round));
+    if (ctx.is_visible("NextLevel")) break;
     std::optional<glm::vec2> button;
     co_await ctx.until([&] { return (button = where(ctx, "Button")).has_value(); }, "the machine's button to be on the screen");
     const size_t bundles_before = ctx.visible_matching("Money_Collectable").size();
@@ -41,6 +44,7 @@ BotTask play_money_counter(BotContext& ctx) {
     std::string stamp;
     co_await ctx.until(
         [&] {
+          if (ctx.is_visible("NextLevel")) return true;
           auto bundles = ctx.visible_matching("Money_Collectable");
           if (bundles.size() <= bundles_before) return false;
           engine::Transform* sticker = bundles.back()->transform().find_child("sticker");
@@ -48,6 +52,7 @@ BotTask play_money_counter(BotContext& ctx) {
           return !stamp.empty();
         },
         "the round's bundle to come out with its stamp");
+    if (ctx.is_visible("NextLevel")) break;
 
     // Tap the basket whose number is the stamp's.
     std::optional<glm::vec2> basket;

@@ -75,7 +75,9 @@ BotTask play_money_sorting(BotContext& ctx) {
     co_await ctx.press(*from);
     for (glm::vec2 p : path) co_await ctx.move(p);
     co_await ctx.release(path.back());
-    co_await ctx.until([note] { return !note.alive(); }, "the note to drop into its tray");
+    // A note that missed its tray (a clumsy hand) is picked again from where it lies.
+    co_await ctx.until([note, until = ctx.engine().time() + 3.0, &ctx] { return !note.alive() || ctx.engine().time() > until; },
+                       "the note to drop into its tray");
   }
 
   co_await ctx.move_on_from_panel();

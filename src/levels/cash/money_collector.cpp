@@ -167,6 +167,15 @@ void MoneyCollector_GameManager::NextPlate(engine::GameObject& source, engine::G
   else if (tag->currentState == "C") division = Division::C;
   // The vacuum holds one type at a time: no plate would take a mixed load.
   if (division != before && rounds == Rounds::Idle && !Coins.empty()) start_coroutine(DropBack());
+  // Coins of the chosen type the nozzle already rests on are drawn in now,
+  // not only once the vacuum has been moved off them and back.
+  if (division != before) {
+    std::vector<engine::Ref<engine::GameObject>> resting;
+    for (const Inside& e : inside_) resting.push_back(e.object);
+    for (const auto& ref : resting) {
+      if (engine::GameObject* coin = ref.get()) Suck(*coin);
+    }
+  }
 }
 
 engine::Task MoneyCollector_GameManager::DropBack() {
@@ -247,14 +256,14 @@ void MoneyCollector_GameManager::level_update() {
 
 bool MoneyCollector_GameManager::count_entry(engine::GameObject& object, int change) {
   const engine::Handle key = object.handle();
-  auto it = std::find_if(inside_.begin(), inside_.end(), [&](const auto& e) { return e.first == key; });
+  auto it = std::find_if(inside_.begin(), inside_.end(), [&](const Inside& e) { return e.key == key; });
   if (it == inside_.end()) {
     if (change < 0) return false;
-    inside_.emplace_back(key, change);
+    inside_.push_back({key, object, change});
     return true;
   }
-  it->second += change;
-  if (it->second <= 0) inside_.erase(it);
+  it->colliders += change;
+  if (it->colliders <= 0) inside_.erase(it);
   return false;
 }
 

@@ -170,5 +170,10 @@ class MoneyCollector_GameManager : public RewardingLevel {
   // them does and leaves when the last one has. True on that first one.
   bool count_entry(engine::GameObject& object, int change);
 
-  std::vector<std::pair<engine::Handle, int>> inside_;  // colliders of each object in the nozzle
+  struct Inside {
+    engine::Handle key;
+    engine::Ref<engine::GameObject> object;
+    int colliders;
+  };
+  std::vector<Inside> inside_;  // the objects in the nozzle, and how many of their colliders
 };
