@@ -1,7 +1,9 @@
 // The renderer on this machine's GL (Mesa's software rasteriser in CI): one
 // frame of the showcase at 1280x720 (step, draw, finish), the draw alone, a
 // cold start: context, renderer, scene and the first finished picture; and a
-// frame of the coin collector with its heaps and the vacuum over one.
+// frame of the coin collector with its heaps and the vacuum over one; and the
+// draw alone of each scene of the build list at 1920x1080 as it first shows,
+// to compare the levels' costs (Arg: the build index).
 #include <benchmark/benchmark.h>
 
 #include "app/game_setup.h"
@@ -97,8 +99,27 @@ void CoinCollectorFrame(benchmark::State& state) {
   state.counters["triangles"] = renderer.stats().triangles;
 }
 
+void LevelDraw(benchmark::State& state) {
+  constexpr glm::ivec2 kFullHd{1920, 1080};
+  engine::GlWindow window;
+  engine::gl::Renderer renderer;
+  if (!open(state, window, renderer)) return;
+  engine::Engine e({.screen_size = kFullHd});
+  bankday::setup_game(e);
+  e.load_scene_now(static_cast<int>(state.range(0)));
+  for (int i = 0; i < 30; ++i) e.step(kDt);
+  state.SetLabel(e.active_scene_name());
+  for (auto _ : state) {
+    renderer.render(e, kFullHd);
+    glFinish();
+  }
+  state.counters["draw_calls"] = renderer.stats().draw_calls;
+  state.counters["triangles"] = renderer.stats().triangles;
+}
+
 }  // namespace
 
+BENCHMARK(LevelDraw)->Unit(benchmark::kMillisecond)->MinTime(1.0)->DenseRange(1, 11);
 BENCHMARK(CoinCollectorFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Arg(kWhole);
 BENCHMARK(ShowcaseDrawOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Arg(kWhole)->Arg(kNoCameraEffects)->Arg(kNoBlurPanel);

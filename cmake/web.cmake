@@ -2,7 +2,8 @@
 # native, built into one servable folder, build/web/site: index.html (our
 # shell page), bankday.js and bankday.wasm. Fonts and sprites are compiled in,
 # so the page downloads nothing else. No threads.
-# build/web/checks holds the browser test's store check page (web/checks).
+# build/web/checks holds the browser test's store check page and the
+# benchmarks' bare WebGL2 page (web/checks).
 
 set(BANKDAY_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 set(BANKDAY_CHECKS_DIR "${CMAKE_BINARY_DIR}/checks")
@@ -102,3 +103,7 @@ target_link_options(bankday_web PRIVATE
 
 bankday_web_program(bankday_store_check store_check "${BANKDAY_CHECKS_DIR}"
   web/checks/store_check.cpp web/checks/store_check.html store_check.html)
+
+# The benchmarks' yardstick: a bare page that only clears the screen.
+bankday_web_program(bankday_bare bare "${BANKDAY_CHECKS_DIR}" web/checks/bare.cpp web/checks/bare.html bare.html)
+target_link_options(bankday_bare PRIVATE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)

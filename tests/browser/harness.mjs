@@ -36,9 +36,10 @@ export async function launchBrowser() {
 // A phone-like page (touch, high pixel ratio) on the game. `before` runs in
 // the page before any of its scripts (to seed or break localStorage);
 // `query` is added to the address ("?seed=5"); `download` (bytes per second)
-// makes the connection that slow.
+// makes the connection that slow, with `latency` ms (20 unless given) on
+// every request.
 export async function openGame(browser, root,
-  { viewport = { width: 844, height: 390 }, scale = 2, before, query = '', download } = {}) {
+  { viewport = { width: 844, height: 390 }, scale = 2, before, query = '', download, latency = 20 } = {}) {
   const { server, url } = await startServer(root);
   const context = await browser.newContext({ hasTouch: true, isMobile: true, viewport, deviceScaleFactor: scale });
   if (before) await context.addInitScript(before);
@@ -117,7 +118,7 @@ export async function openGame(browser, root,
     game.cdp ||= await context.newCDPSession(page);
     await game.cdp.send('Network.enable');
     await game.cdp.send('Network.emulateNetworkConditions',
-      { offline: false, latency: 20, downloadThroughput: download, uploadThroughput: download });
+      { offline: false, latency, downloadThroughput: download, uploadThroughput: download });
   }
   await page.goto(url + query);
   return game;

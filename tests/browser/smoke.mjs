@@ -79,6 +79,7 @@ describe('page', () => {
           userSelect: getComputedStyle(document.body).userSelect,
           overscroll: getComputedStyle(document.body).overscrollBehaviorY,
           viewport: document.querySelector('meta[name=viewport]').content,
+          description: document.querySelector('meta[name=description]')?.content || '',
         };
       });
       assert.deepEqual([page.width, page.height], [1170, 2532]);
@@ -87,12 +88,15 @@ describe('page', () => {
       assert.equal(page.touchAction, 'none');
       assert.equal(page.userSelect, 'none');
       assert.equal(page.overscroll, 'none');
-      assert.match(page.viewport, /user-scalable=no/);
+      assert.doesNotMatch(page.viewport, /user-scalable=no|maximum-scale/, 'readers may zoom');
+      assert.ok(page.description.length > 50, 'a description for search results');
       // The scene's screen points are in the same drawing-buffer pixels.
       const [control] = (await game.driver({ op: 'find', name: 'StartGame' })).objects;
       assert.ok(control.screen[0] > 0 && control.screen[0] < 1170 && control.screen[1] > 0 && control.screen[1] < 2532);
       await waitFrames(game, 10);  // what a late error would come with
       assert.deepEqual(game.errors, []);
+      // The WebGL2 check before the download leaves no lost context behind.
+      assert.deepEqual(game.lines().filter((line) => /context.*lost|lost.*context/i.test(line)), []);
     });
   });
 
@@ -298,6 +302,29 @@ describe('game', () => {
       assert.equal(input.downs, 1, 'no emulated mouse press counted on top of the touch');
       assert.equal(input.ups, 1);
       assert.equal(game.lines().filter((l) => l === BOOT_LINE).length, 1);
+    });
+  });
+
+  test('an idle screen draws nothing, and a finger on it is drawn the next frame', async () => {
+    await withGame({}, async (game) => {
+      await waitForFirstFrame(game.page);
+      await game.waitForLine(BOOT_LINE);
+      const frames = () => game.page.evaluate(() => window.bankday.frames());
+      // Scene 1 waits for its start control: nothing on it moves.
+      await game.page.waitForFunction(() => window.bankday.frames().rested > 30, null, { timeout: 15000 });
+      const still = await frames();
+      await waitFrames(game, 30);
+      assert.equal((await frames()).drawn, still.drawn, 'no frame drawn while nothing moves');
+      await game.touch('touchStart', [{ x: 30, y: 300, id: 1 }]);
+      await game.nextFrame();
+      const touched = await frames();
+      assert.ok(touched.drawn > still.drawn, 'the frame after the finger landed is drawn');
+      await game.touch('touchEnd', []);
+      await waitFrames(game, 10);
+      const after = await frames();
+      await waitFrames(game, 30);
+      assert.equal((await frames()).drawn, after.drawn, 'at rest again once the finger lifted');
+      assert.deepEqual(game.errors, []);
     });
   });
 

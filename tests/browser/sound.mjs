@@ -1,6 +1,6 @@
-// Sound in a real browser: the cues are synthesised and handed to the page at
-// start, Web Audio starts on the first touch (browsers allow it only then),
-// controls are heard, and the mute control silences the game; mute lives
+// Sound in a real browser: the cues are synthesised and handed to the page
+// after the first frame, Web Audio starts on the first touch (browsers allow
+// it only then), controls are heard, and the mute control silences the game; mute lives
 // under its own localStorage keys, which a launch's wipe of progress leaves
 // alone, so a reload remembers it.
 // Run: node tests/browser/sound.mjs build/web/site
@@ -31,6 +31,8 @@ const audioState = (game) => game.page.evaluate(() => {
 test('the cues wait in the page and Web Audio starts on the first touch', async () => {
   await withGame({}, async (game) => {
     await waitForFirstFrame(game.page);
+    // Made one a frame once the first frame is on screen.
+    await game.page.waitForFunction((n) => Module.bankdayAudio.sounds.filter(Boolean).length === n, CUES.length);
     const first = await audioState(game);
     assert.deepEqual(first.sounds.map((s) => s.name), CUES);
     for (const s of first.sounds) assert.ok(s.seconds > 0.01 && s.seconds < 2.5, `${s.name}: ${s.seconds} s`);
@@ -102,6 +104,38 @@ test('a tap on a control is heard; the mute control silences the game and a relo
     assert.equal(await caption(), 'SOUND ON');
     await tapOn((await game.driver({ op: 'find', name: 'InitGame' })).objects.find((o) => o.components.includes('Button')));
     assert.deepEqual(await played(), ['tap', 'tap'], 'the unmuting tap and the start control');
+    assert.deepEqual(game.errors, []);
+  });
+});
+
+test('cues asked for while Web Audio is still starting are heard once it runs', async () => {
+  // An AudioContext that stays "suspended" until the test lets it run, as
+  // Firefox's does for a second or two after the first touch.
+  const slowAudio = () => {
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      constructor(...args) {
+        super(...args);
+        this.held = true;
+        window.letAudioRun = () => {
+          this.held = false;
+          if (this.onstatechange) this.onstatechange(new Event('statechange'));
+        };
+      }
+      get state() { return this.held ? 'suspended' : super.state; }
+    };
+  };
+  await withGame({ scale: 1, before: slowAudio }, async (game) => {
+    await waitForFirstFrame(game.page);
+    await game.waitForLine(BOOT_LINE);
+    const start = (await game.driver({ op: 'find', name: 'InitGame' })).objects.find((o) => o.components.includes('Button'));
+    const point = game.toPage(start.screen);
+    await game.page.touchscreen.tap(point.x, point.y);
+    await game.page.waitForFunction(() => Module.bankdayAudio.waiting.length > 0, null, { timeout: 5000 });
+    const audio = () => game.page.evaluate(() => ({ state: Module.bankdayAudio.state(), played: [...Module.bankdayAudio.played] }));
+    assert.deepEqual(await audio(), { state: 'suspended', played: [] }, 'nothing is heard while sound starts');
+    await game.page.evaluate(() => window.letAudioRun());
+    assert.deepEqual((await audio()).played, ['tap'], 'the first tap is heard once sound runs, once');
     assert.deepEqual(game.errors, []);
   });
 });

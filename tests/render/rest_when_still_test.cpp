@@ -148,6 +148,9 @@ TEST(RestWhenStill, WhatChangesThePictureIsDrawnTheFrameItChangesIt) {
          s.later->after(0.25, [&s] { s.label->text = "GO"; });
        }, {14}},
       {"the label's colour", [](StillScene& s) { s.label->color = {1, 0, 0, 1}; }, {0}},
+      {"the panel brightened under the mouse", [](StillScene& s) {
+         s.label->transform().parent()->game_object().get<engine::Image>()->brighten = 0.2f;
+       }, {0}},
       {"the box's material colour", [](StillScene& s) { s.box->material->set_color({0, 1, 0, 1}); }, {0}},
       {"the same colour set again", [](StillScene& s) { s.box->material->set_color(s.box->material->color()); }, {}},
       {"the sprite repainted", [](StillScene& s) { engine::Sprites::of(s.game).modify("test/rest-sprite"); }, {0}},

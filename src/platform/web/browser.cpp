@@ -44,6 +44,7 @@ struct BrowserLoop {
   // glyph atlas are all made again.
   std::unique_ptr<gl::Renderer> renderer;
   RestWhenStill rest;
+  WebAudioDevice* audio = nullptr;  // its cues are made one a frame after the first frame
   bool first_frame_shown = false;
   bool waiting = false;  // for the context to come back, with the message shown
   bool stopped = false;  // the graphics could not be set up again: no more frames
@@ -109,6 +110,8 @@ void frame() {
     traits.reduced_motion = page[4] != 0.0f;
     loop.engine.set_screen_traits(traits);
   }
+  // The sounds are made after the first frame, one a frame, not before it.
+  if (loop.first_frame_shown && loop.audio && !loop.audio->prepare_next()) loop.audio = nullptr;
   loop.tick(loop.clock.tick(emscripten_get_now() / 1000.0));
   // Watching, the step may have changed the game's screen.
   const glm::ivec2 size =
@@ -155,7 +158,9 @@ bool run_browser(Engine& engine, std::function<void(float dt)> tick, BrowserMode
     return false;
   }
   g_loop = loop.get();
-  engine.audio().set_device(std::make_unique<WebAudioDevice>());
+  auto audio = std::make_unique<WebAudioDevice>();
+  loop->audio = audio.get();
+  engine.audio().set_device(std::move(audio));
   engine.set_display(std::make_unique<WebDisplay>(loop->canvas.selector()));
   // Watching still listens, so touches never scroll or zoom the page.
   bankday_web_listen_pointer(loop->canvas.selector().c_str());
@@ -200,5 +205,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bankday_web_input_counts() {
   const engine::PointerRouter::Counts counts =
       engine::web::g_loop ? engine::web::g_loop->router.forwarded() : engine::PointerRouter::Counts{};
   text = engine::format("{\"downs\":{0},\"moves\":{1},\"ups\":{2}}", counts.downs, counts.moves, counts.ups);
+  return text.c_str();
+}
+
+// Frames drawn so far and frames left undrawn because nothing moved, as JSON
+// (window.bankday.frames()).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bankday_web_frame_counts() {
+  static std::string text;
+  const engine::RestWhenStill* rest = engine::web::g_loop ? &engine::web::g_loop->rest : nullptr;
+  text = engine::format("{\"drawn\":{0},\"rested\":{1}}", rest ? rest->frames_drawn() : 0LL,
+                        rest ? rest->frames_rested() : 0LL);
   return text.c_str();
 }

@@ -14,18 +14,32 @@ void bankday_web_vibrate(int pulse_ms, int pulses, int gap_ms);
 
 namespace engine::web {
 
-WebAudioDevice::WebAudioDevice() {
-  // The page keeps its own copy of each sound; ours can go.
-  for (const CueInfo& info : all_cues()) {
-    const Sound sound = synthesise(info.cue, kRate);
-    const std::string name(info.name);
-    bankday_web_audio_add(cue_index(info.cue), name.c_str(), sound.samples.data(),
-                          static_cast<int>(sound.samples.size()), sound.rate);
-  }
-  bankday_web_audio_listen();
+WebAudioDevice::WebAudioDevice() { bankday_web_audio_listen(); }
+
+void WebAudioDevice::prepare(Cue cue) {
+  const int index = cue_index(cue);
+  if (prepared_[static_cast<size_t>(index)]) return;
+  prepared_[static_cast<size_t>(index)] = true;
+  // The page keeps its own copy of the sound; ours can go.
+  const Sound sound = synthesise(cue, kRate);
+  const std::string name(cue_info(cue).name);
+  bankday_web_audio_add(index, name.c_str(), sound.samples.data(), static_cast<int>(sound.samples.size()), sound.rate);
 }
 
-void WebAudioDevice::play(const PlayedCue& cue) { bankday_web_audio_play(cue_index(cue.cue), cue.gain); }
+bool WebAudioDevice::prepare_next() {
+  for (const CueInfo& info : all_cues()) {
+    if (!prepared_[static_cast<size_t>(cue_index(info.cue))]) {
+      prepare(info.cue);
+      return true;
+    }
+  }
+  return false;
+}
+
+void WebAudioDevice::play(const PlayedCue& cue) {
+  prepare(cue.cue);
+  bankday_web_audio_play(cue_index(cue.cue), cue.gain);
+}
 
 void WebAudioDevice::stop_all() { bankday_web_audio_stop(); }
 

@@ -115,6 +115,7 @@ mergeInto(LibraryManager.library, {
     playing: [],
     played: [],    // names of the latest cues heard
     skipped: 0,    // cues asked for before the first gesture started sound
+    waiting: [],   // cues asked for while the context was starting: { cue, gain }
     vibrations: 0,
     state: function() { return BankdayAudio.context ? BankdayAudio.context.state : 'none'; },
     buffer: function(sound) {
@@ -123,6 +124,25 @@ mergeInto(LibraryManager.library, {
         sound.buffer.getChannelData(0).set(sound.samples);
       }
       return sound.buffer;
+    },
+    // Plays one cue now (the context runs).
+    start: function(cue, gain) {
+      var a = BankdayAudio;
+      var sound = a.sounds[cue];
+      var source = a.context.createBufferSource();
+      source.buffer = a.buffer(sound);
+      var level = a.context.createGain();
+      level.gain.value = gain;
+      source.connect(level);
+      level.connect(a.context.destination);
+      source.onended = function() {
+        var i = a.playing.indexOf(source);
+        if (i >= 0) a.playing.splice(i, 1);
+      };
+      a.playing.push(source);
+      source.start();
+      a.played.push(sound.name);
+      if (a.played.length > 64) a.played.shift();
     },
   },
 
@@ -149,7 +169,15 @@ mergeInto(LibraryManager.library, {
       try {
         if (!a.context) {
           a.context = new Context();
-          a.context.onstatechange = function() { if (a.context.state === 'running') done(); };
+          a.context.onstatechange = function() {
+            if (a.context.state !== 'running') return;
+            done();
+            // What the first touches asked for while sound was starting
+            // (Firefox takes a second or two) is heard now, each cue once.
+            var waiting = a.waiting;
+            a.waiting = [];
+            waiting.forEach(function(w) { a.start(w.cue, w.gain); });
+          };
         }
         if (a.context.state !== 'running') a.context.resume();
         // Some browsers start output only once a sound plays inside the gesture.
@@ -168,28 +196,19 @@ mergeInto(LibraryManager.library, {
   bankday_web_audio_play__deps: ['$BankdayAudio'],
   bankday_web_audio_play: function(cue, gain) {
     var a = BankdayAudio;
-    var sound = a.sounds[cue];
-    if (!sound || !a.context || a.context.state !== 'running') { a.skipped++; return; }
-    var source = a.context.createBufferSource();
-    source.buffer = a.buffer(sound);
-    var level = a.context.createGain();
-    level.gain.value = gain;
-    source.connect(level);
-    level.connect(a.context.destination);
-    source.onended = function() {
-      var i = a.playing.indexOf(source);
-      if (i >= 0) a.playing.splice(i, 1);
-    };
-    a.playing.push(source);
-    source.start();
-    a.played.push(sound.name);
-    if (a.played.length > 64) a.played.shift();
+    if (!a.sounds[cue] || !a.context) { a.skipped++; return; }
+    if (a.context.state === 'running') {
+      a.start(cue, gain);
+    } else if (!a.waiting.some(function(w) { return w.cue === cue; }) && a.waiting.length < 8) {
+      a.waiting.push({ cue: cue, gain: gain });
+    }
   },
 
   bankday_web_audio_stop__deps: ['$BankdayAudio'],
   bankday_web_audio_stop: function() {
     BankdayAudio.playing.forEach(function(source) { try { source.stop(); } catch (err) {} });
     BankdayAudio.playing = [];
+    BankdayAudio.waiting = [];
   },
 
   // A pattern of `pulses` buzzes. Browsers allow it only once the player has

@@ -1,0 +1,53 @@
+// First frame of the web version against the bare WebGL2 page
+// (web/checks/bare.html: a context that clears the screen), both served the
+// same way from this machine, each load in a fresh browser context (cold
+// cache), the two interleaved so a busy machine slows both alike. Two
+// networks: this machine's own (fast) and a slow mobile one (CDP: 400 ms a
+// request, 50,000 B/s). The figures that count are the ratios.
+// Run: node bench/web_first_frame.mjs [build/web/site] [--runs N] [--slow-runs N] [--check]
+// --check exits 1 when the game's median passes 1.3x the bare page's on the
+// fast network or 2.5x on the slow one.
+import { launchBrowser, openGame, waitForFirstFrame } from '../tests/browser/harness.mjs';
+import { benchSetup, median } from './web_bench.mjs';
+
+const GOALS = { fast: 1.3, slow: 2.5 };
+const SLOW = { download: 50000, latency: 400 };
+const { runs, slowRuns, check, site, checks } = benchSetup({ runs: 9, slowRuns: 3, check: false });
+
+// Milliseconds from navigation to the page's first drawn frame.
+async function firstFrame(browser, root, query, network) {
+  const page = await openGame(browser, root, { query, ...network });
+  try {
+    await waitForFirstFrame(page.page, 60000);
+    return await page.page.evaluate(() => window.bankday.firstFrameAt);
+  } finally {
+    await page.close();
+  }
+}
+
+const browser = await launchBrowser();
+const result = {};
+let missed = false;
+try {
+  for (const [name, network, count] of [['fast', {}, runs], ['slow', SLOW, slowRuns]]) {
+    const game = [];
+    const bare = [];
+    for (let i = 0; i < count; ++i) {
+      game.push(await firstFrame(browser, site, '', network));
+      bare.push(await firstFrame(browser, checks, 'bare.html', network));
+    }
+    const ratio = median(game) / median(bare);
+    result[name] = { game_ms: Math.round(median(game)), bare_ms: Math.round(median(bare)), ratio: Number(ratio.toFixed(2)), runs: count };
+    console.log(`${name} network: first frame ${median(game).toFixed(0)} ms, bare page ${median(bare).toFixed(0)} ms: ` +
+      `${ratio.toFixed(2)}x (goal ${GOALS[name]}x; medians of ${count}, game ${game.map(Math.round).join(' ')}, ` +
+      `bare ${bare.map(Math.round).join(' ')})`);
+    if (ratio > GOALS[name]) missed = true;
+  }
+} finally {
+  await browser.close();
+}
+console.log(JSON.stringify(result));
+if (check && missed) {
+  console.error('web_first_frame: a goal was missed');
+  process.exit(1);
+}
