@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
   std::vector<unsigned char> atlas(static_cast<size_t>(kAtlasWidth) * static_cast<size_t>(height), 0);
   for (const Glyph* g : all) {
     for (int row = 0; row < g->height; ++row) {
-      std::copy_n(g->pixels.begin() + row * g->width, g->width,
+      std::copy_n(g->pixels.begin() + static_cast<long>(row) * g->width, g->width,
                   atlas.begin() + static_cast<long>(g->y + row) * kAtlasWidth + g->x);
     }
   }

@@ -177,10 +177,14 @@ class Checker {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   if (argc != 2 || !fs::is_directory(argv[1])) {
     std::cerr << "usage: check_layers ROOT\n";
     return 2;
   }
   return Checker(fs::canonical(argv[1])).run();
+} catch (const std::exception& e) {
+  // A tree that cannot be read (a file gone mid-walk, no permission) fails the check.
+  std::cerr << "check_layers: " << e.what() << "\n";
+  return 2;
 }

@@ -35,7 +35,7 @@ Until BotContext::seconds(double s, std::string step) {
   return until([this, target] { return engine_.time() + 1e-6 >= target; }, std::move(step));
 }
 
-Until BotContext::on_screen(std::string name, std::optional<glm::vec2>& at) {
+Until BotContext::on_screen(const std::string& name, std::optional<glm::vec2>& at) {
   return until(
       [this, name, &at] {
         const engine::GameObject* o = find_visible(name);

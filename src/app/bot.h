@@ -74,11 +74,11 @@ class BotContext {
   // Until the named object is gone from view, or `count` frames have passed.
   Until gone_or_frames(std::string name, int count, std::string step);
   Until seconds(double s, std::string step = "time to pass");
-  Until visible(std::string name) {
+  Until visible(const std::string& name) {
     return until([this, name] { return is_visible(name); }, "'" + name + "' to be visible");
   }
   // Until the named object is visible and on the screen; its screen point goes to `at`.
-  Until on_screen(std::string name, std::optional<glm::vec2>& at);
+  Until on_screen(const std::string& name, std::optional<glm::vec2>& at);
 
   // --- looking ---
   engine::GameObject* find_visible(const std::string& name) const;

@@ -143,13 +143,20 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
       }
     } else if (a == "--size") {
       if (!value(v)) return std::nullopt;
-      int w = 0, h = 0;
-      char tail = 0;
-      if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {
+      const size_t x = v.find('x');
+      long long w = 0, h = 0;
+      // Digits only on each side: no sign, no space, nothing after (and no
+      // overflow: parse_int refuses what does not fit).
+      auto digits = [](const std::string& s) {
+        return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+      };
+      const std::string ws = x == std::string::npos ? "" : v.substr(0, x), hs = x == std::string::npos ? "" : v.substr(x + 1);
+      if (!digits(ws) || !digits(hs) || !parse_int(ws, w) || !parse_int(hs, h) || w < 16 || h < 16 || w > 8192 ||
+          h > 8192) {
         error = "--size needs WIDTHxHEIGHT (16..8192 each), not '" + v + "'";
         return std::nullopt;
       }
-      o.size = {w, h};
+      o.size = {static_cast<int>(w), static_cast<int>(h)};
       o.size_given = true;
     } else {
       error = "unknown argument '" + a + "'";
@@ -359,7 +366,7 @@ RunMode choose_mode(const ModeInputs& in) {
   return m;
 }
 
-int run_cli(int argc, char** argv, WindowRunner window) {
+int run_cli(int argc, char** argv, const WindowRunner& window) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto parsed = parse_options(args, error);

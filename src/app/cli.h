@@ -74,6 +74,6 @@ struct WindowRequest {
 using WindowRunner =
     std::function<int(engine::Engine&, const WindowRequest&, const std::function<bool(float dt)>& tick)>;
 
-int run_cli(int argc, char** argv, WindowRunner window = nullptr);
+int run_cli(int argc, char** argv, const WindowRunner& window = nullptr);
 
 }  // namespace bankday

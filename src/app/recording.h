@@ -92,7 +92,7 @@ class Recorder {
   engine::Engine& engine_;
   Recording recording_;
   float last_dt_ = 0.0f;
-  glm::ivec2 last_screen_;
+  glm::ivec2 last_screen_{0};
   engine::ScreenTraits last_traits_;
   engine::Connection pointer_watch_;  // ends with the recorder
 };

@@ -21,7 +21,7 @@
 struct EndSequence {
   enum class Step { ShowConfetti, ShowPanel, Reward, Wait };
   struct Entry {
-    Step step;
+    Step step{};
     double seconds = 0.0;  // for Wait
   };
   std::vector<Entry> steps;

@@ -44,7 +44,7 @@ const glm::vec4 kNavy = hex("#1f3a68");
 // The radar cone's picture: a red wedge from its tip (bottom middle) to a
 // rounded far edge (top), fading out towards the far end, with bright rims.
 std::string radar_sprite(engine::Engine& e) {
-  const std::string path = "BankRobbery/Radar";
+  std::string path = "BankRobbery/Radar";
   engine::Sprites& sprites = engine::Sprites::of(e);
   if (sprites.contains(path)) return path;
   const int size = 256;

@@ -172,7 +172,7 @@ engine::GameObject& one_shot(engine::Engine& e, std::string name, glm::vec3 at, 
 
 // A white pill with soft edges, the tag under a floating label.
 std::string tag_sprite(engine::Engine& e) {
-  const std::string path = "kit/FloatingTag";
+  std::string path = "kit/FloatingTag";
   engine::Sprites& sprites = engine::Sprites::of(e);
   if (sprites.contains(path)) return path;
   engine::Image8 art(160, 64, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));

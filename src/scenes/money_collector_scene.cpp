@@ -132,9 +132,9 @@ GameObject& plate(engine::Engine& e, const std::string& name, const CoinKind& ki
 void heap(engine::Engine& e, const CoinKind& kind, glm::vec3 at, int count) {
   engine::Random& random = e.random();
   for (int i = 0; i < count; ++i) {
-    const int layer = i / 16, cell = i % 16;
+    const int layer = i / 16, cell = i % 16, row = cell / 4;
     const float x = at.x - 0.51f + 0.34f * static_cast<float>(cell % 4) + random.range(-0.03f, 0.03f);
-    const float z = at.z - 0.51f + 0.34f * static_cast<float>(cell / 4) + random.range(-0.03f, 0.03f);
+    const float z = at.z - 0.51f + 0.34f * static_cast<float>(row) + random.range(-0.03f, 0.03f);
     const float thickness = kCoinThickness * random.range(0.85f, 1.15f);
     const float y = kPlateTop + 0.03f + 0.055f * static_cast<float>(layer);
     coin(e, kind, {x, y, z}, random.range(0.0f, 90.0f), thickness);
@@ -207,7 +207,7 @@ MoneyCollector_GameManager& vacuum(engine::Engine& e, glm::vec3 rest, float inne
 
 // A coin button's face, selected or not: a card with the coin drawn on it.
 std::string button_sprite(engine::Engine& e, const CoinKind& kind, bool selected) {
-  const std::string path = std::string("MoneyCollector/Button") + kind.name + (selected ? "On" : "Off");
+  std::string path = std::string("MoneyCollector/Button") + kind.name + (selected ? "On" : "Off");
   engine::Sprites& sprites = engine::Sprites::of(e);
   if (sprites.contains(path)) return path;
   engine::Image8 art(300, 240, glm::vec4(0.0f));

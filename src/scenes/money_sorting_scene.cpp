@@ -46,7 +46,7 @@ constexpr float kValueHeight = 0.4f;  // line height in world units
 // The face of a banknote: a border, a portrait and a medallion in two
 // corners, and light pads in the other two for the value.
 std::string banknote_sprite(engine::Engine& e, const NoteColour& c) {
-  const std::string path = std::string("MoneySorting/Note") + c.name;
+  std::string path = std::string("MoneySorting/Note") + c.name;
   engine::Sprites& sprites = engine::Sprites::of(e);
   if (sprites.contains(path)) return path;
   engine::Image8 art(256, 128, c.color);

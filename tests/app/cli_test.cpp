@@ -72,6 +72,10 @@ TEST(Cli, BadArgumentsAreNamed) {
       {{"--frames", "-4"}, "-4"},           {{"--dt", "0"}, "--dt"},         {{"--size", "big"}, "big"},
       {{"--size", "10x10"}, "--size"},      {{"--driver", "--autoplay"}, "--autoplay"},
       {{"--clumsy"}, "--autoplay"},
+      // Past int, signs, spaces and trailing text: each refused whole.
+      {{"--size", "4294967936x360"}, "4294967936x360"}, {{"--size", "640x99999999999999999999"}, "--size"},
+      {{"--size", "+640x360"}, "+640x360"},             {{"--size", "640x 360"}, "640x 360"},
+      {{"--size", "640x360x"}, "640x360x"},             {{"--size", "640"}, "640"},
   };
   for (const auto& c : cases) {
     std::string error;

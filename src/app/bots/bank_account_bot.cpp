@@ -7,7 +7,7 @@ namespace {
 
 // The five digits the verification page asks for, once it shows them.
 std::string code_shown(BotContext& ctx) {
-  const std::string code = ctx.text_of("lastVerification");
+  std::string code = ctx.text_of("lastVerification");
   if (code.size() != 5) return {};
   for (char c : code) {
     if (!std::isdigit(static_cast<unsigned char>(c))) return {};

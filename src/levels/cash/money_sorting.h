@@ -94,7 +94,7 @@ class MoneySorting_GameManager : public RewardingLevel {
   std::vector<Home> homes_;  // where each note was laid out
   struct SlideBack {
     engine::Ref<engine::GameObject> note;
-    double at;  // game time to slide
+    double at = 0.0;  // game time to slide
   };
   std::vector<SlideBack> slides_;
   void run_slides();

@@ -60,23 +60,23 @@ AnimationClip& AnimationClip::add(std::string path, Channel channel, std::vector
   return *this;
 }
 
-AnimationClip& AnimationClip::position(std::string path, std::vector<Key<glm::vec3>> keys) {
+AnimationClip& AnimationClip::position(std::string path, const std::vector<Key<glm::vec3>>& keys) {
   return add(std::move(path), Channel::LocalPosition, widen(keys, [](glm::vec3 v) { return glm::vec4(v, 0.0f); }));
 }
 
-AnimationClip& AnimationClip::rotation(std::string path, std::vector<Key<glm::quat>> keys) {
+AnimationClip& AnimationClip::rotation(std::string path, const std::vector<Key<glm::quat>>& keys) {
   return add(std::move(path), Channel::LocalRotation, widen(keys, as_vec4));
 }
 
-AnimationClip& AnimationClip::euler(std::string path, std::vector<Key<glm::vec3>> degrees) {
+AnimationClip& AnimationClip::euler(std::string path, const std::vector<Key<glm::vec3>>& degrees) {
   return add(std::move(path), Channel::LocalEuler, widen(degrees, [](glm::vec3 v) { return glm::vec4(v, 0.0f); }));
 }
 
-AnimationClip& AnimationClip::scale(std::string path, std::vector<Key<glm::vec3>> keys) {
+AnimationClip& AnimationClip::scale(std::string path, const std::vector<Key<glm::vec3>>& keys) {
   return add(std::move(path), Channel::LocalScale, widen(keys, [](glm::vec3 v) { return glm::vec4(v, 0.0f); }));
 }
 
-AnimationClip& AnimationClip::active(std::string path, std::vector<Key<bool>> keys) {
+AnimationClip& AnimationClip::active(std::string path, const std::vector<Key<bool>>& keys) {
   return add(std::move(path), Channel::Active, widen(keys, [](bool on) { return glm::vec4(on ? 1.0f : 0.0f); }));
 }
 

@@ -63,11 +63,11 @@ class AnimationClip {
   bool looping;
   float length() const { return length_ > 0.0f ? length_ : last_time_; }
 
-  AnimationClip& position(std::string path, std::vector<Key<glm::vec3>> keys);
-  AnimationClip& rotation(std::string path, std::vector<Key<glm::quat>> keys);
-  AnimationClip& euler(std::string path, std::vector<Key<glm::vec3>> degrees);
-  AnimationClip& scale(std::string path, std::vector<Key<glm::vec3>> keys);
-  AnimationClip& active(std::string path, std::vector<Key<bool>> keys);
+  AnimationClip& position(std::string path, const std::vector<Key<glm::vec3>>& keys);
+  AnimationClip& rotation(std::string path, const std::vector<Key<glm::quat>>& keys);
+  AnimationClip& euler(std::string path, const std::vector<Key<glm::vec3>>& degrees);
+  AnimationClip& scale(std::string path, const std::vector<Key<glm::vec3>>& keys);
+  AnimationClip& active(std::string path, const std::vector<Key<bool>>& keys);
   AnimationClip& color(std::string path, std::vector<Key<glm::vec4>> keys, std::string property = "_Color");
   // Calls operation(arg) on the animated object when playback passes time.
   AnimationClip& event(float time, std::string operation, Value arg = {});

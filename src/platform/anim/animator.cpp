@@ -214,7 +214,10 @@ bool Animator::run_events(double from, double to, bool include_from) {
   }
   // Looping: an event at e fires at k * length + e for every pass k.
   from = std::max(from, to - kMaxPasses * length);
-  for (double k = std::max(0.0, std::floor(from / length) - 1.0); k <= std::floor(to / length); k += 1.0) {
+  const auto first_pass = static_cast<long long>(std::max(0.0, std::floor(from / length) - 1.0));
+  const auto last_pass = static_cast<long long>(std::floor(to / length));
+  for (long long pass = first_pass; pass <= last_pass; ++pass) {
+    const auto k = static_cast<double>(pass);
     for (const auto& e : events) {
       const double at = k * length + std::min(double(e.time), length);
       if (passes(at) && !fire(e, at)) return false;

@@ -47,7 +47,7 @@ class Audio {
   Engine& engine_;
   std::unique_ptr<AudioDevice> device_;
   HeadlessAudioDevice* headless_ = nullptr;
-  std::array<double, kCueCount> last_played_;
+  std::array<double, kCueCount> last_played_{};
 };
 
 }  // namespace engine

@@ -27,7 +27,7 @@ class SineTable {
   }
 
  private:
-  std::array<float, kSize + 1> table_;
+  std::array<float, kSize + 1> table_{};
 };
 
 const SineTable& sine() {
@@ -120,13 +120,13 @@ class Builder {
     float next(int i) {
       float level = 1.0f;
       if (i < attack_) {
-        level = static_cast<float>(i) / attack_;
+        level = static_cast<float>(i) / static_cast<float>(attack_);
       } else {
         decayed_ *= fall_;
         level = decayed_;
       }
       const int left = count_ - i;
-      if (left < release_) level *= static_cast<float>(left) / release_;
+      if (left < release_) level *= static_cast<float>(left) / static_cast<float>(release_);
       return level;
     }
 
@@ -136,7 +136,7 @@ class Builder {
     float decayed_ = 1.0f;
   };
 
-  int index(double seconds) const { return static_cast<int>(seconds * rate_ + 0.5); }
+  int index(double seconds) const { return static_cast<int>(std::lround(seconds * rate_)); }
   void reserve(int size) {
     if (static_cast<int>(samples_.size()) < size) samples_.resize(size, 0.0f);
   }

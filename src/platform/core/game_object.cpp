@@ -70,7 +70,7 @@ bool GameObject::call(std::string_view operation, const Value& arg) {
 
 std::string GameObject::path() const {
   std::string p = name;
-  for (const Transform* t = transform_->parent(); t; t = t->parent()) p = t->game_object().name + "/" + p;
+  for (const Transform* t = transform_->parent(); t; t = t->parent()) p.insert(0, "/").insert(0, t->game_object().name);
   return p;
 }
 

@@ -21,7 +21,7 @@ class Random {
   float value() { return range(0.0f, 1.0f); }
 
  private:
-  uint32_t s_[4];
+  uint32_t s_[4]{};
 };
 
 }  // namespace engine

@@ -119,7 +119,7 @@ TextBlock layout_text(std::string_view text, float line_height, bool bold, TextA
     for (uint32_t c : line.codepoints) {
       const BakedGlyph* g = glyph_or_fallback(face, c);
       if (g->width > 0) {
-        GlyphQuad q;
+        GlyphQuad q{};
         q.min = glm::vec2(pen + g->offset_x, baseline + g->offset_y) * scale;
         q.max = q.min + glm::vec2(g->width, g->height) * scale;
         q.uv_min = glm::vec2(g->x, g->y) * texel;

@@ -37,7 +37,9 @@ glm::mat4 unit_box(Mesh mesh) {
 
 void attribute(GLuint slot, int components, GLsizei stride, size_t offset, GLuint divisor = 0) {
   glEnableVertexAttribArray(slot);
-  glVertexAttribPointer(slot, components, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+  // GL takes a buffer offset as a pointer.
+  glVertexAttribPointer(slot, components, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offset));  // NOLINT(performance-no-int-to-ptr)
   glVertexAttribDivisor(slot, divisor);
 }
 
@@ -335,8 +337,8 @@ void ScenePass::draw_instances(const Key& key, size_t first, size_t count, Rende
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_.id());
   const size_t base = first * sizeof(Instance);
   constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
-  for (GLuint c = 0; c < 4; ++c) attribute(kInstanceModel + c, 4, stride, base + offsetof(Instance, model) + c * 16, 1);
-  for (GLuint c = 0; c < 3; ++c) attribute(kInstanceNormal + c, 3, stride, base + offsetof(Instance, normal) + c * 12, 1);
+  for (GLuint c = 0; c < 4; ++c) attribute(kInstanceModel + c, 4, stride, base + offsetof(Instance, model) + size_t{c} * 16, 1);
+  for (GLuint c = 0; c < 3; ++c) attribute(kInstanceNormal + c, 3, stride, base + offsetof(Instance, normal) + size_t{c} * 12, 1);
   attribute(kInstanceColor, 4, stride, base + offsetof(Instance, color), 1);
   attribute(kInstanceEmission, 4, stride, base + offsetof(Instance, emission), 1);
   glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));

@@ -19,7 +19,9 @@ namespace {
 
 void attribute(GLuint slot, int components, size_t offset, GLsizei stride) {
   glEnableVertexAttribArray(slot);
-  glVertexAttribPointer(slot, components, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+  // GL takes a buffer offset as a pointer.
+  glVertexAttribPointer(slot, components, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offset));  // NOLINT(performance-no-int-to-ptr)
 }
 
 float canvas_scale(const Graphic& graphic) {

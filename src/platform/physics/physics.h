@@ -85,7 +85,7 @@ class Physics final : public Service {
  private:
   // One registered collider as this step sees it.
   struct Entry {
-    Collider* collider;
+    Collider* collider = nullptr;
     Shape shape;
     Bounds bounds;
     int body;          // index into bodies_, -1 for a static collider
@@ -116,13 +116,13 @@ class Physics final : public Service {
     glm::vec3 tangent_impulse;
   };
   struct Overlap {
-    uint64_t first, second;  // registration numbers, first < second
+    uint64_t first = 0, second = 0;  // registration numbers, first < second
     Ref<Collider> a, b;
-    bool entered;
+    bool entered = false;
   };
   struct TriggerEvent {
     Ref<Collider> a, b;
-    bool enter;
+    bool enter = false;
   };
   struct QueryShape {
     Collider* collider;

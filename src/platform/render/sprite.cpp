@@ -21,7 +21,7 @@ unsigned next_version() {
   return ++counter;
 }
 
-uint8_t to_byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t to_byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 // Coverage of a pixel by a shape, from the signed distance (pixels, negative
 // inside) of the pixel's centre to the shape's edge: a one-pixel ramp.
