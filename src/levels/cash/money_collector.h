@@ -173,7 +173,7 @@ class MoneyCollector_GameManager : public RewardingLevel {
   struct Inside {
     engine::Handle key;
     engine::Ref<engine::GameObject> object;
-    int colliders;
+    int colliders = 0;
   };
   std::vector<Inside> inside_;  // the objects in the nozzle, and how many of their colliders
 };

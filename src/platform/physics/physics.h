@@ -125,7 +125,7 @@ class Physics final : public Service {
     bool enter = false;
   };
   struct QueryShape {
-    Collider* collider;
+    Collider* collider = nullptr;
     Shape shape;
   };
 

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cmath>
 #include <optional>
 
 #include "platform/base/log.h"
@@ -306,7 +307,7 @@ int run_window(Engine& engine, const WindowOptions& options, const std::function
     // A game played in real time is paced; a fixed-step run (the bots, tests) runs as fast as it can.
     if (!screenshot && options.fixed_dt <= 0.0f) {
       if (const double wait = pacer.wait_before(seconds()); wait > 0.0) {
-        SDL_Delay(static_cast<Uint32>(wait * 1000.0 + 0.5));
+        SDL_Delay(static_cast<Uint32>(std::lround(wait * 1000.0)));
       }
       pacer.started(seconds());
     }
