@@ -34,6 +34,10 @@ std::map<int, engine::GameObject*> notes_on_counter(BotContext& ctx) {
   return notes;
 }
 
+// Overpaid (a stray note landed, or a double tap paid twice): the panel
+// offers TRY AGAIN.
+bool overpaid(BotContext& ctx) { return ctx.is_visible("Restart_Level"); }
+
 }  // namespace
 
 // Signs each check along its line, then pays the amount on the register with
@@ -44,9 +48,7 @@ BotTask play_drive_thru(BotContext& ctx) {
     const std::string which = "car " + std::to_string(round);
     co_await ctx.until([&] { return !signature_stroke(ctx, 30).empty() || ctx.is_visible("Restart_Level"); },
                        which + "'s check to reach the cashier");
-    // Overpaid (a stray note landed after the bill was paid): start again, as
-    // the panel offers; the level's new scene gets a new bot.
-    if (ctx.is_visible("Restart_Level")) {
+    if (overpaid(ctx)) {  // start again, as the panel offers; the new scene gets a new bot
       co_await ctx.tap_when_visible("Restart_Level", "the TRY AGAIN control", 0.0, true);
       co_await ctx.until([] { return false; }, "the level to start again");
     }
@@ -76,7 +78,12 @@ BotTask play_drive_thru(BotContext& ctx) {
       }
     }
     if (left != 0) co_await ctx.until([] { return false; }, which + ": notes that make up $" + std::to_string(*due));
-    co_await ctx.until([&] { return ctx.text_of("registerText") == "$0"; }, which + "'s bill to be paid");
+    co_await ctx.until([&] { return ctx.text_of("registerText") == "$0" || overpaid(ctx); },
+                       which + "'s bill to be paid");
+    if (overpaid(ctx)) {  // start again, as the panel offers; the new scene gets a new bot
+      co_await ctx.tap_when_visible("Restart_Level", "the TRY AGAIN control", 0.0, true);
+      co_await ctx.until([] { return false; }, "the level to start again");
+    }
     if (round < Tollbrook::DriveThruMgr::kLastRound) {
       co_await ctx.until([&] { return ctx.text_of("registerText") != "$0"; }, "the next car to arrive");
     }
