@@ -51,7 +51,7 @@ void PatternView::draw_line(const std::vector<glm::vec2>& points) {
 void PatternView::update() {
   const SmsHack_LevelManager* level = manager.get();
   if (!level) return;
-  // A click for each dot connected (the slide's answer brings the fanfare).
+  // A click for each dot connected.
   if (level->Connections.size() > heard_connections_) engine().audio().play(engine::Cue::Key);
   heard_connections_ = level->Connections.size();
   std::vector<glm::vec2> points;

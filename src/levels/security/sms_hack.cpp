@@ -109,7 +109,7 @@ void PatternConnect::judge_slide() {
   engine::GameObject* dot = last_connected_.get();
   if (manager->complete()) {
     // The phone opens (a mouse passing over the dots opens it too).
-    if (!unlock_answered_) engine::answer(engine(), engine::Answer::accepted(dot).sounding(engine::Cue::Fanfare).still(), this);
+    if (!unlock_answered_) engine::answer(engine(), engine::Answer::accepted(dot).still(), this);
     unlock_answered_ = true;
     sliding_ = false;
     return;
