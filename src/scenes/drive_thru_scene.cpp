@@ -27,7 +27,7 @@ namespace {
 
 constexpr float kTop = 1.0f;  // the counter's top
 constexpr std::array<int, 6> kNotes{1, 5, 10, 20, 50, 100};
-const glm::vec3 kTray{2.25f, kTop + 0.03f, -0.95f};
+const glm::vec3 kTray{2.25f, kTop + 0.07f, -0.95f};  // the paid notes tray, on the counter top
 // The flying copy's scale (set by the level) times this is its size.
 const glm::vec3 kFlyingScale{0.08801389f, 0.006359976f, 0.17651355f};
 const glm::vec3 kNoteSize{0.54f, 0.02f, 0.36f};
@@ -224,9 +224,13 @@ void build_drive_thru_scene(engine::Engine& e) {
   manager.registerText = register_text.get<engine::TextMesh>();
 
   // The tray the paid notes land in.
+  // Upright, beside the check by the tube's mouth, where the narrow screen shows it.
+  const glm::vec3 upright_tray{1.15f, kTray.y, -0.6f};
   GameObject& tray = primitive(e, "Tray", Mesh::Box, kTray - glm::vec3(0, 0.03f, 0), {0.8f, 0.04f, 0.5f}, palette::metal);
-  (void)tray;
-  manager.billParent = marker(e, "billParent", kTray);
+  tray.add<UprightPose>().position = upright_tray - glm::vec3(0, 0.03f, 0);
+  GameObject& bills = marker(e, "billParent", kTray);
+  bills.add<UprightPose>().position = upright_tray;
+  manager.billParent = bills;
 
   // The notes to tap, along the front of the counter, and their flying copies.
   for (size_t i = 0; i < kNotes.size(); ++i) {

@@ -40,17 +40,17 @@ const NoteColour kColours[] = {
     {MoneyType::Green, "Green", palette::note_green, "50"},
 };
 
-// Where a note's value is printed: large, in two opposite corners, as on
-// real banknotes. Centres in the note's own units (it spans -0.5..0.5).
-constexpr glm::vec2 kValueCorners[] = {{-0.238f, 0.22f}, {0.238f, -0.22f}};
+// Where a note's value is printed: large, in the middle, where it reads on
+// an upright phone too. Centres in the note's own units (it spans -0.5..0.5).
+constexpr glm::vec2 kValueCorners[] = {{0.0f, 0.0f}};
 constexpr float kValueHeight = 0.54f;  // line height in world units
 // A note's touch box runs past its paper front and back, so that an upright
 // phone's finger finds it; the rows of the grid and the trays leave room.
 constexpr float kTouchDepth = 1.85f;  // in note depths
 constexpr float kRowStep = 1.3f;
 
-// The face of a banknote: a border, a portrait and a medallion in two
-// corners, and light pads in the other two for the value.
+// The face of a banknote: a border, a portrait and a medallion at the two
+// ends, and a light pad between them for the value.
 std::string banknote_sprite(engine::Engine& e, const NoteColour& c) {
   std::string path = std::string("MoneySorting/Note") + c.name;
   engine::Sprites& sprites = engine::Sprites::of(e);
@@ -60,18 +60,18 @@ std::string banknote_sprite(engine::Engine& e, const NoteColour& c) {
   const glm::vec4 light = glm::mix(c.color, palette::paper, 0.55f);
   engine::fill_rounded_rect(art, {4, 4}, {252, 124}, 10, ink);
   engine::fill_rounded_rect(art, {9, 9}, {247, 119}, 7, c.color);
-  // The portrait, top right, and a medallion, bottom left.
-  engine::fill_circle(art, {190, 38}, 25, light);
-  engine::stroke_circle(art, {190, 38}, 25, 3, ink);
-  engine::fill_circle(art, {190, 32}, 9, ink);
-  engine::fill_rounded_rect(art, {176, 43}, {204, 58}, 7, ink);
-  engine::fill_circle(art, {66, 90}, 20, light);
-  engine::stroke_circle(art, {66, 90}, 20, 3, ink);
-  engine::stroke_circle(art, {66, 90}, 10, 3, ink);
+  // The portrait, top left, and a medallion, bottom right.
+  engine::fill_circle(art, {38, 42}, 22, light);
+  engine::stroke_circle(art, {38, 42}, 22, 3, ink);
+  engine::fill_circle(art, {38, 37}, 8, ink);
+  engine::fill_rounded_rect(art, {26, 46}, {50, 59}, 6, ink);
+  engine::fill_circle(art, {220, 88}, 18, light);
+  engine::stroke_circle(art, {220, 88}, 18, 3, ink);
+  engine::stroke_circle(art, {220, 88}, 9, 3, ink);
   // The value's pads, in sprite pixels: the sprite's top row is the note's far edge.
   for (glm::vec2 at : kValueCorners) {
     const glm::vec2 centre{(at.x + 0.5f) * 256.0f, (0.5f - at.y) * 128.0f};
-    engine::fill_rounded_rect(art, centre - glm::vec2(60, 36), centre + glm::vec2(60, 36), 9, glm::mix(c.color, palette::paper, 0.72f));
+    engine::fill_rounded_rect(art, centre - glm::vec2(70, 42), centre + glm::vec2(70, 42), 9, glm::mix(c.color, palette::paper, 0.72f));
   }
   sprites.add(path, std::move(art));
   return path;
