@@ -62,8 +62,11 @@ void VaultHints::update() {
   if (engine::GameObject* ring = pulse.get()) {
     const bool show = level->Init && !turned_ && !level->passedDigitGears;
     ring->set_active(show);
+    // It throbs across its face from the size the scene gave it: a flat
+    // disc stays flat (scaled whole it stood out towards the camera as a cone).
+    if (ring_scale_.x == 0.0f) ring_scale_ = ring->transform().local_scale;
     const float s = 1.0f + 0.12f * engine::same_sin(time_ * 6.0f);
-    ring->transform().local_scale = glm::vec3(s, s, 1.0f);
+    ring->transform().local_scale = ring_scale_ * glm::vec3(s, 1.0f, s);
   }
 
   // Once the door reads "Press", its label throbs: tap here.

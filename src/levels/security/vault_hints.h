@@ -29,6 +29,7 @@ class VaultHints : public engine::Component {
   bool turned_ = false;
   float flash_left_ = 0.0f;
   glm::vec4 door_text_colour_{0.0f};
+  glm::vec3 ring_scale_{0.0f};  // the ring's own size, taken the first time it is seen
   glm::vec4 arrow_lit_{0.0f};  // an arrow's own colour, taken the first time one is seen
   engine::Connection answers_;
 };
