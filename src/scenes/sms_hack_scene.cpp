@@ -5,6 +5,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/render/sprite.h"
+#include "scenes/hint.h"
 #include "scenes/kit.h"
 
 namespace scenes {
@@ -69,10 +70,11 @@ GameObject& phone(GameObject& canvas) {
   ui_image(screen, "HomeBar", {0.5f, 1.0f}, {0, -28}, {200, 10}, glm::vec4(1, 1, 1, 0.6f), 5);
 
   // The message that brought the player here, as a notification.
-  GameObject& note = ui_image(screen, "Message", {0.5f, 0.0f}, {0, 160}, {500, 170}, hex("#f4f6fbee"), 32);
+  GameObject& note = ui_image(screen, "Message", {0.5f, 0.0f}, {0, 160}, {520, 170}, hex("#f4f6fbee"), 32);
   ui_text(note, "From", "SMS  -  Unknown", {0.5f, 0.0f}, {0, 34}, {460, 40}, type::small, hex("#5a6478")).bold = true;
   ui_text(note, "Body", "Unlock his phone!", {0.5f, 0.5f}, {0, 2}, {470, 50}, type::label, palette::ink).bold = true;
-  ui_text(note, "Hint", "Slide over the glowing dots", {0.5f, 1.0f}, {0, -34}, {460, 40}, type::small, hex("#3a4458"));
+  // As wide as the card allows: on two lines it would run into the line above.
+  ui_text(note, "Hint", "Slide over the glowing dots", {0.5f, 1.0f}, {0, -34}, {500, 40}, type::small, hex("#3a4458"));
   return screen;
 }
 
@@ -151,7 +153,18 @@ void build_sms_hack_scene(engine::Engine& e) {
   finger.get<engine::Image>()->raycast_target = false;
   GameObject& tip = ui_image(finger, "Tip", {0.5f, 0.5f}, {0, 0}, {46, 46}, glm::vec4(glm::vec3(palette::gold), 0.9f), 23);
   tip.get<engine::Image>()->raycast_target = false;
-  finger.set_active(false);
+  // It slides over the first two kept dots until the first one is connected.
+  engine::Ref<SmsHack_LevelManager> level(&manager);
+  Hint& hint = kit::hint(e, "PatternHint", Hint::Motion::Glide, [level] {
+    if (!level || !level->Connections.empty()) return HintStep{};
+    const size_t first = static_cast<size_t>(std::max(level->randomDestroyStartCall, 0));
+    if (first + 1 >= level->Pattern.size()) return HintStep{};
+    GameObject* a = level->Pattern[first].get();
+    GameObject* b = level->Pattern[first + 1].get();
+    return a && b ? HintStep{a, std::nullopt, std::nullopt, b} : HintStep{};
+  });
+  hint.finger = finger;
+  hint.period = 1.6f;
 
   GameObject& unlocked = ui_image(screen, "Unlocked", {0.5f, 1.0f}, {0, -95}, {480, 150}, hex("#0f3d1fe6"), 36);
   unlocked.get<engine::Image>()->raycast_target = false;
@@ -163,7 +176,6 @@ void build_sms_hack_scene(engine::Engine& e) {
   auto& view = view_object.add<PatternView>();
   view.manager = manager;
   view.lines = lines;
-  view.finger = finger;
   view.unlockedScreen = unlocked;
   view.lockLabel = &lock;
 

@@ -59,7 +59,7 @@ glm::mat4 idle_offset(const IdleMotion& motion, double now, float weight) {
     }
     case IdleMotion::Kind::Bob: {
       const float s = 0.5f + 0.5f * wave(now, 1.1, motion.phase);
-      return glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.04f * a * s * s, 0.0f));
+      return glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, kBobRise * a * s * s, 0.0f));
     }
     case IdleMotion::Kind::Squash: {
       // 0.22 s: flattens in a blink, springs back a little taller, settles.

@@ -39,6 +39,8 @@ class IdleMotion : public Component {
 };
 
 inline constexpr double kIdleSeconds = 8.0;
+// How far a bob of amount 1 rises, in its object's own space.
+inline constexpr float kBobRise = 0.04f;
 
 // How lively the motions at rest are now: 1 until kIdleSeconds after the last
 // touch, easing to exactly 0 over the next second.
