@@ -50,6 +50,7 @@ GameObject& arrow(engine::Engine& e, std::string name, glm::vec3 at, bool up) {
   root.layer = game_layers::VaultLock;
   root.transform().local_position = at;
   root.add<engine::BoxCollider>(glm::vec3(0.4f, 0.3f, 0.2f));
+  squash_on_press(root);  // the chevron flattens under the finger
   const float tilt = up ? 35.0f : -35.0f;
   for (float side : {-1.0f, 1.0f}) {
     GameObject& bar = primitive(e, "Bar", Mesh::Box, {side * 0.075f, 0, 0}, {0.2f, 0.055f, 0.05f}, kBrass, &root);

@@ -104,7 +104,7 @@ GameObject& machine(engine::Engine& e, GameObject& table, MoneyCounter_GameManag
                                 hex("#4dff7a"), &root);
   manager.CounterText = counter.get<engine::TextMesh>();
 
-  GameObject& button = e.create("Button", &root);
+  GameObject& button = squash_on_press(e.create("Button", &root));
   button.layer = game_layers::CounterButton;
   button.transform().local_position = {0.65f, 0.6f, -0.3f};
   // The finger's target is wider than the cap (all of the machine's top right

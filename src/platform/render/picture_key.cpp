@@ -62,6 +62,7 @@ uint64_t picture_key(Engine& engine, glm::ivec2 framebuffer) {
     key.add(static_cast<int>(r->mesh));
     key.add(r->transform().local_to_world());
     key.add(r->material.get());
+    key.add(r->brighten);
   }
   // Idle motion moves what is drawn, not the transforms: its offsets now.
   const std::vector<IdleMotion*> motions = engine.find_all<IdleMotion>();
