@@ -134,14 +134,18 @@ Hint& hint(engine::Engine& e, std::string name, Hint::Motion motion, std::functi
   return h;
 }
 
-engine::GameObject& ghost_finger(engine::Engine& e, std::string name, float size, engine::GameObject* parent) {
+engine::GameObject& ghost_finger(engine::Engine& e, std::string name, float size, engine::GameObject* parent,
+                                 RingFacing facing) {
   engine::GameObject& finger = e.create(std::move(name), parent);
   finger.transform().local_scale = glm::vec3(size);
   finger.add<engine::MeshRenderer>(engine::Mesh::Sphere, engine::Material::unlit(glm::vec4(1, 1, 1, 0.9f))).cast_shadows = false;
   engine::GameObject& ring = e.create("Ring", &finger);
-  ring.transform().local_position = {0, 0, 0.3f};
-  ring.transform().local_scale = {1.8f, 1.8f, 0.1f};
-  ring.add<engine::MeshRenderer>(engine::Mesh::Sphere, engine::Material::unlit(glm::vec4(1, 1, 1, 0.35f))).cast_shadows = false;
+  const bool up = facing == RingFacing::Up;
+  ring.transform().local_position = up ? glm::vec3(0, -0.45f, 0) : glm::vec3(0, 0, 0.3f);
+  ring.transform().local_scale = up ? glm::vec3(1.6f, 0.02f, 1.6f) : glm::vec3(1.8f, 1.8f, 0.1f);
+  ring.add<engine::MeshRenderer>(up ? engine::Mesh::Cylinder : engine::Mesh::Sphere,
+                                 engine::Material::unlit(glm::vec4(1, 1, 1, 0.35f)))
+      .cast_shadows = false;
   finger.set_active(false);
   return finger;
 }

@@ -84,7 +84,10 @@ class Hint : public engine::Component {
 // A hint on its own object `name`, asking `next` every frame.
 Hint& hint(engine::Engine& e, std::string name, Hint::Motion motion, std::function<HintStep()> next);
 
-// The kit's ghost finger: a white fingertip with a soft ring, hidden until a hint shows it.
-engine::GameObject& ghost_finger(engine::Engine& e, std::string name, float size, engine::GameObject* parent = nullptr);
+// The kit's ghost finger: a white fingertip with a soft ring, hidden until a hint shows it;
+// the ring faces the camera, or (over a table) lies flat under the tip.
+enum class RingFacing { Camera, Up };
+engine::GameObject& ghost_finger(engine::Engine& e, std::string name, float size, engine::GameObject* parent = nullptr,
+                                 RingFacing ring = RingFacing::Camera);
 
 }  // namespace scenes::kit

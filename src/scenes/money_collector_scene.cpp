@@ -336,14 +336,7 @@ void build(engine::Engine& e, int types) {
     return HintStep{vacuum.get(), to, from};
   });
   on_table.period = 1.8f;
-  GameObject& finger = e.create("HintFinger", &hint);
-  finger.transform().local_scale = glm::vec3(0.5f);
-  finger.add<engine::MeshRenderer>(Mesh::Sphere, engine::Material::unlit(glm::vec4(1.0f, 1.0f, 1.0f, 0.9f)));
-  GameObject& ring = e.create("Ring", &finger);
-  ring.transform().local_position = {0, -0.45f, 0};
-  ring.transform().local_scale = {1.6f, 0.02f, 1.6f};
-  ring.add<engine::MeshRenderer>(Mesh::Cylinder, engine::Material::unlit(glm::vec4(1.0f, 1.0f, 1.0f, 0.35f)));
-  on_table.finger = finger;
+  on_table.finger = ghost_finger(e, "HintFinger", 0.5f, &hint, RingFacing::Up);
 
   for (int i = 0; i < 12; ++i) {
     GameObject& streak = e.create("Streak", &hint);
