@@ -96,7 +96,10 @@ void hall(engine::Engine& e) {
   primitive(e, "LeftWall", Mesh::Box, {-7.2f, 5.0f, 0.0f}, {0.3f, 10.0f, 13.5f}, palette::wall);
   primitive(e, "RightWall", Mesh::Box, {7.2f, 5.0f, 0.0f}, {0.3f, 10.0f, 13.5f}, palette::wall);
   primitive(e, "Moulding", Mesh::Box, {0, 3.9f, 6.42f}, {14.4f, 0.12f, 0.08f}, palette::wood_dark);
-  label3d(e, "BankSign", "BANK", {0, 2.95f, 6.4f}, 0.6f, palette::gold);
+  // The name on a plaque on the middle window's desk, below the heads-up
+  // display's bands on every screen shape.
+  primitive(e, "BankPlaque", Mesh::Box, {0, 0.55f, 6.02f}, {2.3f, 0.9f, 0.04f}, kNavy);
+  label3d(e, "BankSign", "BANK", {0, 0.55f, 5.99f}, 0.85f, palette::gold);
   for (int i = 0; i < 3; ++i) {
     const float x = -3.6f + 3.6f * static_cast<float>(i);
     GameObject& window = e.create("TellerWindow", nullptr);
@@ -261,8 +264,23 @@ GameObject& alarm_button(engine::Engine& e, int index, RobberyLevel_Manager& man
   primitive(e, "Plate", Mesh::Box, {0, 0.32f, 0.55f}, {0.9f, 0.5f, 0.06f}, hex("#1e2a3a"), &root);
   label3d(e, "Label", "SOS", {0, 0.34f, 0.51f}, 0.28f, palette::paper, &root);
 
+  // The glow while lit: a halo round the cap that swells and fades, and rises
+  // and falls with it.
+  GameObject& glow = e.create("Glow", &root);
+  GameObject& halo = primitive(e, "Halo", Mesh::Cylinder, {0, 0.16f, 0}, {0.95f, 0.02f, 0.95f}, kLitYellow, &glow);
+  halo.get<engine::MeshRenderer>()->material = engine::Material::unlit(glm::vec4(glm::vec3(kLitYellow), 0.55f));
+  halo.get<engine::MeshRenderer>()->cast_shadows = false;
+  auto pulse = clip("Pulse", 0.8f, true);
+  pulse->scale("Halo", {{0.0f, {0.8f, 0.02f, 0.8f}}, {0.4f, {1.2f, 0.02f, 1.2f}}, {0.8f, {0.8f, 0.02f, 0.8f}}})
+      .position("", {{0.0f, {0, 0, 0}}, {0.4f, {0, 0.08f, 0}}, {0.8f, {0, 0, 0}}});
+  auto& glow_animator = glow.add<engine::Animator>();
+  glow_animator.add_state("Pulse", pulse);
+  glow_animator.set_default_state("Pulse");
+  glow.set_active(false);
+
   auto& button = root.add<DynamicButton>();
   button.HandClick = hand_click;
+  button.Glow = glow;
   return root;
 }
 
@@ -402,6 +420,7 @@ void build_bank_robbery_scene(engine::Engine& e) {
                 "Press the alarm buttons while the robber looks away");
   // What the player must read and touch, for the player's-eye check.
   must_touch_all(e, {"Backcolor"});
+  must_read_all(e, {"BankSign"});
 }
 
 }  // namespace scenes

@@ -29,6 +29,8 @@ const glm::vec3 kView{0.0f, 2.75f, -3.1f}, kViewEuler{24.0f, 0.0f, 0.0f};
 const glm::vec3 kPaperEuler{kViewEuler.x, 0.0f, 0.0f};  // papers face the teller squarely
 const glm::vec4 kPassportBlue = hex("#23407a");
 const glm::vec4 kRed = hex("#d9433b");
+constexpr float kNameHeight = 0.14f;  // the names' line height on the papers
+constexpr float kMessageY = 330.0f;   // the messages' middle, canvas units under the top
 
 struct Papers {
   std::string passport_name, photo, invoice_name, money;
@@ -166,8 +168,8 @@ void build_bank_verify_scene(engine::Engine& e) {
   primitive(e, "WallR", Mesh::Box, {5.0f, 6.0f, 5.0f}, {8.4f, 12, 0.2f}, palette::wall);
   primitive(e, "Lintel", Mesh::Box, {0, 7.3f, 5.0f}, {1.6f, 9.5f, 0.2f}, palette::wall);
   primitive(e, "DoorFrame", Mesh::Box, {0, 2.55f, 4.92f}, {1.75f, 0.1f, 0.1f}, palette::wood_dark);
-  GameObject& sign = primitive(e, "Sign", Mesh::Box, {0, 3.05f, 4.85f}, {3.0f, 0.5f, 0.05f}, hex("#1f6fb2"));
-  label3d(e, "SignText", "ID CHECK", {0, 0, -0.6f}, 0.3f, palette::paper, &sign).transform().local_scale = {1 / 3.0f, 1 / 0.5f, 1 / 0.05f};
+  GameObject& sign = primitive(e, "Sign", Mesh::Box, {0, 3.1f, 4.85f}, {3.0f, 0.6f, 0.05f}, hex("#1f6fb2"));
+  label3d(e, "SignText", "ID CHECK", {0, 0, -0.6f}, 0.42f, palette::paper, &sign).transform().local_scale = {1 / 3.0f, 1 / 0.6f, 1 / 0.05f};
   primitive(e, "BackRoom", Mesh::Box, {0, 2.5f, 11.0f}, {12, 5, 0.2f}, hex("#d7c7ae"));
   primitive(e, "BackFloor", Mesh::Box, {0, -0.05f, 8.0f}, {12, 0.1f, 6}, hex("#cdbb9f"));
   primitive(e, "Counter", Mesh::Box, {0, 0.5f, 0.2f}, {7.0f, 1.0f, 0.9f}, palette::wood);
@@ -207,19 +209,21 @@ void build_bank_verify_scene(engine::Engine& e) {
   passport_page.transform().local_scale = {1 / 1.3f, 1 / 0.9f, 1};
   primitive(e, "Page", Mesh::Quad, {0.05f, -0.04f, -0.002f}, {1.12f, 0.72f, 1}, hex("#eef1f6"), &passport_page);
   label3d(e, "Title", "PASSPORT", {0.05f, 0.36f, -0.003f}, 0.07f, palette::paper, &passport_page);
-  GameObject& face = sprite(e, "PassportFace", "", {-1.1f, -0.05f, -0.004f}, {0.4f, 0.5f}, &desk);
-  label3d(e, "NameCaption", "NAME", {-0.04f, 0.15f, -0.004f}, 0.055f, hex("#6b7890"), &passport_page).get<engine::TextMesh>()->anchor =
+  // The photo above, the name across the page's width below it: the name is
+  // the puzzle ("Omar Haddad" against "Omar Hadad"), so it prints large.
+  GameObject& face = sprite(e, "PassportFace", "", {-1.22f, 0.14f, -0.004f}, {0.26f, 0.3f}, &desk);
+  label3d(e, "NameCaption", "NAME", {-0.55f, -0.09f, -0.004f}, 0.055f, hex("#6b7890"), &passport_page).get<engine::TextMesh>()->anchor =
       engine::TextMesh::Anchor::Left;
-  GameObject& passport_name = label3d(e, "PassportName", "", {-0.84f, 0.05f, -0.005f}, 0.085f, palette::ink, &desk);
+  GameObject& passport_name = label3d(e, "PassportName", "", {-1.33f, -0.24f, -0.005f}, kNameHeight, palette::ink, &desk);
   passport_name.get<engine::TextMesh>()->anchor = engine::TextMesh::Anchor::Left;
 
   GameObject& invoice = sprite(e, "InvoiceBackground", Tollbrook::BankVerify::kCorrectInvoice, {0.78f, 0, 0}, {1.3f, 0.98f}, &desk);
   label3d(e, "InvoiceTitle", "INVOICE", {0.0f, 0.41f, -0.003f}, 0.08f, palette::paper, &invoice);
   label3d(e, "BillTo", "BILL TO", {-0.56f, 0.2f, -0.003f}, 0.055f, hex("#6b7890"), &invoice).get<engine::TextMesh>()->anchor =
       engine::TextMesh::Anchor::Left;
-  GameObject& invoice_name = label3d(e, "InvoiceName", "", {0.22f, 0.08f, -0.005f}, 0.085f, palette::ink, &desk);
+  GameObject& invoice_name = label3d(e, "InvoiceName", "", {0.22f, 0.08f, -0.005f}, kNameHeight, palette::ink, &desk);
   invoice_name.get<engine::TextMesh>()->anchor = engine::TextMesh::Anchor::Left;
-  GameObject& invoice_money = label3d(e, "InvoiceMoney", "", {0.78f, -0.18f, -0.005f}, 0.12f, palette::go_text, &desk);
+  GameObject& invoice_money = label3d(e, "InvoiceMoney", "", {0.78f, -0.18f, -0.005f}, 0.15f, palette::go_text, &desk);
   GameObject& accepted = label3d(e, "InvoiceAccepted", "ACCEPTED", {0.95f, -0.32f, -0.008f}, 0.12f, palette::go_text, &desk);
   accepted.transform().set_local_euler({0, 0, 12});
   GameObject& rejected = label3d(e, "InvoiceRejected", "REJECTED", {0.95f, -0.32f, -0.008f}, 0.12f, kRed, &desk);
@@ -227,8 +231,9 @@ void build_bank_verify_scene(engine::Engine& e) {
 
   // First sight: a soft glow behind the two names to compare.
   std::vector<engine::Ref<GameObject>> glows;
-  for (const auto& [glow_name, x] : {std::pair{"PassportNameGlow", -0.84f + 0.33f}, std::pair{"InvoiceNameGlow", 0.22f + 0.33f}}) {
-    GameObject& glow = primitive(e, glow_name, Mesh::Quad, {x, 0.06f, -0.0035f}, {0.72f, 0.15f, 1}, hex("#ffe36b"), &desk);
+  for (const auto& [glow_name, at] : {std::pair{"PassportNameGlow", glm::vec2(-1.33f + 0.45f, -0.24f)},
+                                      std::pair{"InvoiceNameGlow", glm::vec2(0.22f + 0.45f, 0.08f)}}) {
+    GameObject& glow = primitive(e, glow_name, Mesh::Quad, {at.x, at.y, -0.0035f}, {0.96f, 0.18f, 1}, hex("#ffe36b"), &desk);
     glow.get<engine::MeshRenderer>()->material = engine::Material::unlit(hex("#ffe36bcc"));
     glow.set_active(false);
     glows.push_back(glow);
@@ -274,7 +279,9 @@ void build_bank_verify_scene(engine::Engine& e) {
 
   // The screen: progress icons, the message, the hand and the two buttons.
   GameObject& canvas = screen_canvas(e);
-  GameObject& progress = ui_image(canvas, "Progress", {0.5f, 0.0f}, {0, 70}, {420, 96}, palette::pill, 48);
+  // The progress in the top left corner and the messages under the sign
+  // over the door, so that neither covers it.
+  GameObject& progress = ui_image(canvas, "Progress", {0.0f, 0.0f}, {24 + 210, 70}, {420, 96}, palette::pill, 48);
   for (int i = 0; i < 3; ++i) {
     GameObject& icon = ui_image(progress, "PersonIcons[" + std::to_string(i) + "]", {0.5f, 0.5f},
                                 {-120.0f + 120.0f * static_cast<float>(i), 0}, {72, 72}, hex("#c9d2dc"), 36);
@@ -282,13 +289,13 @@ void build_bank_verify_scene(engine::Engine& e) {
     manager.PersonIcons.push_back(icon);
   }
 
-  GameObject& message = ui_image(canvas, "VerifyMessage", {0.5f, 0.0f}, {0, 210}, {1200, 120}, palette::pill, 40);
+  GameObject& message = ui_image(canvas, "VerifyMessage", {0.5f, 0.0f}, {0, kMessageY}, {1200, 120}, palette::pill, 40);
   ui_text(message, "Text", "Do the passport and the invoice names match?", {0.5f, 0.5f}, {0, 0}, {1160, 100},
           type::body, palette::paper);
   message.set_active(false);
   manager.VerifyMessage = message;
 
-  GameObject& wrong = ui_image(canvas, "WrongNote", {0.5f, 0.0f}, {0, 210}, {1100, 120}, kRed, 40);
+  GameObject& wrong = ui_image(canvas, "WrongNote", {0.5f, 0.0f}, {0, kMessageY}, {1100, 120}, kRed, 40);
   ui_text(wrong, "Text", "Look again: compare the two names", {0.5f, 0.5f}, {0, 0}, {1060, 100}, type::body,
           palette::paper).bold = true;
   wrong.set_active(false);
@@ -371,6 +378,9 @@ void build_bank_verify_scene(engine::Engine& e) {
       if (binding.operation == "GamePlay") binding.argument = 0;
     }
   }
+  // What the player must read, for the player's-eye check: the names to
+  // compare, the sum, the sign over the door.
+  must_read_all(e, {"PassportName", "InvoiceName", "InvoiceMoney", "SignText"});
   store_notice(canvas);  // no heads-up display here, but the same word when the store is taken over
 }
 

@@ -8,6 +8,7 @@
 #include "platform/anim/animator.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 #include "platform/render/particles.h"
 #include "platform/render/sprite.h"
 #include "scenes/feedback.h"
@@ -193,10 +194,15 @@ void build_money_sorting_scene(engine::Engine& e) {
   frame_play_area(view, {-3.45f, kTableTop, -1.6f}, {3.45f, MoneySorting_GameManager::kHeldHeight, 2.6f});
 
   // Notes dropped off the table land on the floor, where they can be picked up again.
+  // The floor and what lies beyond its edge are one colour: a rug's far edge
+  // would fall near the top of a sideways screen and show there as a thin
+  // strip (and upright as bands above the table). The rug stays in the scene,
+  // undrawn, so that recordings keep their scene hashes.
+  const glm::vec4 floor = hex("#c9d6e3");
+  view.get<engine::Camera>()->clear_color = hex("#dcecfe");  // the floor as the cash room's light shows it
   constexpr float kFloorHalf = 20.0f;  // a plane of scale 4 spans 40 units
-  primitive(e, "Floor", Mesh::Plane, {0, 0, 0}, {4, 1, 4}, palette::floor).add<engine::BoxCollider>(glm::vec3(10, 0.2f, 10), glm::vec3(0, -0.1f, 0));
-
-  primitive(e, "Rug", Mesh::Plane, {0, 0.005f, 0.4f}, {1.3f, 1, 0.85f}, hex("#c9d6e3"));
+  primitive(e, "Floor", Mesh::Plane, {0, 0, 0}, {4, 1, 4}, floor).add<engine::BoxCollider>(glm::vec3(10, 0.2f, 10), glm::vec3(0, -0.1f, 0));
+  primitive(e, "Rug", Mesh::Plane, {0, 0.005f, 0.4f}, {1.3f, 1, 0.85f}, floor).get<engine::MeshRenderer>()->set_enabled(false);
 
   // The table: its top is the surface notes rest on.
   GameObject& table = e.create("Table");

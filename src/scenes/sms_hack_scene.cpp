@@ -69,10 +69,11 @@ GameObject& phone(GameObject& canvas) {
   ui_image(screen, "HomeBar", {0.5f, 1.0f}, {0, -28}, {200, 10}, glm::vec4(1, 1, 1, 0.6f), 5);
 
   // The message that brought the player here, as a notification.
-  GameObject& note = ui_image(screen, "Message", {0.5f, 0.0f}, {0, 160}, {500, 170}, hex("#f4f6fbee"), 32);
+  GameObject& note = ui_image(screen, "Message", {0.5f, 0.0f}, {0, 160}, {520, 170}, hex("#f4f6fbee"), 32);
   ui_text(note, "From", "SMS  -  Unknown", {0.5f, 0.0f}, {0, 34}, {460, 40}, type::small, hex("#5a6478")).bold = true;
   ui_text(note, "Body", "Unlock his phone!", {0.5f, 0.5f}, {0, 2}, {470, 50}, type::label, palette::ink).bold = true;
-  ui_text(note, "Hint", "Slide over the glowing dots", {0.5f, 1.0f}, {0, -34}, {460, 40}, type::small, hex("#3a4458"));
+  // As wide as the card allows: on two lines it would run into the line above.
+  ui_text(note, "Hint", "Slide over the glowing dots", {0.5f, 1.0f}, {0, -34}, {500, 40}, type::small, hex("#3a4458"));
   return screen;
 }
 

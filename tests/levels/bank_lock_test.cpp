@@ -232,14 +232,34 @@ TEST_F(BankLock, OpeningTheDoorShowsTheThiefAndPaysOnce) {
   EXPECT_TRUE(manager->conffetiFX->active_self());
   EXPECT_EQ(game.store().get_int("money"), 30);
 
-  // Another tap on the open door plays the ending again; the reward stays single.
+  // Another tap on the open door starts nothing again; the reward stays single.
   tap(screen(object("Door")));
   frames(500);
-  EXPECT_EQ(count_lines(LogLevel::Info, "Level Completed"), 2);
+  EXPECT_EQ(count_lines(LogLevel::Info, "Level Completed"), 1);
   EXPECT_EQ(game.store().get_int("money"), 30);
   EXPECT_EQ(game.store().get_int("day"), 2);
   EXPECT_EQ(count_lines(LogLevel::Info, "Saved money : 30 and At Day : 2"), 1);
   EXPECT_EQ(text_of("moneyUI"), "30");
+}
+
+TEST_F(BankLock, TheDoorStartsItsEndSequenceOnceWhateverTapsAndKeysFollow) {
+  start_unlocking();
+  dial_code();
+  frames(2);
+  ASSERT_TRUE(door_ready());
+  tap(screen(object("Door")));
+  // While the camera moves out, and once the door swings open: taps on the
+  // door and Enter.
+  for (int i = 0; i < 3; ++i) {
+    frames(20);
+    if (engine::GameObject* door = game.find("Door")) tap(screen(*door));
+    game.keyboard().push(engine::KeyCode::Enter);
+  }
+  frames(60 * 6);
+  EXPECT_EQ(count_lines(LogLevel::Info, "Level Completed"), 1);
+  EXPECT_TRUE(manager->level_finished());
+  EXPECT_FALSE(manager->cam->is_in_state("In")) << "the camera moved out once and stayed out";
+  EXPECT_EQ(game.store().get_int("money"), 30);
 }
 
 TEST_F(BankLock, TheBotOpensTheVaultThroughThePointer) {

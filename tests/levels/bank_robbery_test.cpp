@@ -176,12 +176,21 @@ TEST_F(BankRobbery, ALitButtonGoesDarkWhenTheRadarReturns) {
     if (b != &shown) {
       EXPECT_EQ(look(*b), manager->idleButton);
     }
+    // More than its colour: only the lit one glows, and its glow moves.
+    EXPECT_EQ(dynamic(*b).Glow->active_in_hierarchy(), b == &shown);
   }
+  const engine::Transform& halo = *dynamic(shown).Glow->transform().find_child("Halo");
+  const glm::vec3 seen = halo.position();
+  const float size = halo.local_scale.x;
+  frames(12);
+  EXPECT_GT(glm::distance(halo.position(), seen), 0.02f);
+  EXPECT_GT(std::abs(halo.local_scale.x - size), 0.1f);
   // It stays lit while he looks away, and every button is dark once he is back.
   ASSERT_TRUE(frames_until([&] { return manager->onRadar; }, 5.0));
   for (engine::GameObject* b : buttons) {
     EXPECT_FALSE(dynamic(*b).activated);
     EXPECT_EQ(look(*b), manager->idleButton);
+    EXPECT_FALSE(dynamic(*b).Glow->active_in_hierarchy());
   }
   // A tap on it now only plays the press, and says it was wrong.
   tap_button(shown);
@@ -202,6 +211,7 @@ TEST_F(BankRobbery, TappingTheLitButtonSendsTheAlarmAndAlarmsTheRobber) {
   EXPECT_TRUE(dynamic(shown).completed);
   EXPECT_FALSE(dynamic(shown).activated);
   EXPECT_EQ(look(shown), manager->completedButton);
+  EXPECT_FALSE(dynamic(shown).Glow->active_in_hierarchy());
   EXPECT_EQ(manager->completedButtons, 1);
   EXPECT_EQ(manager->SOS_Buttons.size(), 2u);
   for (const auto& b : manager->SOS_Buttons) EXPECT_NE(b.get(), &shown);

@@ -16,6 +16,8 @@
 #include "platform/ui/ui_input.h"
 #include "scenes/kit.h"
 #include "scenes/money_sorting_scene.h"
+#include "scenes/sms_hack_scene.h"
+#include "levels/security/sms_hack.h"
 #include "support/level_fixture.h"
 
 namespace {
@@ -157,6 +159,27 @@ TEST_F(ReadableSorting, TrayNamesAndNoteValuesReadAgainstTheirSurfaces) {
     }
     EXPECT_GE(worst, kReadableContrast) << text->text << " on " << sprite;
   }
+}
+
+// The pattern level's message card: each of its texts on one line at its own
+// width, as the card's rows are spaced for (a second line runs into the row
+// above). The layout is in canvas units, so it holds at every screen size.
+class PatternCard : public testing_support::LevelTest {};
+
+TEST_F(PatternCard, EachTextOfTheMessageKeepsToOneLine) {
+  ASSERT_NE(load_level<SmsHack_LevelManager>(scenes::kSmsHackScene), nullptr);
+  engine::GameObject* card = game.find("Message");
+  ASSERT_NE(card, nullptr);
+  int texts = 0;
+  for (engine::Transform* child : card->transform().children()) {
+    const auto* text = child->game_object().get<engine::Text>();
+    if (!text) continue;
+    ++texts;
+    const float width = child->game_object().get<engine::RectTransform>()->size_delta.x;
+    EXPECT_EQ(engine::gl::layout_text(text->text, text->font_size, text->bold, engine::gl::TextAlign::Center, width).lines, 1)
+        << text->text << " in " << width << " units";
+  }
+  EXPECT_EQ(texts, 3);
 }
 
 }  // namespace

@@ -100,9 +100,12 @@ void BankLock_GameManager::level_update() {
     if (auto hit = engine::pointer_raycast(engine(), hitLayers)) {
       if (GearInput* arrow = hit->game_object->get<GearInput>()) {
         arrow->OnClick_DigitGear();
+      } else if (opening) {
+        // The door is already on its way open: a tap more changes nothing.
+        engine::answer(engine(), engine::Answer::ignored(hit->game_object), this);
       } else if (passedDigitGears) {
         engine::answer(engine(), engine::Answer::accepted(hit->game_object), this);
-        start_coroutine(EndingGame());
+        open_door();
       } else {
         // The door, still locked: its label flashes red.
         engine::answer(engine(), engine::Answer::rejected(hit->game_object).still(), this);
@@ -126,7 +129,7 @@ void BankLock_GameManager::handle_keys() {
     if (chosenWheel < 0) choose_wheel(0);
     if (GearInput* arrow = arrow_of(chosenWheel, up)) arrow->OnClick_DigitGear();
   }
-  if (passedDigitGears && keys.take_confirm()) start_coroutine(EndingGame());
+  if (passedDigitGears && !opening && keys.take_confirm()) open_door();
 }
 
 void BankLock_GameManager::choose_wheel(int wheel) {
@@ -162,6 +165,12 @@ void BankLock_GameManager::Runtime_CheckPassCode() {
     glow->material->set_color("_EmissionColor", {0.0f, 1.0f, 0.0f, 1.0f});
   }
   passedDigitGears = true;
+}
+
+// The end sequence plays once, whatever taps or keys follow.
+void BankLock_GameManager::open_door() {
+  opening = true;
+  start_coroutine(EndingGame());
 }
 
 engine::Task BankLock_GameManager::EndingGame() {

@@ -77,10 +77,12 @@ class BankLock_GameManager : public RewardingLevel {
 
  private:
   int chosenWheel = -1;
+  bool opening = false;  // the door's tap taken: the end sequence runs
   engine::Task Begin();
   void handle_keys();
   void choose_wheel(int wheel);
   GearInput* arrow_of(int wheel, bool up) const;
   void Runtime_CheckPassCode();
+  void open_door();
   engine::Task EndingGame();
 };

@@ -30,15 +30,21 @@ void DynamicButton::show(const std::shared_ptr<engine::Material>& material) {
   }
 }
 
+void DynamicButton::glow(bool on) {
+  if (engine::GameObject* g = Glow.get()) g->set_active(on);
+}
+
 void DynamicButton::ButtonIsRequired(const std::shared_ptr<engine::Material>& material) {
   activated = true;
   show(material);
+  glow(true);
 }
 
 void DynamicButton::ResetRequiredButton(const std::shared_ptr<engine::Material>& material) {
   if (completed) return;
   show(material);
   activated = false;
+  glow(false);
 }
 
 void DynamicButton::OnClickButton(const std::shared_ptr<engine::Material>& material) {
@@ -48,6 +54,7 @@ void DynamicButton::OnClickButton(const std::shared_ptr<engine::Material>& mater
   activated = false;
   completed = true;
   show(material);
+  glow(false);
 }
 
 // ------------------------------------------------------------------ AnimationModifier

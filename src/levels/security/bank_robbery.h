@@ -16,12 +16,15 @@
 
 // One alarm button. Its first child carries the pressable collider, the mesh
 // whose material shows the button's look and the animator that plays "Buzz".
+// While lit, its glow shows: a halo that pulses, so the lit button differs
+// from the dark ones by more than its colour.
 class DynamicButton : public engine::Component {
  public:
   bool activated = false;
   bool completed = false;
   engine::Ref<engine::GameObject> HandClick;
   engine::Ref<engine::Animator> Buzzer;
+  engine::Ref<engine::GameObject> Glow;
 
   void ButtonIsRequired(const std::shared_ptr<engine::Material>& material);
   void ResetRequiredButton(const std::shared_ptr<engine::Material>& material);
@@ -34,6 +37,7 @@ class DynamicButton : public engine::Component {
 
  private:
   void show(const std::shared_ptr<engine::Material>& material);
+  void glow(bool on);
 
   engine::Ref<engine::GameObject> Backcolor;
 };
