@@ -1,6 +1,7 @@
 #include "app/game_setup.h"
 
 #include "app/level_table.h"
+#include "app/touchable.h"
 #include "platform/core/engine.h"
 
 namespace bankday {
@@ -16,6 +17,7 @@ void setup_game(engine::Engine& engine) {
   for (const SceneEntry& entry : build_list_table()) list.push_back(scene_def(entry));
   engine.set_build_list(std::move(list));
   for (const SceneEntry& entry : extra_scene_table()) engine.add_extra_scene(scene_def(entry));
+  engine.service<PressFeedback>();
 }
 
 }  // namespace bankday

@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/render/idle_motion.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace {
@@ -32,6 +33,8 @@ PressCap* PressCap::typed(engine::Engine& engine) {
     const bool match = enter ? cap->Enter : esc ? cap->Esc && !cap->Enter : !cap->Enter && !cap->Esc && cap->keyValue == *digit;
     if (!match) continue;
     keyboard.take(*key);
+    // Typed as it would be tapped: a key that takes it squashes (drawn only).
+    if (cap->Interactable) engine::squash(cap->game_object(), engine.time());
     return cap;
   }
   return nullptr;

@@ -1,10 +1,8 @@
 #include "components/signature_hint.h"
 
-#include <cmath>
 #include <glm/glm.hpp>
 
 #include "platform/core/engine.h"
-#include "platform/core/same_math.h"
 
 namespace Tollbrook {
 namespace {
@@ -22,7 +20,6 @@ void SignatureHint::awake() {
   answers_ = engine().service<engine::Answers>().answered.subscribe(
       [this](engine::Object*, const engine::Answer& a) { answered(a); });
   if (auto* note = tryAgain.get()) note->set_active(false);
-  if (auto* ghost = finger.get()) finger_scale_ = ghost->transform().local_scale;
 }
 
 void SignatureHint::answered(const engine::Answer& a) {
@@ -47,30 +44,14 @@ void SignatureHint::update() {
     const bool checked = t && i < t->checkedList.size() && t->checkedList[i];
     paint(dots[i].get(), flash_ > 0.0f ? wrong_colour : checked ? checked_colour : dot_colour);
   }
-  show_finger();
 }
 
-void SignatureHint::show_finger() {
-  engine::GameObject* ghost = finger.get();
+bool SignatureHint::stroke(engine::GameObject*& first, engine::GameObject*& last) const {
   const SampleSignController* t = tracker.get();
-  if (!ghost) return;
-  const bool show = !pen_seen_ && t && !t->checkPoints.empty();
-  ghost->set_active(show);
-  if (!show) return;
-  const CheckPointController* first = t->checkPoints.front().get();
-  const CheckPointController* last = t->checkPoints.back().get();
-  if (!first || !last) return;
-  time_ = std::fmod(time_ + engine().delta_time(), period);
-  const float u = time_ / period;
-  // Rest at the line's start, draw across it, linger at its end.
-  const float travel = glm::smoothstep(0.15f, 0.75f, u);
-  const glm::vec3 from = first->transform().position();
-  const glm::vec3 to = last->transform().position();
-  glm::vec3 at = glm::mix(from, to, travel);
-  if (const auto* c = canvas.get()) at -= c->transform().forward() * 0.05f;  // just above the paper
-  ghost->transform().set_position(at);
-  const float press = u < 0.15f ? 0.85f + 0.15f * engine::same_cos(u / 0.15f * 3.14159f) : 1.0f;
-  ghost->transform().local_scale = finger_scale_ * press;
+  if (pen_seen_ || !t || t->checkPoints.empty() || !t->checkPoints.front() || !t->checkPoints.back()) return false;
+  first = &t->checkPoints.front()->game_object();
+  last = &t->checkPoints.back()->game_object();
+  return true;
 }
 
 }  // namespace Tollbrook

@@ -16,6 +16,7 @@
 #include "platform/render/particles.h"
 #include "scenes/feedback.h"
 #include "scenes/keypad.h"
+#include "scenes/hint.h"
 #include "scenes/kit.h"
 #include "scenes/signing_area.h"
 
@@ -37,18 +38,6 @@ const glm::vec4 kEsc = hex("#d9534f");
 
 const glm::vec3 kFarView{0.0f, 2.3f, -8.5f}, kFarEuler{6.0f, 0.0f, 0.0f};
 const glm::vec3 kNearView{0.0f, 1.88f, -3.75f}, kNearEuler{0.0f, 0.0f, 0.0f};
-
-// The ghost finger: a fingertip with a soft ring.
-GameObject& ghost_finger(engine::Engine& e, std::string name, GameObject* parent = nullptr) {
-  GameObject& finger = e.create(std::move(name), parent);
-  finger.transform().local_scale = glm::vec3(0.18f);
-  finger.add<engine::MeshRenderer>(Mesh::Sphere, engine::Material::unlit(glm::vec4(1, 1, 1, 0.9f))).cast_shadows = false;
-  GameObject& ring = e.create("Ring", &finger);
-  ring.transform().local_position = {0, 0, 0.3f};
-  ring.transform().local_scale = {1.8f, 1.8f, 0.1f};
-  ring.add<engine::MeshRenderer>(Mesh::Sphere, engine::Material::unlit(glm::vec4(1, 1, 1, 0.35f))).cast_shadows = false;
-  return finger;
-}
 
 }  // namespace
 
@@ -131,7 +120,7 @@ void build_atm_scene(engine::Engine& e) {
   manager.CardInsertion = card;
 
   // The hint while the machine starts: a finger pushing the card in.
-  GameObject& pointer = ghost_finger(e, "Pointer");
+  GameObject& pointer = ghost_finger(e, "Pointer", 0.18f);
   pointer.transform().local_position = card_out + glm::vec3(0, 0.08f, -0.3f);
   {
     auto push = std::make_shared<engine::AnimationClip>("Push", 0.7f, true);
@@ -224,15 +213,18 @@ void build_atm_scene(engine::Engine& e) {
 
   signing_desk(e, area, tube, name, amount, {"Alex Morgan", "Sam Rivera", "Jo Patel", "Kim Novak", "Lee Chen", "Teller"});
 
-  // First sight: the finger on the next key to press.
+  // First sight: the finger pressing the next key, just in front of it.
   GameObject& hint_object = e.create("AtmHint");
-  auto& hint = hint_object.add<AtmHint>();
-  hint.manager = manager;
-  hint.digitKeys = digit_keys;
-  hint.slot_colour = screen_text;
-  GameObject& key_finger = ghost_finger(e, "KeyHint", &hint_object);
-  key_finger.set_active(false);
-  hint.finger = key_finger;
+  auto& slots = hint_object.add<AtmHint>();
+  slots.manager = manager;
+  slots.digitKeys = digit_keys;
+  slots.slot_colour = screen_text;
+  engine::Ref<AtmHint> asks(&slots);
+  Hint& hint = kit::hint(e, "KeyHint", Hint::Motion::Press, [asks] { return HintStep{asks ? asks->target() : nullptr}; });
+  hint.finger = ghost_finger(e, "KeyFinger", 0.18f, &hint_object);
+  hint.offset = {0, 0, -0.12f};
+  hint.lift = {0, 0, -0.08f};
+  hint.period = 1.05f;
 
   GameObject& canvas = screen_canvas(e);
   GameObject& tip = ui_image(canvas, "gameTip", {0.5f, 1.0f}, {0, -140}, {1300, 170}, palette::pill, 40);

@@ -9,6 +9,7 @@
 #include "levels/security/login_hints.h"
 #include "platform/anim/animator.h"
 #include "scenes/keypad.h"
+#include "scenes/hint.h"
 #include "scenes/kit.h"
 
 namespace scenes {
@@ -166,15 +167,18 @@ void pin_pad(engine::Engine& e, BankAccount_GameManager& manager) {
   manager.keyboard = animator;
 }
 
-// The marker that glows behind the key to press next.
+// The glow behind the key to press next, throbbing: the kit's hint.
 void key_marker(engine::Engine& e, LoginHints& hints) {
   GameObject& glow = e.create("NextKeyGlow");
   glow.add<engine::MeshRenderer>(Mesh::Box, engine::Material::unlit(hex("#ffd84acc")));
-  hints.glow_size = {0.48f, 0.32f, 0.005f};
-  hints.glow_behind = 0.035f;  // between the cap's back and the pad's face
-  glow.transform().local_scale = hints.glow_size;
-  glow.set_active(false);
-  hints.marker = glow;
+  glow.transform().local_scale = {0.48f, 0.32f, 0.005f};
+  engine::Ref<LoginHints> asks(&hints);
+  Hint& hint = kit::hint(e, "KeyHint", Hint::Motion::Pulse, [asks] { return HintStep{asks ? asks->next_key_object() : nullptr}; });
+  hint.marker = glow;
+  hint.offset = {0, 0, 0.035f};  // between the cap's back and the pad's face, so the cap reads in front of it
+  hint.flat_throb = true;
+  hint.throb = 0.08f;
+  hint.period = 0.9f;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/look/character_look.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
+#include "scenes/hint.h"
 #include "scenes/kit.h"
 
 namespace scenes {
@@ -50,6 +51,7 @@ GameObject& arrow(engine::Engine& e, std::string name, glm::vec3 at, bool up) {
   root.layer = game_layers::VaultLock;
   root.transform().local_position = at;
   root.add<engine::BoxCollider>(glm::vec3(0.4f, 0.3f, 0.2f));
+  squash_on_press(root);  // the chevron flattens under the finger
   const float tilt = up ? 35.0f : -35.0f;
   for (float side : {-1.0f, 1.0f}) {
     GameObject& bar = primitive(e, "Bar", Mesh::Box, {side * 0.075f, 0, 0}, {0.2f, 0.055f, 0.05f}, kBrass, &root);
@@ -245,14 +247,29 @@ void build_bank_lock_scene(engine::Engine& e) {
     hints.lamps.push_back(lamp.get<engine::MeshRenderer>());
   }
 
-  // The pulsing ring round the first up arrow: where to begin.
+  // The kit's hints: a ring throbbing round the first up arrow (where to
+  // begin) until a wheel turns; the door's label throbbing once it reads "Press".
   GameObject& pulse = primitive(e, "HintRing", Mesh::Cylinder, wheel_position(0) + glm::vec3(0, 0.5f, 0.02f),
                                 {0.42f, 0.01f, 0.42f}, glm::vec4(1, 1, 1, 0.5f));
   pulse.get<engine::MeshRenderer>()->material = engine::Material::unlit(glm::vec4(1.0f, 0.95f, 0.6f, 0.55f));
   pulse.transform().set_local_euler({90, 0, 0});
   pulse.transform().set_parent(&hinge.transform(), true);
-  pulse.set_active(false);
-  hints.pulse = pulse;
+  engine::Ref<BankLock_GameManager> level(&manager);
+  engine::Ref<GameObject> first_arrow(e.find("UpArrow[0]"));
+  Hint& begin = kit::hint(e, "ArrowHint", Hint::Motion::Pulse, [level, first_arrow] {
+    return HintStep{level && level->Init && !level->passedDigitGears ? first_arrow.get() : nullptr};
+  });
+  begin.marker = pulse;
+  begin.follow = false;
+  begin.throb = 0.12f;
+  begin.period = 1.05f;
+  begin.until_taken = true;  // the first wheel turned
+  Hint& open = kit::hint(e, "DoorHint", Hint::Motion::Pulse, [level] {
+    engine::TextMesh* label = level && level->passedDigitGears ? level->doorText.get() : nullptr;
+    return HintStep{label ? &label->game_object() : nullptr};
+  });
+  open.throb = 0.12f;
+  open.period = 1.05f;
 
   GameObject& canvas = screen_canvas(e);
   wire_end_of_level(manager, canvas, {0, 3.2f, -1.5f});

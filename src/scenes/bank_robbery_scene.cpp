@@ -14,6 +14,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/sprite.h"
 #include "scenes/feedback.h"
+#include "scenes/hint.h"
 #include "scenes/kit.h"
 
 namespace scenes {
@@ -393,13 +394,22 @@ void build_bank_robbery_scene(engine::Engine& e) {
   GameObject& ring = primitive(e, "Ring", Mesh::Cylinder, {0, 0.2f, 0}, {1.25f, 0.01f, 1.25f}, kLitYellow, &marker);
   ring.get<engine::MeshRenderer>()->material = engine::Material::unlit(glm::vec4(glm::vec3(kLitYellow), 0.5f));
   label3d(e, "Label", "TAP!", {0, 1.2f, 0.35f}, {20, 0, 0}, 0.42f, kLitYellow, &marker);
-  marker.set_active(false);
-  hint.marker = marker;
-  GameObject& finger = e.create("HintFinger", &hint_object);
-  finger.transform().local_scale = glm::vec3(0.35f);
-  finger.add<engine::MeshRenderer>(Mesh::Sphere, engine::Material::unlit(glm::vec4(1.0f, 1.0f, 1.0f, 0.85f)));
-  finger.set_active(false);
-  hint.finger = finger;
+  engine::Ref<RobberyLevel_Manager> level(&manager);
+  const auto lit = [level](bool first_only) {
+    const bool playing = level && level->init && level->gameState != RobberyLevel_Manager::GameState::Win;
+    DynamicButton* button = playing && (!first_only || level->completedButtons == 0) ? RobberyHint::lit_button(*level) : nullptr;
+    return HintStep{button ? &button->game_object() : nullptr};
+  };
+  Hint& tap_here = kit::hint(e, "LitHint", Hint::Motion::Pulse, [lit] { return lit(false); });
+  tap_here.marker = marker;
+  tap_here.throb = 0.12f;
+  tap_here.period = 0.8f;
+  // A ghost finger dipping onto it and lifting again, until the first alarm is sent.
+  Hint& press = kit::hint(e, "PressHint", Hint::Motion::Press, [lit] { return lit(true); });
+  press.finger = ghost_finger(e, "HintFinger", 0.35f, &hint_object, RingFacing::Up);
+  press.offset = {0.0f, 0.35f, -0.1f};
+  press.lift = {0.0f, 0.45f, 0.0f};
+  press.bob = 0.0f;  // the marker's hint bobs the button
 
   GameObject& canvas = screen_canvas(e);
   // Under the heads-up display (two rows of it upright), as wide as the screen allows.

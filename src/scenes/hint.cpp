@@ -1,11 +1,14 @@
 #include "scenes/hint.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/core/same_math.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 
 namespace scenes::kit {
 namespace {
@@ -14,6 +17,9 @@ constexpr float kTau = 6.2831853f;
 
 // 0 at rest, 1 at the height of a press; smooth at both ends.
 float dip(float u) { return 0.5f - 0.5f * engine::same_cos(u * kTau); }
+
+// A glide's start: the finger presses in (smaller), then glides at full size.
+float press_in(float u) { return u < 0.15f ? 0.85f + 0.15f * engine::same_cos(u / 0.15f * 3.14159f) : 1.0f; }
 
 }  // namespace
 
@@ -36,6 +42,7 @@ void Hint::update() {
   engine::GameObject* now = step.target;
   if (now != target_.get()) {
     rest_target();
+    bob_target(now);
     if (now) target_ = now;
     else target_.reset();
     time_ = 0.0f;
@@ -68,17 +75,35 @@ void Hint::update() {
 }
 
 void Hint::place_finger(engine::GameObject& ghost, const HintStep& step, float u) {
+  if (ghost.get<engine::RectTransform>()) {
+    place_ui_finger(ghost, step, u);
+    return;
+  }
   const glm::vec3 at = step.target->transform().position();
-  if (motion == Motion::Press || !step.to) {
+  const std::optional<glm::vec3> to = step.onto ? step.onto->transform().position() : step.to;
+  if (motion == Motion::Press || !to) {
     if (follow) ghost.transform().set_position(at + offset + lift * dip(u));
     return;
   }
   // Rest at the start, pressing in, glide across, linger at the end.
   const glm::vec3 from = step.from.value_or(at);
   const float travel = glm::smoothstep(0.15f, 0.75f, u);
-  ghost.transform().set_position(glm::mix(from, *step.to, travel) + offset);
-  const float press = u < 0.15f ? 0.85f + 0.15f * engine::same_cos(u / 0.15f * 3.14159f) : 1.0f;
-  ghost.transform().local_scale = finger_scale_ * press;
+  ghost.transform().set_position(glm::mix(from, *to, travel) + offset);
+  ghost.transform().local_scale = finger_scale_ * press_in(u);
+}
+
+// The same on the screen, from the target's middle (onto the other's).
+void Hint::place_ui_finger(engine::GameObject& ghost, const HintStep& step, float u) {
+  auto* rect = ghost.get<engine::RectTransform>();
+  const engine::Canvas* canvas = ghost.get_in_parent<engine::Canvas>();
+  const engine::Transform* parent = ghost.transform().parent();
+  if (!canvas || !parent) return;
+  const glm::vec2 at = engine::ui_screen_rect(*step.target).center();
+  const glm::vec2 to = step.onto && motion == Motion::Glide ? engine::ui_screen_rect(*step.onto).center() : at;
+  const glm::vec2 here = glm::mix(at, to, glm::smoothstep(0.15f, 0.75f, u));
+  const glm::vec2 origin = engine::ui_screen_rect(parent->game_object()).min;
+  rect->anchored_position = (here - origin) / std::max(canvas->scale_factor(), 1e-4f) + glm::vec2(offset);
+  ghost.transform().local_scale = finger_scale_ * press_in(motion == Motion::Glide ? u : 0.0f);
 }
 
 void Hint::rest_target() {
@@ -86,7 +111,21 @@ void Hint::rest_target() {
   throbbing_.reset();
 }
 
-void Hint::on_destroy() { rest_target(); }
+// The bob's size is in the target's own space: scaled so it rises `bob` in the world.
+void Hint::bob_target(engine::GameObject* target) {
+  if (engine::IdleMotion* was = bobbing_.get()) engine().destroy(*was);
+  bobbing_.reset();
+  if (!target || bob <= 0.0f || target->get<engine::RectTransform>()) return;
+  auto& motion = target->add<engine::IdleMotion>();
+  motion.kind = engine::IdleMotion::Kind::Bob;
+  motion.amount = bob / (engine::kBobRise * std::max(target->transform().lossy_scale().y, 1e-3f));
+  bobbing_ = motion;
+}
+
+void Hint::on_destroy() {
+  rest_target();
+  bob_target(nullptr);
+}
 
 Hint& hint(engine::Engine& e, std::string name, Hint::Motion motion, std::function<HintStep()> next) {
   auto& h = e.create(std::move(name)).add<Hint>();
@@ -95,14 +134,18 @@ Hint& hint(engine::Engine& e, std::string name, Hint::Motion motion, std::functi
   return h;
 }
 
-engine::GameObject& ghost_finger(engine::Engine& e, std::string name, float size, engine::GameObject* parent) {
+engine::GameObject& ghost_finger(engine::Engine& e, std::string name, float size, engine::GameObject* parent,
+                                 RingFacing facing) {
   engine::GameObject& finger = e.create(std::move(name), parent);
   finger.transform().local_scale = glm::vec3(size);
   finger.add<engine::MeshRenderer>(engine::Mesh::Sphere, engine::Material::unlit(glm::vec4(1, 1, 1, 0.9f))).cast_shadows = false;
   engine::GameObject& ring = e.create("Ring", &finger);
-  ring.transform().local_position = {0, 0, 0.3f};
-  ring.transform().local_scale = {1.8f, 1.8f, 0.1f};
-  ring.add<engine::MeshRenderer>(engine::Mesh::Sphere, engine::Material::unlit(glm::vec4(1, 1, 1, 0.35f))).cast_shadows = false;
+  const bool up = facing == RingFacing::Up;
+  ring.transform().local_position = up ? glm::vec3(0, -0.45f, 0) : glm::vec3(0, 0, 0.3f);
+  ring.transform().local_scale = up ? glm::vec3(1.6f, 0.02f, 1.6f) : glm::vec3(1.8f, 1.8f, 0.1f);
+  ring.add<engine::MeshRenderer>(up ? engine::Mesh::Cylinder : engine::Mesh::Sphere,
+                                 engine::Material::unlit(glm::vec4(1, 1, 1, 0.35f)))
+      .cast_shadows = false;
   finger.set_active(false);
   return finger;
 }

@@ -7,6 +7,10 @@
 //   a pulse: a marker (a ring, a glow) on the target, or the target itself, throbbing.
 // A hint that shows only the first time (`until_taken`) leaves for good once
 // an accepted answer (platform/core/answer.h) comes while it shows.
+// While it points at a 3D target, the target bobs gently (drawn only: an
+// engine::IdleMotion, so the game's state and the scene hash never see it; it
+// settles with the other motions at rest), until the target changes or the
+// hint leaves. A UI target does not bob: the finger or the pulse is its cue.
 // A rejected move's shake is the answer view's (scenes/feedback.h), not this.
 #pragma once
 
@@ -18,6 +22,7 @@
 #include "platform/core/answer.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
+#include "platform/render/idle_motion.h"
 
 namespace scenes::kit {
 
@@ -25,6 +30,7 @@ struct HintStep {
   engine::GameObject* target = nullptr;  // what to touch now; null: nothing to show
   std::optional<glm::vec3> to;           // where the finger glides to from it (world)
   std::optional<glm::vec3> from;         // where the glide starts, when not at the target
+  engine::GameObject* onto = nullptr;    // or what it glides onto (a UI finger glides only so)
 };
 
 class Hint : public engine::Component {
@@ -33,7 +39,8 @@ class Hint : public engine::Component {
 
   std::function<HintStep()> next;
   Motion motion = Motion::Press;
-  engine::Ref<engine::GameObject> finger;  // the ghost finger (Press, Glide); may be empty
+  engine::Ref<engine::GameObject> finger;  // the ghost finger (Press, Glide); may be empty; a UI
+                                           // finger is anchored at its parent's lower left corner
   engine::Ref<engine::GameObject> marker;  // put on the target and throbbing (Pulse); empty: the target throbs
   glm::vec3 offset{0.0f};        // the finger's rest from the target (world), or the marker's
   glm::vec3 lift{0.0f};          // how far the finger lifts from its rest at each press
@@ -42,6 +49,7 @@ class Hint : public engine::Component {
   bool flat_throb = false;       // a pulse grows in x and y only (a glow behind a key)
   bool until_taken = false;      // leave for good at the first accepted answer
   bool follow = true;            // the finger and marker move to the target (false: they stay where the scene put them)
+  float bob = 0.04f;             // how high the target bobs (world units); 0: it keeps still
 
   // What the hint shows now (null when it rests), and whether it has left for good.
   engine::GameObject* target() const { return target_.get(); }
@@ -57,10 +65,13 @@ class Hint : public engine::Component {
 
  private:
   void place_finger(engine::GameObject& ghost, const HintStep& step, float u);
+  void place_ui_finger(engine::GameObject& ghost, const HintStep& step, float u);
   void rest_target();
+  void bob_target(engine::GameObject* target);
 
   engine::Connection answers_;
   engine::Ref<engine::GameObject> target_;
+  engine::Ref<engine::IdleMotion> bobbing_;   // the bob put on the target, taken off again
   engine::Ref<engine::GameObject> throbbing_;  // a target that throbs itself, to be put back
   glm::vec3 throbbing_scale_{1.0f};
   glm::vec3 finger_scale_{1.0f};
@@ -73,7 +84,10 @@ class Hint : public engine::Component {
 // A hint on its own object `name`, asking `next` every frame.
 Hint& hint(engine::Engine& e, std::string name, Hint::Motion motion, std::function<HintStep()> next);
 
-// The kit's ghost finger: a white fingertip with a soft ring, hidden until a hint shows it.
-engine::GameObject& ghost_finger(engine::Engine& e, std::string name, float size, engine::GameObject* parent = nullptr);
+// The kit's ghost finger: a white fingertip with a soft ring, hidden until a hint shows it;
+// the ring faces the camera, or (over a table) lies flat under the tip.
+enum class RingFacing { Camera, Up };
+engine::GameObject& ghost_finger(engine::Engine& e, std::string name, float size, engine::GameObject* parent = nullptr,
+                                 RingFacing ring = RingFacing::Camera);
 
 }  // namespace scenes::kit

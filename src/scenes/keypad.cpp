@@ -24,6 +24,7 @@ GameObject& key(engine::Engine& e, GameObject& pad, std::string name, std::strin
   GameObject& k = primitive(e, std::move(name), engine::Mesh::Box, at, size, colour, &pad);
   k.layer = game_layers::Keypad;
   k.add<engine::BoxCollider>();
+  squash_on_press(k, {0, 0, 1});  // pressed into the pad
   auto& cap = k.add<PressCap>();
   cap.keyValue = value;
   cap.Esc = esc;

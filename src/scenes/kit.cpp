@@ -17,6 +17,7 @@
 #include "frame/reward.h"
 #include "frame/rewarding_level.h"
 #include "platform/render/camera.h"
+#include "platform/render/idle_motion.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_input.h"
 #include "scenes/feedback.h"
@@ -68,6 +69,13 @@ engine::GameObject& camera(engine::Engine& e, glm::vec3 position, glm::vec3 eule
 engine::GameObject& light(engine::GameObject& camera, const engine::LightLook& look) {
   camera.add<engine::Lighting>().look = look;
   return camera;
+}
+
+engine::GameObject& squash_on_press(engine::GameObject& object, glm::vec3 axis) {
+  auto& squash = object.add<engine::IdleMotion>();
+  squash.kind = engine::IdleMotion::Kind::Squash;
+  squash.squash_axis = axis;
+  return object;
 }
 
 void frame_play_area(engine::GameObject& camera, glm::vec3 min, glm::vec3 max) {

@@ -84,6 +84,9 @@ inline const engine::LightLook security{.key_direction = glm::normalize(glm::vec
 }  // namespace looks
 // Gives a camera its group's light; returns the camera.
 engine::GameObject& light(engine::GameObject& camera, const engine::LightLook& look);
+// The object (and all under it) flattens along its local `axis` for a moment
+// when a press lands on it, and springs back: drawn only (app/touchable.h).
+engine::GameObject& squash_on_press(engine::GameObject& object, glm::vec3 axis = {0, 1, 0});
 
 // Contrast between two opaque colours, from 1 (none) to 21 (black on white),
 // by relative luminance as the web's accessibility guidelines define it.

@@ -14,6 +14,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/graphic.h"
+#include "scenes/hint.h"
 #include "scenes/kit.h"
 
 namespace scenes {
@@ -309,24 +310,33 @@ void build(engine::Engine& e, int types) {
   GameObject& hint = e.create("CollectorHint");
   auto& hint_logic = hint.add<CollectorHint>();
   hint_logic.manager = manager;
-  // On the first card (its child, so it goes where the card goes).
+  hint_logic.firstButton = buttons.front()->game_object();
+  engine::Ref<CollectorHint> asks(&hint_logic);
+  // On the first card (its child, so it goes where the card goes), throbbing.
   GameObject& screen_finger = ui_image(buttons.front()->game_object(), "HintFingerUI", {0.5f, 0.5f}, {50, 20}, {110, 110},
                                        glm::vec4(1, 1, 1, 0.85f), 55);
   screen_finger.get<engine::Image>()->raycast_target = false;
   ui_image(screen_finger, "Ring", {0.5f, 0.5f}, {0, 0}, {150, 150}, glm::vec4(1, 1, 1, 0.35f), 75)
       .get<engine::Image>()
       ->raycast_target = false;
-  screen_finger.set_active(false);
-  hint_logic.screenFinger = screen_finger;
+  Hint& on_button = kit::hint(e, "ButtonHint", Hint::Motion::Pulse, [asks] { return HintStep{asks ? asks->button_shown() : nullptr}; });
+  on_button.marker = screen_finger;
+  on_button.follow = false;
+  on_button.throb = 0.11f;
+  on_button.period = 0.9f;
 
-  GameObject& finger = e.create("HintFinger", &hint);
-  finger.add<engine::MeshRenderer>(Mesh::Sphere, engine::Material::unlit(glm::vec4(1.0f, 1.0f, 1.0f, 0.9f)));
-  GameObject& ring = e.create("Ring", &finger);
-  ring.transform().local_position = {0, -0.45f, 0};
-  ring.transform().local_scale = {1.6f, 0.02f, 1.6f};
-  ring.add<engine::MeshRenderer>(Mesh::Cylinder, engine::Material::unlit(glm::vec4(1.0f, 1.0f, 1.0f, 0.35f)));
-  finger.set_active(false);
-  hint_logic.tableFinger = finger;
+  // Over the table: from the vacuum to where it should go, at the glass's height.
+  engine::Ref<GameObject> vacuum(e.find("Vacuum"));
+  Hint& on_table = kit::hint(e, "TableHint", Hint::Motion::Glide, [asks, vacuum] {
+    GameObject* goal = asks ? asks->path_goal() : nullptr;
+    if (!goal || !vacuum) return HintStep{};
+    constexpr float kGlideHeight = 1.45f;
+    glm::vec3 from = vacuum->transform().position(), to = goal->transform().position();
+    from.y = to.y = kGlideHeight;
+    return HintStep{vacuum.get(), to, from};
+  });
+  on_table.period = 1.8f;
+  on_table.finger = ghost_finger(e, "HintFinger", 0.5f, &hint, RingFacing::Up);
 
   for (int i = 0; i < 12; ++i) {
     GameObject& streak = e.create("Streak", &hint);

@@ -12,6 +12,7 @@
 #include "platform/anim/animator.h"
 #include "platform/physics/collider.h"
 #include "platform/render/particles.h"
+#include "scenes/hint.h"
 #include "scenes/kit.h"
 
 namespace scenes {
@@ -104,7 +105,7 @@ GameObject& machine(engine::Engine& e, GameObject& table, MoneyCounter_GameManag
                                 hex("#4dff7a"), &root);
   manager.CounterText = counter.get<engine::TextMesh>();
 
-  GameObject& button = e.create("Button", &root);
+  GameObject& button = squash_on_press(e.create("Button", &root));
   button.layer = game_layers::CounterButton;
   button.transform().local_position = {0.65f, 0.6f, -0.3f};
   // The finger's target is wider than the cap (all of the machine's top right
@@ -204,10 +205,17 @@ void build_money_counter_scene(engine::Engine& e) {
   GameObject& hint = e.create("CounterHint");
   auto& hint_logic = hint.add<CounterHint>();
   hint_logic.manager = manager;
-  GameObject& finger = e.create("HintFinger", &hint);
-  finger.add<engine::MeshRenderer>(Mesh::Sphere, engine::Material::unlit(glm::vec4(1.0f, 1.0f, 1.0f, 0.9f)));
-  finger.set_active(false);
-  hint_logic.finger = finger;
+  engine::Ref<CounterHint> asks(&hint_logic);
+  const auto button = [asks] { return HintStep{asks ? asks->button_shown() : nullptr}; };
+  Hint& throb = kit::hint(e, "ButtonPulse", Hint::Motion::Pulse, button);
+  throb.throb = 0.15f;
+  throb.period = 1.2f;
+  Hint& press = kit::hint(e, "ButtonHint", Hint::Motion::Press, button);
+  press.finger = ghost_finger(e, "HintFinger", 0.3f, &hint);
+  press.offset = {0, 0.3f, -0.05f};
+  press.lift = {0, 0.25f, 0};
+  press.period = 1.2f;
+  press.bob = 0.0f;  // the pulse's hint bobs the button
   GameObject& lamp = primitive(e, "ReadyLamp", Mesh::Sphere, {0.95f, kTableTop + 0.64f, 1.15f}, glm::vec3(0.18f),
                                palette::go, &table);
   hint_logic.lamp = lamp.get<engine::MeshRenderer>();

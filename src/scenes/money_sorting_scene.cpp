@@ -12,6 +12,7 @@
 #include "platform/render/particles.h"
 #include "platform/render/sprite.h"
 #include "scenes/feedback.h"
+#include "scenes/hint.h"
 #include "scenes/kit.h"
 
 namespace scenes {
@@ -245,13 +246,18 @@ void build_money_sorting_scene(engine::Engine& e) {
   GameObject& hint = e.create("SortingHint");
   auto& hint_logic = hint.add<SortingHint>();
   hint_logic.manager = manager;
-  auto ghost_material = engine::Material::unlit(glm::vec4(1.0f, 1.0f, 1.0f, 0.9f));
-  GameObject& finger = e.create("HintFinger", &hint);
-  finger.add<engine::MeshRenderer>(Mesh::Sphere, ghost_material);
-  GameObject& ring = primitive(e, "Ring", Mesh::Cylinder, {0, -0.45f, 0}, {1.6f, 0.02f, 1.6f}, glm::vec4(1, 1, 1, 0.35f), &finger);
-  ring.get<engine::MeshRenderer>()->material = engine::Material::unlit(glm::vec4(1.0f, 1.0f, 1.0f, 0.35f));
-  finger.set_active(false);
-  hint_logic.finger = finger;
+  engine::Ref<SortingHint> asks(&hint_logic);
+  Hint& drag = kit::hint(e, "DragHint", Hint::Motion::Glide, [asks] {
+    GameObject* note = nullptr;
+    GameObject* zone = nullptr;
+    if (!asks || !asks->demo(note, zone)) return HintStep{};
+    const glm::vec3 from = note->transform().position() + glm::vec3(0, 0.3f, 0);
+    glm::vec3 to = zone->transform().position();
+    to.y = from.y + 0.1f;
+    return HintStep{note, to, from};
+  });
+  drag.finger = ghost_finger(e, "HintFinger", 0.5f, &hint, RingFacing::Up);
+  drag.period = 1.8f;
 
   GameObject& canvas = screen_canvas(e);
   wire_end_of_level(manager, canvas, {0, 3.5f, -0.5f});

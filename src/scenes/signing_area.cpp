@@ -5,6 +5,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "scenes/feedback.h"
+#include "scenes/hint.h"
 #include "scenes/kit.h"
 
 namespace scenes::kit {
@@ -79,14 +80,21 @@ SigningArea signing_area(engine::Engine& e, const SigningAreaOptions& o, engine:
   note.add<engine::TextMesh>("Try again: one stroke through every dot", 0.13f * h, hex("#d33a3a")).bold = true;
   hint.tryAgain = note;
 
-  // The ghost finger: a fingertip and a soft ring, drawn over the line.
-  auto ghost = engine::Material::unlit(glm::vec4(1.0f, 1.0f, 1.0f, 0.9f));
-  engine::GameObject& finger = e.create("SignHint", &root);
-  finger.transform().local_scale = glm::vec3(0.16f * h + 0.04f);
-  finger.add<engine::MeshRenderer>(engine::Mesh::Sphere, ghost).cast_shadows = false;
-  flat(e, "Ring", {0, 0, 0.2f}, {1.7f, 1.7f, 0.08f}, glm::vec4(1, 1, 1, 0.35f), finger, engine::Mesh::Sphere);
-  finger.set_active(false);
-  hint.finger = finger;
+  // The kit's hint on the area itself (so it rests while the area is hidden):
+  // a ghost finger drawing one stroke along the line, just above the paper.
+  engine::Ref<Tollbrook::SignatureHint> asks(&hint);
+  auto& stroke = root.add<Hint>();
+  stroke.motion = Hint::Motion::Glide;
+  stroke.next = [asks] {
+    engine::GameObject *first = nullptr, *last = nullptr;
+    if (!asks || !asks->stroke(first, last)) return HintStep{};
+    return HintStep{first, std::nullopt, std::nullopt, last};
+  };
+  stroke.finger = ghost_finger(e, "SignHint", 0.16f * h + 0.04f, &root);
+  stroke.offset = -root.transform().forward() * 0.05f;
+  stroke.period = 2.0f;
+  stroke.bob = 0.02f * h;
+  area.finger = stroke.finger.get();
   return area;
 }
 

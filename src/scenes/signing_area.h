@@ -34,6 +34,7 @@ struct SigningArea {
   engine::DrawingCanvas* canvas = nullptr;
   Tollbrook::SampleSignController* tracker = nullptr;
   Tollbrook::SignatureHint* hint = nullptr;
+  engine::GameObject* finger = nullptr;  // the kit hint's ghost finger, drawing the stroke
 };
 
 SigningArea signing_area(engine::Engine& e, const SigningAreaOptions& options, engine::GameObject* parent = nullptr);

@@ -5,6 +5,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/render/sprite.h"
+#include "scenes/hint.h"
 #include "scenes/kit.h"
 
 namespace scenes {
@@ -152,7 +153,18 @@ void build_sms_hack_scene(engine::Engine& e) {
   finger.get<engine::Image>()->raycast_target = false;
   GameObject& tip = ui_image(finger, "Tip", {0.5f, 0.5f}, {0, 0}, {46, 46}, glm::vec4(glm::vec3(palette::gold), 0.9f), 23);
   tip.get<engine::Image>()->raycast_target = false;
-  finger.set_active(false);
+  // It slides over the first two kept dots until the first one is connected.
+  engine::Ref<SmsHack_LevelManager> level(&manager);
+  Hint& hint = kit::hint(e, "PatternHint", Hint::Motion::Glide, [level] {
+    if (!level || !level->Connections.empty()) return HintStep{};
+    const size_t first = static_cast<size_t>(std::max(level->randomDestroyStartCall, 0));
+    if (first + 1 >= level->Pattern.size()) return HintStep{};
+    GameObject* a = level->Pattern[first].get();
+    GameObject* b = level->Pattern[first + 1].get();
+    return a && b ? HintStep{a, std::nullopt, std::nullopt, b} : HintStep{};
+  });
+  hint.finger = finger;
+  hint.period = 1.6f;
 
   GameObject& unlocked = ui_image(screen, "Unlocked", {0.5f, 1.0f}, {0, -95}, {480, 150}, hex("#0f3d1fe6"), 36);
   unlocked.get<engine::Image>()->raycast_target = false;
@@ -164,7 +176,6 @@ void build_sms_hack_scene(engine::Engine& e) {
   auto& view = view_object.add<PatternView>();
   view.manager = manager;
   view.lines = lines;
-  view.finger = finger;
   view.unlockedScreen = unlocked;
   view.lockLabel = &lock;
 

@@ -111,12 +111,10 @@ bool press_on_control(engine::Engine& game) {
 
 class EveryPress : public Answers, public ::testing::WithParamInterface<size_t> {};
 
-// A level that carries (the vacuum over the coins, a stroke through the
-// pattern's dots) answers a press when the carrying ends in a verdict: at
-// most once; every other press of a bot is answered exactly once.
+// Every press of a bot is answered exactly once: a tap, a drag, a slide
+// through the pattern's dots, a stroke of the vacuum over the table.
 TEST_P(EveryPress, OfEachLevelsBotIsAnsweredOnceAndNoFailureShowsAfterASuccess) {
   const bankday::SceneEntry& row = bankday::build_list_table()[GetParam()];
-  const bool carries = row.name == scenes::kMoneyCollectorScene || row.name == scenes::kSmsHackScene;
   ASSERT_TRUE(game.load_scene_now(row.name));
   listen();
   std::vector<long long> presses;
@@ -136,8 +134,7 @@ TEST_P(EveryPress, OfEachLevelsBotIsAnsweredOnceAndNoFailureShowsAfterASuccess) 
         got += std::string(engine::verdict_name(h.verdict)) + " '" + h.about + "' ";
       }
     }
-    if (carries) EXPECT_LE(n, 1) << row.name << ": press " << i << " at frame " << from << ": " << got;
-    else EXPECT_EQ(n, 1) << row.name << ": press " << i << " at frame " << from << ": " << got;
+    EXPECT_EQ(n, 1) << row.name << ": press " << i << " at frame " << from << ": " << got;
   }
   for (const Heard& h : heard) {
     EXPECT_GE(h.frame, presses.front()) << row.name << ": an answer before any move: " << h.about;

@@ -365,7 +365,7 @@ TEST_F(Atm, TheHintShowsTheFirstKeyThenEnterAndWrongSlotsTurnRed) {
   start_machine();
   const std::string code = pin();
   EXPECT_EQ(hint.target(), &object(std::string("Key") + code[0]));
-  EXPECT_TRUE(hint.finger->active_self());
+  EXPECT_TRUE(object("KeyFinger").active_self());
   type(code.substr(0, 1));
   EXPECT_EQ(hint.target(), nullptr) << "gone once the player types";
   const char wrong = code[3] == '9' ? '1' : static_cast<char>(code[3] + 1);

@@ -1,6 +1,6 @@
 // The ATM as a player sees it: the keypad's Enter key dark, then bright once
-// the PIN is typed, the PIN on the blue screen, and the ink of a signature on
-// the check while it is drawn.
+// the PIN is typed, the PIN on the blue screen, the ink of a signature on
+// the check while it is drawn, and a key lit under the mouse.
 #include "app/screen_point.h"
 #include "components/drive_thru_drawer.h"
 #include "levels/teller/atm.h"
@@ -69,6 +69,20 @@ TEST_F(AtmPicture, EnterTurnsFromDarkToBrightGreenAndTheInkShowsOnTheCheck) {
   EXPECT_GT(before.r, 0.8f) << "the signing box is pale";
   EXPECT_LT(inked.r, 0.4f) << "the ink is dark on it";
   EXPECT_GT(inked.b, inked.r) << "and blue";
+}
+
+TEST_F(AtmPicture, AKeyUnderTheMouseIsDrawnBrighterAndSquashesWhenPressed) {
+  tap_key("BeginATM");
+  frames(60 * 5);
+  const glm::vec3 before = colour_at(picture("atm-keys.png"), key_face("Key5"));
+  game.pointer().push_move(*bankday::screen_point(*game.find("Key5")));
+  frames(1);
+  const engine::gl::Pixels hovered = picture("atm-key-hovered.png");
+  EXPECT_GT(colour_at(hovered, key_face("Key5")).r, before.r + 0.08f) << "lit under the mouse";
+  EXPECT_NEAR(colour_at(hovered, key_face("Key6")).r, before.r, 0.01f) << "its neighbour as it was";
+  game.pointer().push_down(*bankday::screen_point(*game.find("Key5")));
+  frames(3);
+  picture("atm-key-pressed.png");  // squashed, sinking in: for a person to look at
 }
 
 }  // namespace

@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Ids, SigningIdOutside, testing::Values(4, 9, -1));
 
 TEST_F(Signing, TheGhostFingerDrawsAlongTheLineUntilTheFirstPenDownAndCrossedDotsTurnGreen) {
   build();
-  engine::GameObject& finger = *area.hint->finger;
+  engine::GameObject& finger = *area.finger;
   frames(20);
   ASSERT_TRUE(finger.active_self());
   const float start_x = finger.transform().position().x;

@@ -8,30 +8,27 @@
 #include "platform/core/engine.h"
 #include "platform/core/same_math.h"
 
-namespace {
+engine::GameObject* CollectorHint::button_shown() const {
+  const MoneyCollector_GameManager* level = manager.get();
+  if (!level || !level->movable() || level->nextLevel) return nullptr;
+  return level->division == MoneyCollector_GameManager::Division::None ? firstButton.get() : nullptr;
+}
 
-float smooth(float t) { return t * t * (3.0f - 2.0f * t); }
-
-glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
-
-// Half the width of a plate and of the nozzle's reach, on the table.
-constexpr float kPlateReach = 0.8f + 0.35f;
-
-}  // namespace
-
-void CollectorHint::glide(engine::GameObject& finger, glm::vec3 from, glm::vec3 to, float u) {
-  const float travel = smooth(glm::clamp((u - 0.2f) / 0.55f, 0.0f, 1.0f));
-  finger.transform().set_position(glm::mix(from, to, travel));
-  const float press = u < 0.2f ? 0.85f + 0.15f * engine::same_cos(u / 0.2f * 3.14159f) : 1.0f;
-  finger.transform().local_scale = glm::vec3(0.5f * press);
+engine::GameObject* CollectorHint::path_goal() const {
+  const MoneyCollector_GameManager* level = manager.get();
+  if (!level || !level->movable() || level->nextLevel || level->division == MoneyCollector_GameManager::Division::None) {
+    return nullptr;
+  }
+  if (!first_coin_in_ && level->Coins.empty()) return level->currentPlate_GO.get();
+  if (level->isFull && level->index == 0) return level->targetPlate_GO.get();
+  return nullptr;
 }
 
 void CollectorHint::update() {
   MoneyCollector_GameManager* level = manager.get();
   if (!level) return;
-  time_ = std::fmod(time_ + engine().delta_time(), period);
-  const float u = time_ / period;
-  const float pulse = 0.5f + 0.5f * engine::same_sin(time_ / period * 6.2831853f * 2.0f);
+  time_ = std::fmod(time_ + engine().delta_time(), 0.9f);
+  const float pulse = 0.5f + 0.5f * engine::same_sin(time_ / 0.9f * 6.2831853f);
 
   if (!level->Coins.empty()) first_coin_in_ = true;
   engine::Audio& audio = engine().audio();
@@ -41,37 +38,14 @@ void CollectorHint::update() {
   full_heard_ = level->isFull;
   if (level->index > loads_heard_) audio.play(engine::Cue::Drop);
   loads_heard_ = level->index;
-  const bool playing = level->movable() && !level->nextLevel;
-  const bool none = level->division == MoneyCollector_GameManager::Division::None;
-  showing_button_ = playing && none;
-  const bool to_heap = playing && !none && !first_coin_in_;
-  const bool to_plate = playing && level->isFull && level->index == 0;
-  showing_path_ = to_heap || to_plate;
-
-  if (engine::GameObject* finger = screenFinger.get()) {
-    finger->set_active(showing_button_);
-    if (showing_button_) finger->transform().local_scale = glm::vec3(0.9f + 0.2f * pulse);
-  }
 
   engine::GameObject* vacuum_body = level->VaccumObj.get();
   engine::Transform* vacuum = vacuum_body ? vacuum_body->transform().parent() : nullptr;
-  if (engine::GameObject* finger = tableFinger.get()) {
-    engine::GameObject* goal = to_plate ? level->targetPlate_GO.get() : level->currentPlate_GO.get();
-    const bool show = showing_path_ && goal && vacuum;
-    finger->set_active(show);
-    if (show) {
-      glm::vec3 from = vacuum->position(), to = goal->transform().position();
-      from.y = to.y = 1.45f;
-      glide(*finger, from, to, u);
-    }
-  }
-
   if (vacuum) pull(vacuum->position() + glm::vec3(0.0f, -0.6f, 0.0f), engine().delta_time());
 
   // The plates: where the full load goes glows; another type's plate under a
   // full vacuum glows red; every plate repeats its button's share.
-  const glm::vec3 nozzle = vacuum ? vacuum->position() : glm::vec3(0.0f);
-  bool any_wrong = false;
+  const engine::GameObject* wrong = level->wrong_plate_under();
   for (PlateSign& sign : plates) {
     engine::GameObject* plate = sign.plate.get();
     engine::GameObject* glow = sign.glow.get();
@@ -81,18 +55,14 @@ void CollectorHint::update() {
     }
     if (!glow) continue;
     const bool goal = level->isFull && level->targetPlate_GO.get() == plate;
-    const bool under = vacuum && glm::distance(flat(nozzle), flat(plate->transform().position())) < kPlateReach;
-    const bool wrong = level->isFull && !goal && under;
-    any_wrong = any_wrong || wrong;
-    glow->set_active(goal || wrong);
-    if (!(goal || wrong)) continue;
+    const bool red = plate == wrong;
+    glow->set_active(goal || red);
+    if (!(goal || red)) continue;
     if (auto* r = glow->get<engine::MeshRenderer>(); r && r->material) {
-      r->material->set_color(wrong ? glm::vec4(0.95f, 0.2f, 0.2f, 0.55f + 0.3f * pulse)
-                                   : glm::vec4(1.0f, 0.95f, 0.5f, 0.45f + 0.4f * pulse));
+      r->material->set_color(red ? glm::vec4(0.95f, 0.2f, 0.2f, 0.55f + 0.3f * pulse)
+                                 : glm::vec4(1.0f, 0.95f, 0.5f, 0.45f + 0.4f * pulse));
     }
   }
-  if (any_wrong && !wrong_heard_) audio.play(engine::Cue::Wrong);
-  wrong_heard_ = any_wrong;
 }
 
 void CollectorHint::pull(const glm::vec3& mouth, float dt) {

@@ -1,12 +1,12 @@
-// What a new player of the coin collector is shown: a ghost finger pulsing on
-// the first coin button until a type is chosen, then gliding from the vacuum
-// over the heap of that type until the first coin is in; while the vacuum is
-// full, the plate it belongs on glows and the finger shows the way there for
-// the first load; a full vacuum held over another type's plate turns that
+// What a new player of the coin collector is shown beyond the kit's hints
+// (scenes/hint.h), and what those hints ask it: the first coin button until a
+// type is chosen (`button_shown`), then the way from the vacuum over the heap
+// of that type until the first coin is in, and the way to the plate for the
+// first full load (`path_goal`). While the vacuum is full, the plate it
+// belongs on glows; a full vacuum held over another type's plate turns that
 // plate's glow red. A coin drawn in is seen flying from where it lay up into
-// the nozzle. It also shows each target plate's share on the plate, and
-// gives the moves their sounds: a coin drawn in, a full load, a pour, a wrong
-// plate.
+// the nozzle, with a soft click; a full load chimes and a pour is heard. It also shows each
+// target plate's share on the plate. The moves' answers are the level's.
 #pragma once
 
 #include <utility>
@@ -25,25 +25,25 @@ class CollectorHint : public engine::Component {
   };
 
   engine::Ref<MoneyCollector_GameManager> manager;
-  engine::Ref<engine::GameObject> screenFinger;  // over the first coin button
-  engine::Ref<engine::GameObject> tableFinger;   // over the table
+  engine::Ref<engine::GameObject> firstButton;   // the coin button shown first
   std::vector<PlateSign> plates;
   std::vector<engine::Ref<engine::GameObject>> streaks;  // coin shapes that fly the pull, reused
-  float period = 1.8f;        // seconds of one glide, pause included
   float pull_seconds = 0.2f;  // one coin's flight into the nozzle
 
   // Coins seen flying into the nozzle now.
   int flying() const { return static_cast<int>(flights_.size()); }
 
-  // Whether each phase shows now (for tests and the render test).
-  bool showing_button() const { return showing_button_; }
-  bool showing_path() const { return showing_path_; }
+  // The hints' questions: the button to press now, the plate to steer the
+  // vacuum over now (each null when none).
+  engine::GameObject* button_shown() const;
+  engine::GameObject* path_goal() const;
+  bool showing_button() const { return button_shown() != nullptr; }
+  bool showing_path() const { return path_goal() != nullptr; }
 
  protected:
   void update() override;
 
  private:
-  void glide(engine::GameObject& finger, glm::vec3 from, glm::vec3 to, float u);
   // Starts a flight for each coin drawn in since the last frame, from where
   // it lay then, and moves the flights on.
   void pull(const glm::vec3& mouth, float dt);
@@ -57,11 +57,8 @@ class CollectorHint : public engine::Component {
   std::vector<std::pair<engine::Handle, glm::vec3>> loose_;  // coins on the table last frame, where they lay
 
   float time_ = 0.0f;
-  bool showing_button_ = false;
-  bool showing_path_ = false;
   bool first_coin_in_ = false;
   size_t coins_heard_ = 0;
   bool full_heard_ = false;
   int loads_heard_ = 0;
-  bool wrong_heard_ = false;
 };

@@ -7,6 +7,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/pointer_ray.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/ui_input.h"
 
 namespace {
 
@@ -82,13 +83,14 @@ void Coin_UISection::CollectorUI_OnClick() {
   disableOther_Buttons();
   isActive = !isActive;
   engine::Image* own = Image.get();
+  // Taking a type up and putting it down again are both moves that did what was meant.
+  engine::answer(engine(), engine::Answer::accepted(&game_object()).sounding(isActive ? engine::Cue::Pick : engine::Cue::Tap).still(),
+                 this);
   if (!isActive) {
     if (own) own->sprite = UI_disabled;
-    engine().audio().play(engine::Cue::Tap);
     return;
   }
   if (own) own->sprite = UI_enabled;
-  engine().audio().play(engine::Cue::Pick);  // the type taken up
   MoneyCollector_GameManager* manager = Vaccum.get();
   engine::GameObject* source = startPlate.get();
   engine::GameObject* target = targetPlate.get();
@@ -219,6 +221,7 @@ void MoneyCollector_GameManager::DropCoins() {
 
 
 void MoneyCollector_GameManager::level_update() {
+  judge_stroke();
   engine::GameObject* body = VaccumObj.get();
   engine::Transform* mover = body ? body->transform().parent() : nullptr;
   const engine::GameObject* plate = hoveredPlate_GO.get();
@@ -306,6 +309,45 @@ void MoneyCollector_GameManager::TouchPlate(engine::GameObject& plate) {
   hoveredPlate_GO = plate;
   rounds = Rounds::Generate;
   generateBool = true;
+  answer_stroke(engine::Answer::accepted(&plate).landing(plate.transform().position()).sounding(engine::Cue::Drop));
+}
+
+engine::GameObject* MoneyCollector_GameManager::wrong_plate_under() const {
+  const engine::GameObject* body = VaccumObj.get();
+  const engine::Transform* vacuum = body ? body->transform().parent() : nullptr;
+  if (!isFull || !vacuum) return nullptr;
+  const glm::vec3 nozzle = vacuum->position();
+  for (ItemDivision* tag : engine().find_all<ItemDivision>()) {
+    engine::GameObject& plate = tag->game_object();
+    if (!tag->isPlate || &plate == targetPlate_GO.get()) continue;
+    const glm::vec3 at = plate.transform().position();
+    if (glm::distance(glm::vec2(nozzle.x, nozzle.z), glm::vec2(at.x, at.z)) < kPlateReach) return &plate;
+  }
+  return nullptr;
+}
+
+void MoneyCollector_GameManager::answer_stroke(engine::Answer answer) {
+  stroke_answered_ = true;
+  engine::answer(engine(), std::move(answer), this);
+}
+
+void MoneyCollector_GameManager::judge_stroke() {
+  const engine::Pointer& pointer = engine().pointer();
+  if (pointer.pressed()) {
+    stroke_ = engine::ui_elements_at(engine(), pointer.position()).empty();  // a button answers for itself
+    stroke_answered_ = false;
+    coins_at_press_ = Coins.size();
+  }
+  // A full load brought over a plate it does not belong on.
+  engine::GameObject* wrong = wrong_plate_under();
+  if (wrong && wrong != wrong_plate_) answer_stroke(engine::Answer::rejected(wrong).still());
+  wrong_plate_ = wrong;
+  if (!stroke_ || !pointer.released()) return;
+  stroke_ = false;
+  if (stroke_answered_) return;
+  engine::GameObject* nozzle = VaccumObj.get();
+  if (Coins.size() > coins_at_press_) answer_stroke(engine::Answer::accepted(nozzle).sounding(engine::Cue::Pick, 0.6f));
+  else answer_stroke(engine::Answer::ignored(nozzle).still());  // the vacuum moved; nothing came of it
 }
 
 engine::Task MoneyCollector_GameManager::DoGenerate() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frame/rewarding_level.h"
+#include "platform/core/answer.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/layers.h"
 #include "platform/physics/rigidbody.h"
@@ -105,6 +106,9 @@ class MoneyCollector_GameManager : public RewardingLevel {
   static constexpr float kDrawToPlateRate = 10.0f;
   // How long the vacuum stays open when a change of type lets its coins fall.
   static constexpr double kDropBackSeconds = 1.2;
+  // Half the width of a plate and of the nozzle's reach, on the table: a
+  // plate nearer the nozzle than this is under it.
+  static constexpr float kPlateReach = 0.8f + 0.35f;
 
   float forceFactor = 1.0f;
 
@@ -138,6 +142,10 @@ class MoneyCollector_GameManager : public RewardingLevel {
  private:
   bool generateBool = false;
   bool dropping_back_ = false;
+  bool stroke_ = false;            // a finger is steering the vacuum
+  bool stroke_answered_ = false;
+  size_t coins_at_press_ = 0;
+  engine::GameObject* wrong_plate_ = nullptr;  // only compared: the wrong plate under the vacuum last frame
 
  public:
   MoneyCollector_GameManager();
@@ -148,6 +156,8 @@ class MoneyCollector_GameManager : public RewardingLevel {
   void DropCoins();
 
   bool movable() const { return isMovable; }
+  // A target plate under the full vacuum that the load does not belong on, or null.
+  engine::GameObject* wrong_plate_under() const;
   // Coins that make a full load in the variant the scene chose.
   int capacity() const { return _2Types ? kCapacity2Types : kCapacity3Types; }
   int loads_to_finish() const { return _2Types ? 2 : 3; }
@@ -166,6 +176,12 @@ class MoneyCollector_GameManager : public RewardingLevel {
   engine::Task DropBack();
   void Suck(engine::GameObject& coin);
   void TouchPlate(engine::GameObject& plate);
+  // A stroke on the table (a press that did not land on a button) is
+  // answered at each step it takes (a plate taking the load, a full load
+  // over a wrong plate), or, having taken none, when it lifts: coins drawn
+  // in, or nothing done.
+  void judge_stroke();
+  void answer_stroke(engine::Answer answer);
   // A coin or plate has two colliders; it enters the nozzle when the first of
   // them does and leaves when the last one has. True on that first one.
   bool count_entry(engine::GameObject& object, int change);

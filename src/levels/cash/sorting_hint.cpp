@@ -1,16 +1,6 @@
 #include "levels/cash/sorting_hint.h"
 
-#include <cmath>
-#include <glm/glm.hpp>
-
 #include "platform/core/engine.h"
-#include "platform/core/same_math.h"
-
-namespace {
-
-float smooth(float t) { return t * t * (3.0f - 2.0f * t); }
-
-}  // namespace
 
 // The first note still on the table, and the drop zone of its colour; kept
 // until that note is gone.
@@ -33,24 +23,10 @@ bool SortingHint::find_demo() {
   return static_cast<bool>(zone_);
 }
 
-void SortingHint::update() {
-  MoneySorting_GameManager* level = manager.get();
-  engine::GameObject* ghost = finger.get();
-  if (!level || !ghost) return;
-  const bool show = level->index == 0 && !level->hitObj && find_demo();
-  ghost->set_active(show);
-  if (!show) {
-    time_ = 0.0f;
-    return;
-  }
-  time_ = std::fmod(time_ + engine().delta_time(), period);
-  const float u = time_ / period;
-  // Rest on the note, glide over to the tray, linger there.
-  const float travel = smooth(glm::clamp((u - 0.2f) / 0.55f, 0.0f, 1.0f));
-  const glm::vec3 from = note_->transform().position() + glm::vec3(0, 0.3f, 0);
-  glm::vec3 to = zone_->transform().position();
-  to.y = from.y + 0.1f;
-  ghost->transform().set_position(glm::mix(from, to, travel));
-  const float press = u < 0.2f ? 0.85f + 0.15f * engine::same_cos(u / 0.2f * 3.14159f) : 1.0f;
-  ghost->transform().local_scale = glm::vec3(0.5f * press);
+bool SortingHint::demo(engine::GameObject*& note, engine::GameObject*& zone) {
+  const MoneySorting_GameManager* level = manager.get();
+  if (!level || level->index != 0 || level->hitObj || !find_demo()) return false;
+  note = note_.get();
+  zone = zone_.get();
+  return true;
 }

@@ -1,6 +1,6 @@
-// A ghost finger that shows a new player what to do in banknote sorting:
-// once the notes are out, it glides from a note to the tray of that note's
-// colour, again and again, until the player makes the first drop.
+// What the kit's hint asks in banknote sorting: once the notes are out, the
+// first note still on the table and the tray of its colour, until the player
+// makes the first drop (the hint's finger glides from the one to the other).
 #pragma once
 
 #include "levels/cash/money_sorting.h"
@@ -8,16 +8,13 @@
 class SortingHint : public engine::Component {
  public:
   engine::Ref<MoneySorting_GameManager> manager;
-  engine::Ref<engine::GameObject> finger;  // what glides; shown only while the hint runs
-  float period = 1.8f;                     // seconds of one glide, pause included
 
- protected:
-  void update() override;
+  // The note to drag and where to, while the first drop is to come; false: none.
+  bool demo(engine::GameObject*& note, engine::GameObject*& zone);
 
  private:
   bool find_demo();
 
-  float time_ = 0.0f;
-  engine::Ref<engine::GameObject> note_;  // the note the finger shows, while it lies there
+  engine::Ref<engine::GameObject> note_;  // the note shown, while it lies there
   engine::Ref<engine::GameObject> zone_;  // the tray of its colour
 };

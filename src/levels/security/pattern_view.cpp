@@ -11,8 +11,6 @@
 
 namespace {
 
-float smooth(float t) { return t * t * (3.0f - 2.0f * t); }
-
 glm::vec2 centre_of(const engine::GameObject& o) { return engine::ui_screen_rect(o).center(); }
 
 }  // namespace
@@ -50,38 +48,12 @@ void PatternView::draw_line(const std::vector<glm::vec2>& points) {
   }
 }
 
-void PatternView::show_finger(const SmsHack_LevelManager& level) {
-  engine::GameObject* ghost = finger.get();
-  if (!ghost) return;
-  const size_t first = static_cast<size_t>(std::max(level.randomDestroyStartCall, 0));
-  const engine::GameObject* a = first < level.Pattern.size() ? level.Pattern[first].get() : nullptr;
-  const engine::GameObject* b = first + 1 < level.Pattern.size() ? level.Pattern[first + 1].get() : nullptr;
-  const bool show = level.Connections.empty() && a && b;
-  ghost->set_active(show);
-  if (!show) {
-    time_ = 0.0f;
-    return;
-  }
-  time_ = std::fmod(time_ + engine().delta_time(), period);
-  // Rest on the first dot, slide to the second, linger there.
-  const float travel = smooth(std::clamp((time_ / period - 0.2f) / 0.55f, 0.0f, 1.0f));
-  auto* rect = ghost->get<engine::RectTransform>();
-  const engine::Canvas* canvas = ghost->get_in_parent<engine::Canvas>();
-  const engine::Transform* parent = ghost->transform().parent();
-  if (!rect || !canvas || !parent) return;
-  const glm::vec2 origin = engine::ui_screen_rect(parent->game_object()).min;
-  const glm::vec2 at = glm::mix(centre_of(*a), centre_of(*b), travel);
-  rect->anchored_position = (at - origin) / std::max(canvas->scale_factor(), 1e-4f);
-}
-
 void PatternView::update() {
   const SmsHack_LevelManager* level = manager.get();
   if (!level) return;
-  // A click for each dot connected, a fanfare when the phone unlocks.
+  // A click for each dot connected.
   if (level->Connections.size() > heard_connections_) engine().audio().play(engine::Cue::Key);
   heard_connections_ = level->Connections.size();
-  if (level->unlocked && !heard_unlock_) engine().audio().play(engine::Cue::Fanfare);
-  heard_unlock_ = level->unlocked;
   std::vector<glm::vec2> points;
   for (const auto& dot : level->Connections) {
     if (const engine::GameObject* o = dot.get()) points.push_back(centre_of(*o));
@@ -89,7 +61,6 @@ void PatternView::update() {
   // The line follows the finger on from the last dot while it is down.
   if (!level->unlocked && !points.empty() && engine().pointer().held()) points.push_back(engine().pointer().position());
   draw_line(points);
-  show_finger(*level);
   if (engine::GameObject* screen = unlockedScreen.get()) screen->set_active(level->unlocked);
   if (engine::Text* label = lockLabel.get()) {
     const char* want = level->unlocked ? kUnlocked : kLocked;

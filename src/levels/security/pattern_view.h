@@ -1,8 +1,8 @@
 // What the phone pattern shows besides its dots: the line drawn through the
 // connected dots in the order they were reached (and on to the finger while
-// it is down), a ghost finger sliding over the first two kept dots until the
-// first one is connected, and the "unlocked" screen at the end; a click for
-// every dot connected and a fanfare when the phone unlocks.
+// it is down), and the "unlocked" screen at the end; a click for every dot
+// connected. (The ghost finger is the kit's hint; the slide's answer is the
+// level's.)
 //
 // The line is a row of small round beads from a pool the scene lays under
 // the dots; beads this frame does not need are hidden.
@@ -17,11 +17,9 @@ class PatternView : public engine::Component {
  public:
   engine::Ref<SmsHack_LevelManager> manager;
   engine::Ref<engine::GameObject> lines;     // a rect over the phone's screen whose children are the beads
-  engine::Ref<engine::GameObject> finger;    // the ghost finger
   engine::Ref<engine::GameObject> unlockedScreen;
   engine::Ref<engine::Text> lockLabel;
   float beadSpacing = 13.0f;  // canvas units between beads
-  float period = 1.6f;        // seconds of one slide of the ghost finger, pause included
 
   static constexpr const char* kLocked = "LOCKED";
   static constexpr const char* kUnlocked = "UNLOCKED";
@@ -32,10 +30,7 @@ class PatternView : public engine::Component {
 
  private:
   void draw_line(const std::vector<glm::vec2>& points);
-  void show_finger(const SmsHack_LevelManager& level);
 
   std::vector<engine::Ref<engine::GameObject>> beads_;
-  float time_ = 0.0f;
   size_t heard_connections_ = 0;
-  bool heard_unlock_ = false;
 };

@@ -1,10 +1,7 @@
 #include "levels/security/robbery_hint.h"
 
-#include <cmath>
-
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
-#include "platform/core/same_math.h"
 
 DynamicButton* RobberyHint::lit_button(const RobberyLevel_Manager& level) {
   for (const auto& entry : level.SOS_Buttons) {
@@ -25,14 +22,10 @@ void RobberyHint::update() {
   const RobberyLevel_Manager* level = manager.get();
   if (!level) return;
   engine::GameObject* pill = banner.get();
-  engine::GameObject* ring = marker.get();
-  engine::GameObject* ghost = finger.get();
   engine::GameObject* bang = alert.get();
   if (pill) pill->set_active(level->init);
   DynamicButton* lit = level->init ? lit_button(*level) : nullptr;
   const bool won = level->gameState == RobberyLevel_Manager::GameState::Win;
-  if (ring) ring->set_active(lit && !won);
-  if (ghost) ghost->set_active(lit && !won && level->completedButtons == 0);
   if (bang) bang->set_active(level->init && !won && level->theifStates == RobberyLevel_Manager::TheifStates::Attention);
   if (!level->init) return;
 
@@ -51,19 +44,5 @@ void RobberyHint::update() {
     say(kSafe, safeColor);
   } else {
     say(kWaiting, calmColor);
-  }
-
-  time_ += engine().delta_time();
-  if (!lit) return;
-  const glm::vec3 at = lit->game_object().transform().position();
-  const float pulse = 1.0f + 0.12f * engine::same_sin(time_ * 8.0f);
-  if (ring) {
-    ring->transform().set_position(at);
-    ring->transform().local_scale = glm::vec3(pulse, 1.0f, pulse);
-  }
-  if (ghost) {
-    // The finger dips onto the button and lifts again, once a second.
-    const float dip = 0.5f + 0.5f * engine::same_cos(time_ * 6.2832f);
-    ghost->transform().set_position(at + glm::vec3(0.0f, 0.35f + 0.45f * dip, -0.1f));
   }
 }

@@ -1,8 +1,8 @@
 // What the bank robbery tells a player at a glance: a banner saying whether
-// the robber is watching the alarm buttons or looking away, a marker with
-// "TAP!" over the button that is lit, a ghost finger pressing it until the
-// first alarm is sent, a "!" over the robber while he is alarmed, and the
-// siren's sound when the police come.
+// the robber is watching the alarm buttons or looking away, a "!" over the
+// robber while he is alarmed, and the siren's sound when the police come.
+// (The marker with "TAP!" over the lit button and the ghost finger on it are
+// the kit's hints, asking `lit_button`.)
 #pragma once
 
 #include <string>
@@ -15,8 +15,6 @@ class RobberyHint : public engine::Component {
   engine::Ref<RobberyLevel_Manager> manager;
   engine::Ref<engine::GameObject> banner;   // the banner's pill, hidden until play begins
   engine::Ref<engine::Text> bannerText;
-  engine::Ref<engine::GameObject> marker;   // ring and "TAP!" over the lit button
-  engine::Ref<engine::GameObject> finger;   // the ghost finger, until the first alarm is sent
   engine::Ref<engine::GameObject> alert;    // "!" over the robber's head
 
   glm::vec4 watchingColor{0.75f, 0.15f, 0.15f, 0.9f};
@@ -38,7 +36,5 @@ class RobberyHint : public engine::Component {
 
  private:
   void say(const char* line, glm::vec4 color);
-
-  float time_ = 0.0f;
   bool siren_heard_ = false;
 };

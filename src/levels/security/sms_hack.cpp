@@ -4,7 +4,9 @@
 #include <cmath>
 #include <glm/glm.hpp>
 
+#include "platform/core/answer.h"
 #include "platform/core/engine.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/ui_input.h"
 
 namespace {
@@ -13,6 +15,15 @@ constexpr const char* kPatternTag = "Pattern";
 // Pixels between the points tested along a slide, so a quick finger does not
 // skip a dot it crossed between two frames.
 constexpr float kSlideSampleStep = 6.0f;
+
+bool on_button(engine::Engine& e, glm::vec2 at) {
+  for (engine::GameObject* o : engine::ui_elements_at(e, at)) {
+    for (engine::Transform* t = &o->transform(); t; t = t->parent()) {
+      if (t->game_object().get<engine::Button>()) return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -49,7 +60,7 @@ void SmsHack_LevelManager::ConnectPatterns(engine::GameObject& pattern) {
 }
 
 void SmsHack_LevelManager::level_update() {
-  if (static_cast<int>(Connections.size()) - 1 >= requiredCount && !unlocked) unlocked = true;
+  if (complete() && !unlocked) unlocked = true;
   if (unlocked) FinishLevel();
 }
 
@@ -87,6 +98,26 @@ void PatternConnect::connect_at(const std::vector<engine::UiDrawItem>& ui, glm::
   if (!button || button->Enlisted) return;
   if (SmsHack_LevelManager* manager = GetLevelManager.get()) manager->ConnectPatterns(*hovered);
   button->OnConnectingButton(connectedColor);
+  ++connected_in_slide_;
+  last_connected_ = hovered;
+}
+
+void PatternConnect::judge_slide() {
+  const engine::Pointer& pointer = engine().pointer();
+  const SmsHack_LevelManager* manager = GetLevelManager.get();
+  if (!manager) return;
+  engine::GameObject* dot = last_connected_.get();
+  if (manager->complete()) {
+    // The phone opens (a mouse passing over the dots opens it too).
+    if (!unlock_answered_) engine::answer(engine(), engine::Answer::accepted(dot).still(), this);
+    unlock_answered_ = true;
+    sliding_ = false;
+    return;
+  }
+  if (!sliding_ || pointer.held()) return;
+  if (connected_in_slide_ > 0) engine::answer(engine(), engine::Answer::accepted(dot).sounding(engine::Cue::Key).still(), this);
+  else engine::answer(engine(), engine::Answer::ignored().still(), this);  // a slide over no dot
+  sliding_ = false;
 }
 
 void PatternConnect::start() { inherited_position_ = engine().pointer().position(); }
@@ -97,18 +128,24 @@ void PatternConnect::update() {
     if (!pointer.pressed() && !pointer.held() && pointer.position() == inherited_position_) return;
     pointer_in_level_ = true;
   }
+  const SmsHack_LevelManager* manager = GetLevelManager.get();
+  if (pointer.pressed() && manager && !manager->complete() && !on_button(engine(), pointer.position())) {
+    sliding_ = true;
+    connected_in_slide_ = 0;
+  }
   const std::vector<engine::UiDrawItem> ui = engine::ui_draw_list(engine());
   const std::vector<glm::vec2>& path = pointer.path();
   if (path.size() < 2) {
     connect_at(ui, pointer.position());
-    return;
-  }
-  connect_at(ui, path.front());
-  for (size_t i = 1; i < path.size(); ++i) {
-    const glm::vec2 from = path[i - 1], to = path[i];
-    const int steps = std::max(1, static_cast<int>(std::ceil(glm::distance(from, to) / kSlideSampleStep)));
-    for (int s = 1; s <= steps; ++s) {
-      connect_at(ui, glm::mix(from, to, static_cast<float>(s) / static_cast<float>(steps)));
+  } else {
+    connect_at(ui, path.front());
+    for (size_t i = 1; i < path.size(); ++i) {
+      const glm::vec2 from = path[i - 1], to = path[i];
+      const int steps = std::max(1, static_cast<int>(std::ceil(glm::distance(from, to) / kSlideSampleStep)));
+      for (int s = 1; s <= steps; ++s) {
+        connect_at(ui, glm::mix(from, to, static_cast<float>(s) / static_cast<float>(steps)));
+      }
     }
   }
+  judge_slide();
 }

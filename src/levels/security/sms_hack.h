@@ -30,6 +30,8 @@ class SmsHack_LevelManager : public RewardingLevel {
   bool unlocked = false;
 
   void ConnectPatterns(engine::GameObject& pattern);
+  // Every dot of the run is connected: the phone opens.
+  bool complete() const { return static_cast<int>(Connections.size()) - 1 >= requiredCount; }
 
  protected:
   void required(engine::RequiredFields& fields) const override;
@@ -59,7 +61,9 @@ class PatternButton : public engine::Component {
 };
 
 // Watches the pointer: every dot (tag "Pattern") it passes over is connected
-// once, in the order reached.
+// once, in the order reached. A slide (a press that did not land on a
+// button) is one move, answered once: when it completes the run, else when
+// it lifts (dots connected, or none).
 class PatternConnect : public engine::Component {
  public:
   engine::Ref<SmsHack_LevelManager> GetLevelManager;
@@ -77,9 +81,14 @@ class PatternConnect : public engine::Component {
   static std::vector<engine::GameObject*> GetEventSystemRaycastResults(engine::Engine& engine);
   // The connection test at one screen point, against this frame's UI.
   void connect_at(const std::vector<engine::UiDrawItem>& ui, glm::vec2 screen);
+  void judge_slide();
 
   // Where the pointer was left by the scene before; it counts only once it
   // has been pressed or moved in this one.
   glm::vec2 inherited_position_{0.0f};
   bool pointer_in_level_ = false;
+  bool sliding_ = false;          // a slide is on and not yet answered
+  int connected_in_slide_ = 0;
+  bool unlock_answered_ = false;
+  engine::Ref<engine::GameObject> last_connected_;
 };

@@ -1,10 +1,7 @@
 #include "levels/security/vault_hints.h"
 
-#include <cmath>
-
 #include "platform/core/answer.h"
 #include "platform/core/engine.h"
-#include "platform/core/same_math.h"
 
 namespace {
 constexpr float kFlashSeconds = 0.6f;
@@ -15,15 +12,10 @@ const glm::vec4 kArrowOff{0.45f, 0.47f, 0.5f, 1.0f};  // an arrow that cannot tu
 }  // namespace
 
 void VaultHints::awake() {
-  // What a tap was, from the code that judged it: a wheel turned (the ring
-  // has done its work) or the locked door (its label flashes).
+  // What a tap was, from the code that judged it: the locked door (its label flashes).
   answers_ = engine().service<engine::Answers>().answered.subscribe([this](engine::Object*, const engine::Answer& a) {
     const engine::GameObject* on = a.about.get();
-    if (!on) return;
-    if (on->get<GearInput>()) {
-      if (a.verdict == engine::Verdict::Accepted) turned_ = true;
-      return;
-    }
+    if (!on || on->get<GearInput>()) return;
     const BankLock_GameManager* level = manager.get();
     if (a.verdict == engine::Verdict::Rejected && level && flash_left_ <= 0.0f) {
       if (engine::TextMesh* label = level->doorText.get()) door_text_colour_ = label->color;
@@ -34,7 +26,6 @@ void VaultHints::awake() {
 
 void VaultHints::update() {
   const float dt = engine().delta_time();
-  time_ += dt;
   BankLock_GameManager* level = manager.get();
   if (!level) return;
 
@@ -57,19 +48,6 @@ void VaultHints::update() {
       const glm::vec4 colour = off ? kArrowOff : arrow_lit_;
       if (bar->material->color() != colour) bar->material->set_color(colour);
     }
-  }
-
-  if (engine::GameObject* ring = pulse.get()) {
-    const bool show = level->Init && !turned_ && !level->passedDigitGears;
-    ring->set_active(show);
-    const float s = 1.0f + 0.12f * engine::same_sin(time_ * 6.0f);
-    ring->transform().local_scale = glm::vec3(s, s, 1.0f);
-  }
-
-  // Once the door reads "Press", its label throbs: tap here.
-  if (engine::TextMesh* label = level->doorText.get()) {
-    const float s = level->passedDigitGears ? 1.0f + 0.12f * engine::same_sin(time_ * 6.0f) : 1.0f;
-    label->transform().local_scale = glm::vec3(s);
   }
 
   if (flash_left_ > 0.0f) {

@@ -1,10 +1,7 @@
 #include "levels/teller/atm_hint.h"
 
-#include <cmath>
-
 #include "components/press_cap.h"
 #include "platform/core/engine.h"
-#include "platform/core/same_math.h"
 
 namespace {
 
@@ -53,23 +50,10 @@ engine::GameObject* AtmHint::target() const {
 
 void AtmHint::update() {
   const ATM_GameManager* atm = manager.get();
-  engine::GameObject* ghost = finger.get();
-  if (!atm || !ghost) return;
+  if (!atm) return;
 
   const bool pin_wrong = shown(atm->Screen1) && !atm->passedPinCode && all_typed(atm->arr_pinSlots) && !enter_bright(*atm);
   colour(atm->arr_pinSlots, pin_wrong ? wrong_colour : slot_colour);
   const bool amount_wrong = shown(atm->Screen2) && all_typed(atm->arr_pinSlots2) && !enter_bright(*atm);
   colour(atm->arr_pinSlots2, amount_wrong ? wrong_colour : slot_colour);
-
-  engine::GameObject* key = target();
-  ghost->set_active(key != nullptr);
-  if (!key) {
-    time_ = 0.0f;
-    return;
-  }
-  time_ += engine().delta_time();
-  // Just in front of the key, pressing in and out about once a second.
-  const float press = 0.5f + 0.5f * engine::same_cos(time_ * 6.0f);
-  ghost->transform().set_position(key->transform().position() - key->transform().forward() * (0.12f + 0.08f * press));
-  ghost->transform().local_scale = glm::vec3(0.16f + 0.03f * press);
 }

@@ -13,6 +13,7 @@
 #include "platform/gl/shaders.h"
 #include "platform/render/camera.h"
 #include "platform/render/contact_shadow.h"
+#include "platform/render/eased_motion.h"
 #include "platform/render/idle_motion.h"
 #include "platform/render/lighting.h"
 #include "platform/render/material.h"
@@ -115,8 +116,11 @@ void ScenePass::add_mesh(const MeshRenderer& renderer, const glm::vec3& eye, con
   const TextureInfo texture = textures_->sprite(material.get_texture("_MainTex"));
   const Drawn pose = drawn(renderer.transform());
   const glm::mat4& model = pose.model;
-  Instance instance{model, glm::inverseTranspose(glm::mat3(model)), material.color(),
-                    material.get_color("_EmissionColor", glm::vec4(0.0f))};
+  // Brightened: lit a little more by its own colour, on every face alike.
+  const glm::vec4 colour = material.color();
+  const glm::vec4 glow = glm::vec4(glm::vec3(colour) * std::clamp(renderer.brighten, 0.0f, 1.0f), 0.0f);
+  Instance instance{model, glm::inverseTranspose(glm::mat3(model)), colour,
+                    material.get_color("_EmissionColor", glm::vec4(0.0f)) + glow};
   Item item;
   item.key = {&program_for(material), texture.id, static_cast<int>(renderer.mesh), glm::determinant(glm::mat3(model)) < 0,
               false};
@@ -169,6 +173,7 @@ void ScenePass::collect(Engine& engine, const LightLook& look, const glm::vec3& 
     const glm::mat4 world = m->transform().local_to_world();
     moving_.emplace_back(&m->transform(), world * offset * glm::inverse(world));
   }
+  for (const DrawnOffset& eased : eased_clip_offsets(engine)) moving_.emplace_back(eased.at, eased.world);
   if (look.shadow > 0.0f) {
     for (ContactShadow* c : engine.find_all<ContactShadow>()) {
       if (c->is_active_and_enabled()) groups_.push_back(&c->transform());

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/core/service.h"
 
 namespace engine {
@@ -59,7 +60,7 @@ glm::mat4 idle_offset(const IdleMotion& motion, double now, float weight) {
     }
     case IdleMotion::Kind::Bob: {
       const float s = 0.5f + 0.5f * wave(now, 1.1, motion.phase);
-      return glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.04f * a * s * s, 0.0f));
+      return glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, kBobRise * a * s * s, 0.0f));
     }
     case IdleMotion::Kind::Squash: {
       // 0.22 s: flattens in a blink, springs back a little taller, settles.
@@ -67,10 +68,25 @@ glm::mat4 idle_offset(const IdleMotion& motion, double now, float weight) {
       if (t < 0.0 || t >= 1.0) return glm::mat4(1.0f);
       const float k = static_cast<float>(std::sin(t * kTau * 0.75) * (1.0 - t));
       const float flat = 0.18f * a * k;
-      return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f + flat * 0.5f, 1.0f - flat, 1.0f + flat * 0.5f));
+      // Flatter along the press, a little wider across it.
+      const glm::vec3 along = glm::abs(motion.squash_axis);
+      return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f + flat * 0.5f) - along * (flat * 1.5f));
     }
   }
   return glm::mat4(1.0f);
+}
+
+bool squash(GameObject& object, double now) {
+  for (Transform* t = &object.transform(); t; t = t->parent()) {
+    bool found = false;
+    for (IdleMotion* motion : t->game_object().get_all<IdleMotion>()) {
+      if (motion->kind != IdleMotion::Kind::Squash) continue;
+      motion->squash(now);
+      found = true;
+    }
+    if (found) return true;
+  }
+  return false;
 }
 
 }  // namespace engine

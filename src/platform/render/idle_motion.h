@@ -17,6 +17,7 @@
 namespace engine {
 
 class Engine;
+class GameObject;
 
 class IdleMotion : public Component {
  public:
@@ -29,6 +30,7 @@ class IdleMotion : public Component {
   Kind kind = Kind::Breathe;
   float amount = 1.0f;  // 1: the kind's usual size
   float phase = 0.0f;   // seconds ahead, so neighbours do not move as one
+  glm::vec3 squash_axis{0.0f, 1.0f, 0.0f};  // the local axis a Squash flattens along: the way it is pressed
 
   // A Squash starts at the given time (the engine's clock).
   void squash(double now) { squashed_at_ = now; }
@@ -39,6 +41,8 @@ class IdleMotion : public Component {
 };
 
 inline constexpr double kIdleSeconds = 8.0;
+// How far a bob of amount 1 rises, in its object's own space.
+inline constexpr float kBobRise = 0.04f;
 
 // How lively the motions at rest are now: 1 until kIdleSeconds after the last
 // touch, easing to exactly 0 over the next second.
@@ -48,5 +52,9 @@ float idle_weight(Engine& engine);
 // origin: what the renderer puts between the object's pose and its parts.
 // `weight` scales the motions at rest (not a squash, which follows a press).
 glm::mat4 idle_offset(const IdleMotion& motion, double now, float weight = 1.0f);
+
+// Starts the Squash of the nearest of the object and its parents that has
+// one (none: nothing happens); true when one started.
+bool squash(GameObject& object, double now);
 
 }  // namespace engine

@@ -24,6 +24,7 @@ class MeshRenderer : public Component {
   Mesh mesh = Mesh::Box;
   std::shared_ptr<Material> material;
   bool cast_shadows = true;
+  float brighten = 0.0f;  // 0..1: that much of its colour added as light (what the mouse is over)
 };
 
 class SpriteRenderer : public Component {

@@ -1,0 +1,103 @@
+// The kit's hint: it shows on what the level asks for, moves when that
+// changes, leaves when the step is taken; the target bobs while pointed at,
+// in the drawing only, and stops bobbing when the hint moves on or leaves.
+#include <gtest/gtest.h>
+
+#include "platform/core/answer.h"
+#include "platform/core/engine.h"
+#include "platform/render/idle_motion.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "scenes/hint.h"
+
+namespace {
+
+using scenes::kit::Hint;
+using scenes::kit::HintStep;
+
+class KitHint : public ::testing::Test {
+ protected:
+  engine::GameObject& box(const char* name, glm::vec3 at, float size) {
+    engine::GameObject& o = e.create(name);
+    o.transform().local_position = at;
+    o.transform().local_scale = glm::vec3(size);
+    o.add<engine::MeshRenderer>(engine::Mesh::Box, engine::Material::unlit(glm::vec4(1.0f)));
+    return o;
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) e.step(1.0f / 60.0f);
+  }
+  // The bobs on `o` now, and the most its drawn pose rises over a second.
+  int bobs(const engine::GameObject& o) {
+    int n = 0;
+    for (const engine::IdleMotion* m : o.get_all<engine::IdleMotion>()) n += m->kind == engine::IdleMotion::Kind::Bob;
+    return n;
+  }
+  float world_rise(const engine::GameObject& o, float weight = 1.0f) {
+    float most = 0.0f;
+    for (const engine::IdleMotion* m : o.get_all<engine::IdleMotion>()) {
+      for (int i = 0; i < 60; ++i) {
+        const glm::mat4 at = o.transform().local_to_world() * engine::idle_offset(*m, i / 60.0, weight);
+        most = std::max(most, at[3].y - o.transform().position().y);
+      }
+    }
+    return most;
+  }
+
+  engine::Engine e;
+  engine::GameObject* want = nullptr;
+};
+
+TEST_F(KitHint, PointsAtTheNextTargetBobbingItWhileShownAndLeavesForGoodOnceTaken) {
+  engine::GameObject& a = box("A", {0, 0, 0}, 0.5f);
+  engine::GameObject& b = box("B", {2, 0, 0}, 2.0f);
+  engine::GameObject& finger = scenes::kit::ghost_finger(e, "Finger", 0.2f);
+  Hint& hint = scenes::kit::hint(e, "Hint", Hint::Motion::Press, [this] { return HintStep{want}; });
+  hint.finger = finger;
+  hint.offset = {0, 0.5f, 0};
+  hint.until_taken = true;
+  frames(2);
+  EXPECT_FALSE(finger.active_self()) << "nothing asked for: no hint";
+  EXPECT_EQ(bobs(a) + bobs(b), 0);
+
+  want = &a;
+  frames(2);
+  ASSERT_TRUE(finger.active_self());
+  EXPECT_NEAR(glm::distance(finger.transform().position(), a.transform().position() + hint.offset), 0.0f, 1e-4f);
+  EXPECT_EQ(bobs(a), 1);
+  EXPECT_NEAR(world_rise(a), hint.bob, 2e-3f) << "the same rise in the world whatever the target's size";
+  EXPECT_EQ(a.transform().position(), glm::vec3(0.0f)) << "drawn only: the transform never moves";
+
+  want = &b;
+  frames(2);
+  EXPECT_EQ(bobs(a), 0) << "the target changed: the old one keeps still";
+  EXPECT_EQ(bobs(b), 1);
+  EXPECT_NEAR(world_rise(b), hint.bob, 2e-3f);
+  EXPECT_NEAR(finger.transform().position().x, 2.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(world_rise(b, 0.0f), 0.0f) << "it settles with the other motions at rest";
+
+  engine::answer(e, engine::Answer::accepted(&b));
+  frames(2);
+  EXPECT_TRUE(hint.taken());
+  EXPECT_FALSE(finger.active_self());
+  EXPECT_EQ(bobs(b), 0) << "the hint left: no bob";
+}
+
+TEST_F(KitHint, APulseThrobsTheTargetAndPutsItBackAndAHintWithoutABobLeavesTheTargetAlone) {
+  engine::GameObject& a = box("A", {0, 0, 0}, 1.0f);
+  Hint& hint = scenes::kit::hint(e, "Hint", Hint::Motion::Pulse, [this] { return HintStep{want}; });
+  hint.bob = 0.0f;
+  want = &a;
+  float biggest = 1.0f;
+  for (int i = 0; i < 60; ++i) {
+    frames(1);
+    biggest = std::max(biggest, a.transform().local_scale.x);
+  }
+  EXPECT_GT(biggest, 1.05f);
+  EXPECT_EQ(bobs(a), 0);
+  want = nullptr;
+  frames(1);
+  EXPECT_EQ(a.transform().local_scale, glm::vec3(1.0f));
+}
+
+}  // namespace
