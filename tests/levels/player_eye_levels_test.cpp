@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/game_setup.h"
+#include "app/bots/bots.h"
 #include "app/level_table.h"
 #include "platform/core/engine.h"
 #include "support/bot_runner.h"
@@ -78,8 +79,8 @@ TEST_P(PlayerEyeLevels, WhatThePlayerMustReadAndTouchShowsSoAtEveryShape) {
       else ++more;
     }
   };
-  if (entry.bot) {
-    const std::string stuck = testing_support::run_bot(game, entry.bot, 60 * 60, look);
+  if (const bankday::PlayScene play = bankday::bot_for(entry.name)) {
+    const std::string stuck = testing_support::run_bot(game, play, 60 * 60, look);
     EXPECT_EQ(stuck, "") << "the bot plays " << entry.name << " through at " << shape.name;
   } else {
     for (int i = 0; i < kBootFrames && game.active_scene_name() == entry.name; ++i) {
