@@ -66,6 +66,7 @@ class ATM_GameManager : public RewardingLevel {
   // One press of a key, tapped or typed; false when it ends the frame.
   bool press_key(PressCap& key);
   bool keys_live() const;
+  void keys_in_reach(bool near);
   engine::Task InsertingCard();
   void OperateTheATM() { GeneratePinCode(); }
   void GeneratePinCode();
