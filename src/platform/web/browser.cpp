@@ -208,12 +208,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bankday_web_input_counts() {
   return text.c_str();
 }
 
-// Frames drawn so far and frames left undrawn because nothing moved, as JSON
-// (window.bankday.frames()).
+// The game's frame (steps so far), frames drawn and frames left undrawn
+// because nothing moved, as JSON (window.bankday.frames()).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* bankday_web_frame_counts() {
   static std::string text;
-  const engine::RestWhenStill* rest = engine::web::g_loop ? &engine::web::g_loop->rest : nullptr;
-  text = engine::format("{\"drawn\":{0},\"rested\":{1}}", rest ? rest->frames_drawn() : 0LL,
-                        rest ? rest->frames_rested() : 0LL);
+  const engine::web::BrowserLoop* loop = engine::web::g_loop;
+  const engine::RestWhenStill* rest = loop ? &loop->rest : nullptr;
+  text = engine::format("{\"frame\":{0},\"drawn\":{1},\"rested\":{2}}", loop ? loop->engine.frame() : 0LL,
+                        rest ? rest->frames_drawn() : 0LL, rest ? rest->frames_rested() : 0LL);
   return text.c_str();
 }
