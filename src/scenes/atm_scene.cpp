@@ -82,21 +82,25 @@ void build_atm_scene(engine::Engine& e) {
   const glm::vec4 screen_text = hex("#e9f4ff");
   GameObject& screen1 = e.create("Screen1", &atm);
   screen1.transform().local_position = {0, kScreenY, kFront - 0.06f};
-  label3d(e, "Title", "ENTER YOUR PIN", {0, 0.27f, 0}, 0.14f, hex("#9fc6ee"), &screen1);
-  manager.pinCode = label3d(e, "pinCode", "PIN : ", {0, 0.08f, 0}, 0.22f, palette::gold, &screen1).get<engine::TextMesh>();
+  label3d(e, "Title", "ENTER YOUR PIN", {0, 0.27f, 0}, 0.18f, hex("#9fc6ee"), &screen1);
+  manager.pinCode = label3d(e, "pinCode", "PIN : ", {0, 0.05f, 0}, 0.22f, palette::gold, &screen1).get<engine::TextMesh>();
   for (int i = 0; i < 4; ++i) {
     GameObject& slot = label3d(e, "arr_pinSlots[" + std::to_string(i) + "]", "_",
-                               {-0.45f + 0.3f * static_cast<float>(i), -0.2f, 0}, 0.28f, screen_text, &screen1);
+                               {-0.45f + 0.3f * static_cast<float>(i), -0.22f, 0}, 0.28f, screen_text, &screen1);
     manager.arr_pinSlots.push_back(slot.get<engine::TextMesh>());
   }
   GameObject& screen2 = e.create("Screen2", &atm);
   screen2.transform().local_position = screen1.transform().local_position;
-  label3d(e, "Title", "TYPE THE AMOUNT", {0, 0.27f, 0}, 0.14f, hex("#9fc6ee"), &screen2);
-  manager.pinCode2 = label3d(e, "pinCode2", "I NEED = $", {0, 0.08f, 0}, 0.22f, palette::gold, &screen2).get<engine::TextMesh>();
+  label3d(e, "Title", "TYPE THE AMOUNT", {0, 0.27f, 0}, 0.18f, hex("#9fc6ee"), &screen2);
+  manager.pinCode2 = label3d(e, "pinCode2", "I NEED = $", {0, 0.05f, 0}, 0.22f, palette::gold, &screen2).get<engine::TextMesh>();
   for (int i = 0; i < 3; ++i) {
     GameObject& slot = label3d(e, "arr_pinSlots2[" + std::to_string(i) + "]", "_",
-                               {-0.3f + 0.3f * static_cast<float>(i), -0.2f, 0}, 0.28f, screen_text, &screen2);
+                               {-0.3f + 0.3f * static_cast<float>(i), -0.22f, 0}, 0.28f, screen_text, &screen2);
     manager.arr_pinSlots2.push_back(slot.get<engine::TextMesh>());
+  }
+  // The screens' words: what to type, and what was typed.
+  for (GameObject* screen : {&screen1, &screen2}) {
+    for (engine::Transform* words : screen->transform().children()) must_read(words->game_object());
   }
   screen2.set_active(false);
   manager.Screen1 = screen1;
@@ -109,6 +113,9 @@ void build_atm_scene(engine::Engine& e) {
   plate.add<engine::BoxCollider>();  // a tap on the plate, between or before the keys: a soft click
   const scenes::Keypad keys = keypad(e, pad, {{-0.72f, 1.92f, kFront - 0.08f}, {0.47f, 0.36f}, {0.42f, 0.31f, 0.08f}});
   std::vector<engine::Ref<GameObject>> digit_keys(keys.digits.begin(), keys.digits.end());
+  for (GameObject* k : keys.digits) must_touch(*k);
+  must_touch(*keys.esc);
+  must_touch(*keys.enter);
   manager.Enter_keyCap = *keys.enter;
 
   // The card slot and the card, sticking out until it is fed in.

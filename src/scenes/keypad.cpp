@@ -27,7 +27,6 @@ GameObject& key(engine::Engine& e, GameObject& pad, std::string name, std::strin
   // The key takes the whole of its place in the grid: a fingertip between
   // two caps lands on the nearer.
   k.add<engine::BoxCollider>(glm::vec3(layout.pitch.x / size.x, layout.pitch.y / size.y, 1.0f));
-  must_touch(k);
   squash_on_press(k, {0, 0, 1});  // pressed into the pad
   auto& cap = k.add<PressCap>();
   cap.keyValue = value;
@@ -36,7 +35,7 @@ GameObject& key(engine::Engine& e, GameObject& pad, std::string name, std::strin
   const bool word = enter || esc;
   GameObject& label = label3d(e, "Label", std::move(caption), {0, 0, -0.52f},
                               size.y * (word ? 0.48f : 0.67f), word ? palette::paper : palette::ink, &k);
-  // Its caption is read at the key's size: the key's touch mark covers both.
+  // Its caption reads at the key's size: a mark on the key covers both.
   label.transform().local_scale = 1.0f / size;
 
   auto& animator = k.add<engine::Animator>();

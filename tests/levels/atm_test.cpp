@@ -85,9 +85,9 @@ class Atm : public testing_support::LevelTest {
   ATM_GameManager* atm = nullptr;
 };
 
-TEST_F(Atm, StartsOnThePinScreenWithEnterDarkAndTheStationPointingAtTheSigningArea) {
+TEST_F(Atm, StartsDarkWithEnterDarkAndTheStationPointingAtTheSigningArea) {
   EXPECT_FALSE(atm->NextLevel->active_self());
-  EXPECT_TRUE(atm->Screen1->active_self());
+  EXPECT_FALSE(atm->Screen1->active_self()) << "the screen wakes once the card is in";
   EXPECT_FALSE(atm->Screen2->active_self());
   EXPECT_FALSE(atm->drawer->active_self());
   EXPECT_FALSE(atm->gameTip->active_self());
@@ -135,6 +135,7 @@ TEST_F(Atm, StartingMovesTheViewInsertsTheCardShowsTheTipThenThePin) {
   EXPECT_FALSE(atm->gameTip->active_self());
   frames(60);  // 2.5 s
   EXPECT_TRUE(atm->gameTip->active_self());
+  EXPECT_TRUE(atm->Screen1->active_self());
   EXPECT_TRUE(atm->arr_pinCode.empty());
   frames(120);  // 4.5 s
   EXPECT_FALSE(atm->gameTip->active_self());

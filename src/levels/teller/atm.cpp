@@ -75,6 +75,7 @@ void ATM_GameManager::level_start() {
   camera = engine::Camera::main(engine());
   if (auto* tip = gameTip.get()) tip->set_active(false);
   keys_in_reach(false);
+  if (auto* screen = Screen1.get()) screen->set_active(false);  // dark until the card is in
   if (auto* station = Tollbrook::CashierController::Instance(engine()).get()) station->check = drawer;
 }
 
@@ -163,6 +164,7 @@ engine::Task ATM_GameManager::InsertingCard() {
   enable_animator(CardInsertion, true);
   co_await engine::wait_seconds(1.0);
   keys_in_reach(true);
+  if (auto* screen = Screen1.get()) screen->set_active(true);  // the card is in: the screen wakes
   if (auto* tip = gameTip.get()) tip->set_active(true);
   co_await engine::wait_seconds(2.0);
   if (auto* tip = gameTip.get()) tip->set_active(false);

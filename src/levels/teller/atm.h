@@ -1,5 +1,6 @@
-// The ATM withdrawal: the player starts the machine, watches the card go in,
-// types the four-digit PIN shown on the screen on the 3D keypad, signs the
+// The ATM withdrawal: the player starts the machine, walks up to it and
+// watches the card go in (the screen wakes then), types the four-digit PIN
+// shown on the screen on the 3D keypad, signs the
 // check that comes out, then types the amount written on it. Confirming the
 // amount pays out and ends the level.
 //
