@@ -214,7 +214,7 @@ void build_atm_scene(engine::Engine& e) {
   signing_desk(e, area, tube, name, amount, {"Alex Morgan", "Sam Rivera", "Jo Patel", "Kim Novak", "Lee Chen", "Teller"});
 
   // First sight: the finger pressing the next key, just in front of it and
-  // off to its lower right, so the key's digit still reads.
+  // at its lower edge, so the key's digit still reads.
   GameObject& hint_object = e.create("AtmHint");
   auto& slots = hint_object.add<AtmHint>();
   slots.manager = manager;
@@ -222,8 +222,8 @@ void build_atm_scene(engine::Engine& e) {
   slots.slot_colour = screen_text;
   engine::Ref<AtmHint> asks(&slots);
   Hint& hint = kit::hint(e, "KeyHint", Hint::Motion::Press, [asks] { return HintStep{asks ? asks->target() : nullptr}; });
-  hint.finger = ghost_finger(e, "KeyFinger", 0.15f, &hint_object);
-  hint.offset = {0.09f, -0.07f, -0.12f};
+  hint.finger = ghost_finger(e, "KeyFinger", 0.12f, &hint_object);
+  hint.offset = {0.0f, -0.09f, -0.12f};
   hint.lift = {0, 0, -0.08f};
   hint.period = 1.05f;
 
