@@ -34,7 +34,10 @@ constexpr float kWheelSpacing = 0.44f;
 // a wheel plainly does not turn round from 9 to 0.
 constexpr float kDigitStep = 30.0f;
 const glm::vec3 kCameraFar{0.0f, 1.75f, -7.6f};
-const glm::vec3 kCameraNear{0.0f, 1.6f, -2.3f};
+// Near enough for the arrows to take a fingertip, far enough for the code,
+// the door's label and the line under the lock to show with the wheels on
+// every screen shape.
+const glm::vec3 kCameraNear{0.0f, 1.85f, -3.4f};
 
 const glm::vec4 kSteel = hex("#7d8a96");
 const glm::vec4 kSteelDark = hex("#4b5661");
@@ -50,7 +53,7 @@ GameObject& arrow(engine::Engine& e, std::string name, glm::vec3 at, bool up) {
   GameObject& root = e.create(std::move(name));
   root.layer = game_layers::VaultLock;
   root.transform().local_position = at;
-  root.add<engine::BoxCollider>(glm::vec3(0.4f, 0.3f, 0.2f));
+  root.add<engine::BoxCollider>(glm::vec3(0.42f, 0.36f, 0.2f));
   squash_on_press(root);  // the chevron flattens under the finger
   const float tilt = up ? 35.0f : -35.0f;
   for (float side : {-1.0f, 1.0f}) {
@@ -107,7 +110,10 @@ GameObject& door(engine::Engine& e, BankLock_GameManager& manager) {
                                kSteel, &hinge);
   body.transform().set_local_euler({90, 0, 0});
   body.layer = game_layers::VaultLock;
-  body.add<engine::BoxCollider>(glm::vec3(1.0f, 2.0f, 1.0f));
+  // Taps land on the lock, its label and the line under it: the door's
+  // middle, whole on the screen once the camera is in.
+  body.add<engine::BoxCollider>(glm::vec3(0.74f, 2.0f, 0.82f));
+  must_touch(body);
   for (int b = 0; b < 12; ++b) {
     const float a = glm::radians(30.0f * static_cast<float>(b));
     primitive(e, "Bolt", Mesh::Sphere,
@@ -127,7 +133,7 @@ GameObject& door(engine::Engine& e, BankLock_GameManager& manager) {
 
   // The handle: three spokes round a hub, below the lock.
   GameObject& handle = e.create("Handle", &hinge);
-  handle.transform().local_position = {kDoorRadius, -1.12f, kDoorFront - 0.06f};
+  handle.transform().local_position = {kDoorRadius, -1.22f, kDoorFront - 0.06f};
   primitive(e, "Hub", Mesh::Cylinder, {0, 0, 0}, {0.22f, 0.05f, 0.22f}, kBrass, &handle).transform().set_local_euler({90, 0, 0});
   for (int s = 0; s < 3; ++s) {
     GameObject& spoke = e.create("Spoke", &handle);
@@ -136,9 +142,16 @@ GameObject& door(engine::Engine& e, BankLock_GameManager& manager) {
     primitive(e, "Knob", Mesh::Sphere, {0.3f, 0, 0}, glm::vec3(0.1f), kBrass, &spoke);
   }
 
-  GameObject& label = label3d(e, "doorText", "LOCKED", {kDoorRadius, 1.12f, kDoorFront - 0.01f}, 0.28f,
+  GameObject& label = label3d(e, "doorText", "LOCKED", {kDoorRadius, 1.12f, kDoorFront - 0.01f}, 0.34f,
                               palette::paper, &hinge);
   manager.doorText = label.get<engine::TextMesh>();
+  must_read(label);
+  // Under the lock once the code is set: what to do next.
+  GameObject& tip = label3d(e, "doorTip", "Tap the door to open it", {kDoorRadius, -0.88f, kDoorFront - 0.01f}, 0.16f,
+                            palette::paper, &hinge);
+  tip.set_active(false);
+  manager.doorTip = tip;
+  must_read(tip);
   return hinge;
 }
 
@@ -177,9 +190,9 @@ void camera_rig(engine::Engine& e, BankLock_GameManager& manager) {
   view.get<engine::Camera>()->design_aspect = 1.0f;
   view.transform().set_parent(&rig.transform(), false);
   auto in = std::make_shared<engine::AnimationClip>("In", 1.2f);
-  in->position("Main Camera", {{0.0f, kCameraFar}, {1.2f, kCameraNear}}).euler("Main Camera", {{0.0f, {4, 0, 0}}, {1.2f, {2, 0, 0}}});
+  in->position("Main Camera", {{0.0f, kCameraFar}, {1.2f, kCameraNear}}).euler("Main Camera", {{0.0f, {4, 0, 0}}, {1.2f, {0, 0, 0}}});
   auto out = std::make_shared<engine::AnimationClip>("Out", 1.0f);
-  out->position("Main Camera", {{0.0f, kCameraNear}, {1.0f, kCameraFar}}).euler("Main Camera", {{0.0f, {2, 0, 0}}, {1.0f, {4, 0, 0}}});
+  out->position("Main Camera", {{0.0f, kCameraNear}, {1.0f, kCameraFar}}).euler("Main Camera", {{0.0f, {0, 0, 0}}, {1.0f, {4, 0, 0}}});
   auto& animator = rig.add<engine::Animator>();
   rig.add<ReducedMotion>();  // the sweep to the door and back
   animator.add_state("Idle", std::make_shared<engine::AnimationClip>("Idle", 0.0f));
@@ -205,12 +218,13 @@ void build_bank_lock_scene(engine::Engine& e) {
   GameObject& hinge = door(e, manager);
 
   // The code, on a note taped to the door above the lock.
-  primitive(e, "CodeNote", Mesh::Box, {kDoorRadius, 0.78f, kDoorFront - 0.03f}, {1.3f, 0.34f, 0.02f}, hex("#fff3a8"), &hinge)
+  primitive(e, "CodeNote", Mesh::Box, {kDoorRadius, 0.78f, kDoorFront - 0.03f}, {1.8f, 0.38f, 0.02f}, hex("#fff3a8"), &hinge)
       .transform()
       .set_local_euler({0, 0, -2});
-  GameObject& code = label3d(e, "passCode", "Code = ", {kDoorRadius, 0.78f, kDoorFront - 0.05f}, {0, 0, -2}, 0.24f,
+  GameObject& code = label3d(e, "passCode", "Code = ", {kDoorRadius, 0.78f, kDoorFront - 0.05f}, {0, 0, -2}, 0.29f,
                              palette::ink, &hinge);
   manager.passCode = code.get<engine::TextMesh>();
+  must_read(code);
 
   // The wheels with their arrows and lamps; they ride on the door.
   for (int i = 0; i < 4; ++i) {
@@ -234,6 +248,7 @@ void build_bank_lock_scene(engine::Engine& e) {
       input.Down = !a.up;
       input.Rotate_Up = {kDigitStep, 0, 0};
       input.Rotate_Down = {-kDigitStep, 0, 0};
+      must_touch(arrow_object);
     }
     // Lit behind the wheel the arrow keys turn.
     GameObject& mark = primitive(e, "chosenMarks[" + std::to_string(i) + "]", Mesh::Box, {0, 0, 0.12f},

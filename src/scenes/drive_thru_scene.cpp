@@ -6,6 +6,7 @@
 #include "components/cashier_controller.h"
 #include "components/selectable_cash_controller.h"
 #include "components/upright_layout.h"
+#include "components/upright_pose.h"
 #include "frame/game_layers.h"
 #include "levels/teller/drive_thru.h"
 #include "platform/anim/animator.h"
@@ -26,10 +27,16 @@ namespace {
 
 constexpr float kTop = 1.0f;  // the counter's top
 constexpr std::array<int, 6> kNotes{1, 5, 10, 20, 50, 100};
-const glm::vec3 kTray{2.25f, kTop + 0.03f, -0.95f};
+const glm::vec3 kTray{2.25f, kTop + 0.07f, -0.95f};  // the paid notes tray, on the counter top
 // The flying copy's scale (set by the level) times this is its size.
 const glm::vec3 kFlyingScale{0.08801389f, 0.006359976f, 0.17651355f};
-const glm::vec3 kNoteSize{0.46f, 0.02f, 0.25f};
+const glm::vec3 kNoteSize{0.54f, 0.02f, 0.36f};
+// The notes along the counter's front; upright, two rows of three under the
+// check, so that each is a fingertip's size with the check across the width.
+constexpr float kNoteStep = 0.64f;
+constexpr float kUprightStep = 0.66f;
+constexpr glm::vec2 kUprightRows{-0.8f, -1.3f};  // z of the back and front rows
+constexpr float kCheckX = -0.25f;
 
 glm::vec4 note_colour(int value) {
   switch (value) {
@@ -46,7 +53,7 @@ glm::vec4 note_colour(int value) {
 void note_face(engine::Engine& e, GameObject& root, int value, glm::vec3 size) {
   primitive(e, "Paper", Mesh::Box, {0, 0, 0}, size, note_colour(value), &root);
   GameObject& label = label3d(e, "Label", "$" + std::to_string(value), {0, size.y * 0.5f + 0.002f, 0}, {90, 0, 0},
-                              size.z * 0.55f, label_shade(note_colour(value)), &root);
+                              size.z * 0.6f, label_shade(note_colour(value)), &root);
   label.get<engine::TextMesh>()->bold = true;
 }
 
@@ -141,17 +148,26 @@ void build_drive_thru_scene(engine::Engine& e) {
 
   // The check: name, amount, the signing area with its check points.
   GameObject& check = e.create("check");
-  check.transform().local_position = {-0.25f, 1.75f, -1.05f};
+  check.transform().local_position = {kCheckX, 1.75f, -1.05f};
   check.transform().set_local_euler({22, 0, 0});
-  primitive(e, "Sheet", Mesh::Box, {0, 0, 0.006f}, {2.2f, 0.95f, 0.01f}, hex("#f8f2dc"), &check);
-  primitive(e, "Band", Mesh::Box, {0, 0.38f, 0.0f}, {2.2f, 0.18f, 0.004f}, hex("#cfe3d3"), &check);
+  check.add<UprightPose>().position = {kCheckX, 2.3f, -1.05f};  // upright, higher: the notes show under it
+  // The check and the display over it (upright) cast no shadow: the notes under them stay bright.
+  primitive(e, "Sheet", Mesh::Box, {0, 0, 0.006f}, {2.2f, 0.95f, 0.01f}, hex("#f8f2dc"), &check)
+      .get<engine::MeshRenderer>()->cast_shadows = false;
+  primitive(e, "Band", Mesh::Box, {0, 0.38f, 0.0f}, {2.2f, 0.18f, 0.004f}, hex("#cfe3d3"), &check)
+      .get<engine::MeshRenderer>()->cast_shadows = false;
   label3d(e, "Bank", "TOLLBROOK BANK  DRIVE-THRU", {0, 0.38f, -0.004f}, 0.08f, hex("#2d6a3e"), &check);
-  label3d(e, "PayTo", "PAY TO", {-0.85f, 0.16f, -0.004f}, 0.065f, palette::ink, &check);
-  GameObject& name = label3d(e, "checkName", "", {-0.2f, 0.16f, -0.004f}, 0.12f, palette::ink, &check);
-  GameObject& amount = label3d(e, "checkAmount", "", {0.8f, 0.16f, -0.006f}, 0.14f, palette::go_text, &check);
+  // The payee and the sum in one line, large enough to read on a phone.
+  label3d(e, "PayTo", "PAY TO", {-1.0f, 0.16f, -0.004f}, 0.15f, palette::ink, &check).get<engine::TextMesh>()->anchor =
+      engine::TextMesh::Anchor::Left;
+  GameObject& name = label3d(e, "checkName", "", {-0.38f, 0.16f, -0.004f}, 0.15f, palette::ink, &check);
+  name.get<engine::TextMesh>()->anchor = engine::TextMesh::Anchor::Left;
+  GameObject& amount = label3d(e, "checkAmount", "", {1.0f, 0.16f, -0.006f}, 0.17f, palette::go_text, &check);
+  amount.get<engine::TextMesh>()->anchor = engine::TextMesh::Anchor::Right;
   SigningAreaOptions options;
-  options.position = {0.15f, -0.2f, -0.008f};
-  options.size = {1.7f, 0.46f};
+  options.position = {0.1f, -0.2f, -0.008f};
+  options.size = {1.85f, 0.46f};
+  options.large_print = true;
   SigningArea area = signing_area(e, options, &check);
   check.set_active(false);
   manager.checkName = name.get<engine::TextMesh>();
@@ -187,41 +203,45 @@ void build_drive_thru_scene(engine::Engine& e) {
   }
   manager.cashier = tube;
   {
-    // Upright, the whole counter while notes are paid; from the check's ride
-    // down the tube until it is signed, the check fills the width.
+    // Upright, the check across the width, the register's display above it
+    // and the notes in two rows below: all the player reads and taps, while
+    // signing and while paying.
     auto& layout = kit::upright_layout(view);
-    layout.box_min = {-2.7f, 0.9f, -1.5f};
-    layout.box_max = {2.7f, 2.6f, 3.6f};
-    engine::Ref<engine::Animator> ride = tube.get<engine::Animator>();
-    engine::Ref<GameObject> shown = check;
-    layout.stages.push_back({[ride, shown] {
-                               return (ride && ride->is_in_state("ToCashier")) || (shown && shown->active_self());
-                             },
-                             {-1.4f, 1.25f, -1.3f},
-                             {0.9f, 2.25f, -0.8f}});
+    layout.box_min = {kCheckX - 1.12f, kTop, -1.35f};
+    layout.box_max = {kCheckX + 1.12f, 3.5f, -0.7f};
   }
 
   // The register display: what is still due.
   GameObject& till = primitive(e, "Register", Mesh::Box, {-2.2f, kTop + 0.35f, -0.85f}, {1.0f, 0.6f, 0.3f}, hex("#2b333f"));
   till.transform().set_local_euler({22, 0, 0});
-  GameObject& due_label = label3d(e, "DueLabel", "DUE", {0, 0.32f, -0.52f}, 0.1f, hex("#9fc6ee"), &till);
+  till.get<engine::MeshRenderer>()->cast_shadows = false;
+  // Upright it hangs over the check, where the narrow screen shows it.
+  till.add<UprightPose>().position = {kCheckX, 3.2f, -0.95f};
+  GameObject& due_label = label3d(e, "DueLabel", "DUE", {0, 0.32f, -0.52f}, 0.17f, hex("#9fc6ee"), &till);
   due_label.transform().local_scale = {1 / 1.0f, 1 / 0.6f, 1 / 0.3f};
-  GameObject& register_text = label3d(e, "registerText", "$0", {0, -0.05f, -0.52f}, 0.3f, palette::gold, &till);
+  GameObject& register_text = label3d(e, "registerText", "$0", {0, -0.1f, -0.52f}, 0.3f, palette::gold, &till);
   register_text.transform().local_scale = {1 / 1.0f, 1 / 0.6f, 1 / 0.3f};
   manager.registerText = register_text.get<engine::TextMesh>();
 
   // The tray the paid notes land in.
+  // Upright, beside the check by the tube's mouth, where the narrow screen shows it.
+  const glm::vec3 upright_tray{1.15f, kTray.y, -0.6f};
   GameObject& tray = primitive(e, "Tray", Mesh::Box, kTray - glm::vec3(0, 0.03f, 0), {0.8f, 0.04f, 0.5f}, palette::metal);
-  (void)tray;
-  manager.billParent = marker(e, "billParent", kTray);
+  tray.add<UprightPose>().position = upright_tray - glm::vec3(0, 0.03f, 0);
+  GameObject& bills = marker(e, "billParent", kTray);
+  bills.add<UprightPose>().position = upright_tray;
+  manager.billParent = bills;
 
   // The notes to tap, along the front of the counter, and their flying copies.
   for (size_t i = 0; i < kNotes.size(); ++i) {
     const int value = kNotes[i];
     GameObject& note = e.create("selectableCashControllers[" + std::to_string(i) + "]");
-    note.transform().local_position = {-1.6f + 0.62f * static_cast<float>(i), kTop + 0.03f, -1.55f};
+    note.transform().local_position = {-1.6f + kNoteStep * static_cast<float>(i), kTop + 0.03f, -1.55f};
+    const size_t column = i % 3;
+    note.add<UprightPose>().position = {kCheckX + kUprightStep * (static_cast<float>(column) - 1.0f), kTop + 0.045f,
+                                        i < 3 ? kUprightRows.x : kUprightRows.y};
     note_face(e, note, value, kNoteSize);
-    note.add<engine::BoxCollider>(kNoteSize + glm::vec3(0.06f, 0.08f, 0.08f));
+    note.add<engine::BoxCollider>(kNoteSize + glm::vec3(0.06f, 0.08f, 0.12f));
     auto& controller = note.add<Tollbrook::SelectableCashController>();
     controller.value = value;
     manager.selectableCashControllers.push_back(controller);
@@ -264,6 +284,13 @@ void build_drive_thru_scene(engine::Engine& e) {
 
   wire_end_of_level(manager, canvas, {0, 2.6f, -0.8f});
   start_control(canvas, manager_object, "NewRound", "START", "Sign each check, then pay it with notes");
+  // What the player must read and touch, for the player's-eye check: the
+  // check, what is due, the notes and their values.
+  must_read_all(e, {"PayTo", "checkName", "checkAmount", "SignHere", "TryAgain", "DueLabel", "registerText"});
+  must_touch_all(e, {"drawable", "selectableCashControllers*"});
+  for (const auto& note : manager.selectableCashControllers) {
+    if (auto* label = note->game_object().transform().find_child("Label")) must_read(label->game_object());
+  }
 }
 
 }  // namespace scenes

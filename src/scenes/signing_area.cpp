@@ -39,7 +39,8 @@ SigningArea signing_area(engine::Engine& e, const SigningAreaOptions& o, engine:
   const glm::vec4 line = hex("#4d596d");
   engine::GameObject& guide = flat(e, "GuideLine", {0, line_y, 0.002f}, {w * 0.86f, 0.012f * h + 0.01f, 1}, line, root);
   label3d(e, "Cross", "x", {-0.46f * w, line_y + 0.09f * h, -0.001f}, 0.22f * h, line, &root);
-  label3d(e, "SignHere", "Sign here", {0, 0.26f * h, -0.001f}, 0.2f * h, hex("#6b7890"), &root);
+  const float cue = (o.large_print ? 0.32f : 0.2f) * h;
+  label3d(e, "SignHere", "Sign here", {0, (o.large_print ? 0.28f : 0.26f) * h, -0.001f}, cue, hex("#6b7890"), &root);
 
   // The canvas itself, transparent, in front of the line.
   engine::GameObject& paper = e.create("drawable", &root);
@@ -76,8 +77,10 @@ SigningArea signing_area(engine::Engine& e, const SigningAreaOptions& o, engine:
   }
 
   engine::GameObject& note = e.create("TryAgain", &root);
-  note.transform().local_position = {0, -0.38f * h, -0.002f};
-  note.add<engine::TextMesh>("Try again: one stroke through every dot", 0.13f * h, hex("#d33a3a")).bold = true;
+  note.transform().local_position = {0, (o.large_print ? -0.14f : -0.38f) * h, -0.002f};
+  note.add<engine::TextMesh>(o.large_print ? "Try again: one stroke\nthrough every dot" : "Try again: one stroke through every dot",
+                             (o.large_print ? 0.3f : 0.13f) * h, hex("#d33a3a"))
+      .bold = true;
   hint.tryAgain = note;
 
   // The kit's hint on the area itself (so it rests while the area is hidden):

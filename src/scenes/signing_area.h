@@ -27,6 +27,9 @@ struct SigningAreaOptions {
   glm::vec2 size{2.0f, 0.8f};   // world units
   int points = 5;
   glm::ivec2 resolution{512, 208};
+  // "Sign here" and the retry message in print half as large again (the
+  // message in two lines), for an area that shows small on a phone.
+  bool large_print = false;
 };
 
 struct SigningArea {

@@ -28,12 +28,19 @@ class BankLock : public testing_support::LevelTest {
   void tap_arrow(bool up, int i, int times = 1) {
     for (int t = 0; t < times; ++t) tap(screen(object(std::string(up ? "UpArrow[" : "DownArrow[") + std::to_string(i) + "]")));
   }
-  // Taps the arrows until every wheel shows the code.
-  void dial_code() {
-    for (int i = 0; i < 4; ++i) {
-      const int target = manager->code_digit(i);
-      while (wheel(i).currentNumber < target) tap_arrow(true, i);
-      while (wheel(i).currentNumber > target) tap_arrow(false, i);
+  // Taps the arrows until every wheel shows the code (but `off`, left a step
+  // away from its digit); a wheel that does not turn fails.
+  void dial_code(int off = -1) {
+    // The wheel left off goes first, from 0 and not past its digit: the others
+    // do not show the code yet.
+    for (int n = 0; n < 4; ++n) {
+      const int i = off < 0 ? n : (off + n) % 4;
+      const int code = manager->code_digit(i);
+      const int target = i != off ? code : code > 0 ? code - 1 : 1;
+      for (int taps = 0; wheel(i).currentNumber != target; ++taps) {
+        ASSERT_LT(taps, 10) << "wheel " << i << " does not turn";
+        tap_arrow(wheel(i).currentNumber < target, i);
+      }
     }
   }
   void start_unlocking() {
@@ -84,6 +91,7 @@ TEST_F(BankLock, ArrowsTurnTheirWheelOneDigitAndStopAtTheEnds) {
       {0, true, 3, 3, 3}, {7, true, 4, 9, 2}, {9, true, 1, 9, 0},
       {5, false, 2, 3, -2}, {1, false, 3, 0, -1}, {0, false, 1, 0, 0},
   };
+  start_unlocking();
   engine::Transform& drum = *object("gearDigits[1]").transform().find_child("Drum");
   const float step = object("UpArrow[1]").get<GearInput>()->Rotate_Up.x;
   for (const auto& c : cases) {
@@ -111,6 +119,7 @@ TEST_F(BankLock, AWheelShowsItsEndsAndAnArrowAtItsStopLooksOffAndClicksSoftly) {
   EXPECT_GT(stop, 0.0f);
   EXPECT_LT(stop, gap);
 
+  start_unlocking();
   auto bar_colour = [&](const char* arrow) {
     return object(arrow).transform().child(0)->game_object().get<engine::MeshRenderer>()->material->color();
   };
@@ -149,16 +158,17 @@ TEST_F(BankLock, EveryWheelMustShowItsDigitForTheDoorToBeReady) {
   for (int off = 0; off < 4; ++off) {
     SCOPED_TRACE("wheel " + std::to_string(off) + " a step away");
     manager = load_level<BankLock_GameManager>(scenes::kBankLockScene);
-    dial_code();
-    tap_arrow(manager->code_digit(off) < 9, off);
-    ASSERT_NE(wheel(off).currentNumber, manager->code_digit(off));
     start_unlocking();
+    dial_code(off);
+    ASSERT_NE(wheel(off).currentNumber, manager->code_digit(off));
+    frames(2);
     EXPECT_FALSE(door_ready());
     EXPECT_NE(manager->doorText->text, "Press");
   }
 }
 
 TEST_F(BankLock, AnArrowSetBothWaysStepsUpThenDownInOneTap) {
+  start_unlocking();
   auto* arrow = object("UpArrow[2]").get<GearInput>();
   arrow->Down = true;
   wheel(2).currentNumber = 4;
@@ -178,15 +188,22 @@ TEST_F(BankLock, AWheelOutOfRangeIsRepaired) {
 }
 
 TEST_F(BankLock, TheDoorIsReadyOnlyOnceTheCameraIsInAndTheWheelsShowTheCode) {
-  dial_code();
+  // The arrows take no taps before the camera is in at the lock, where they
+  // are big enough to touch.
+  tap_arrow(true, 0);
+  EXPECT_EQ(wheel(0).currentNumber, 0) << "before the start";
+  for (int i = 0; i < 4; ++i) wheel(i).currentNumber = manager->code_digit(i);
   frames(5);
   EXPECT_FALSE(door_ready()) << "nothing is compared before the start";
   tap(screen(object("Begin_Unlocking")));
   EXPECT_FALSE(manager->Screen1->active_self());
-  frames(80);
+  frames(40);
+  tap_arrow(true, 1);
+  EXPECT_EQ(wheel(1).currentNumber, manager->code_digit(1)) << "while the camera moves in";
+  frames(30);
   EXPECT_FALSE(manager->checkingPassCode) << "still moving in";
   EXPECT_FALSE(door_ready());
-  frames(5);
+  frames(16);
   EXPECT_TRUE(door_ready()) << "set during the move-in: ready on the first compared frame";
   EXPECT_FALSE(manager->checkingPassCode);
   EXPECT_EQ(manager->doorText->text, "Press");

@@ -39,7 +39,7 @@ TEST_F(DriveThruPicture, TheCarTheCheckAndThePaidNotesShowWhereTheyAre) {
   game.set_screen_size({390, 844});
   frames(1);
   picture("drive-upright.png");
-  const glm::ivec2 p = screen_of(tray_at);
+  const glm::ivec2 p = screen_of(level->billParent->transform().position());  // upright it has a place of its own
   EXPECT_TRUE(p.x > 0 && p.x < 390 && p.y > 0 && p.y < 844) << "the tray is on an upright screen";
 }
 

@@ -63,23 +63,28 @@ BotTask play_drive_thru(BotContext& ctx) {
     }
     co_await ctx.until([&] { return !ctx.is_visible("check"); }, which + "'s check to be signed");
 
+    // A stray tap while signing (or a note that moved under the finger as the
+    // screen turned) may have overpaid already.
     std::optional<int> due;
-    co_await ctx.until([&] { return (due = dollars(ctx.text_of("registerText"))).has_value() && *due > 0; },
-                       which + "'s amount on the register");
-    auto notes = notes_on_counter(ctx);
-    int left = *due;
-    for (auto it = notes.rbegin(); it != notes.rend(); ++it) {
-      while (it->first <= left) {
-        auto at = ctx.screen_of(*it->second);
-        if (!at) break;
-        co_await ctx.press(*at);
-        co_await ctx.release(*at);
-        left -= it->first;
+    co_await ctx.until(
+        [&] { return ((due = dollars(ctx.text_of("registerText"))).has_value() && *due > 0) || overpaid(ctx); },
+        which + "'s amount on the register");
+    if (!overpaid(ctx)) {
+      auto notes = notes_on_counter(ctx);
+      int left = *due;
+      for (auto it = notes.rbegin(); it != notes.rend(); ++it) {
+        while (it->first <= left) {
+          auto at = ctx.screen_of(*it->second);
+          if (!at) break;
+          co_await ctx.press(*at);
+          co_await ctx.release(*at);
+          left -= it->first;
+        }
       }
+      if (left != 0) co_await ctx.until([] { return false; }, which + ": notes that make up $" + std::to_string(*due));
+      co_await ctx.until([&] { return ctx.text_of("registerText") == "$0" || overpaid(ctx); },
+                         which + "'s bill to be paid");
     }
-    if (left != 0) co_await ctx.until([] { return false; }, which + ": notes that make up $" + std::to_string(*due));
-    co_await ctx.until([&] { return ctx.text_of("registerText") == "$0" || overpaid(ctx); },
-                       which + "'s bill to be paid");
     if (overpaid(ctx)) {  // start again, as the panel offers; the new scene gets a new bot
       co_await ctx.tap_when_visible("Restart_Level", "the TRY AGAIN control", 0.0, true);
       co_await ctx.until([] { return false; }, "the level to start again");

@@ -5,6 +5,7 @@
 #include "platform/base/log.h"
 #include "platform/core/answer.h"
 #include "platform/core/engine.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/pointer_ray.h"
 
 // ------------------------------------------------------------------ GearNumber
@@ -72,6 +73,11 @@ void BankLock_GameManager::required(engine::RequiredFields& fields) const {
 void BankLock_GameManager::Begin_Unlocking() {
   StartBank = true;
   if (engine::GameObject* page = Screen1.get()) page->set_active(false);
+  // The camera sets off on the press itself.
+  if (!Init) {
+    Init = true;
+    start_coroutine(Begin());
+  }
 }
 
 int BankLock_GameManager::code_digit(int i) const {
@@ -80,6 +86,7 @@ int BankLock_GameManager::code_digit(int i) const {
 }
 
 void BankLock_GameManager::level_start() {
+  set_arrows_live(false);
   engine::Random& random = engine().random();
   digit1 = random.range(0, 10);
   digit2 = random.range(0, 10);
@@ -106,6 +113,9 @@ void BankLock_GameManager::level_update() {
       } else if (passedDigitGears) {
         engine::answer(engine(), engine::Answer::accepted(hit->game_object), this);
         open_door();
+      } else if (!checkingPassCode) {
+        // Before the camera is in at the lock: nothing to judge yet.
+        engine::answer(engine(), engine::Answer::ignored(hit->game_object), this);
       } else {
         // The door, still locked: its label flashes red.
         engine::answer(engine(), engine::Answer::rejected(hit->game_object).still(), this);
@@ -118,6 +128,7 @@ void BankLock_GameManager::level_update() {
 
 // The keys press what a finger would: a wheel's arrow, the door.
 void BankLock_GameManager::handle_keys() {
+  if (opening || !(checkingPassCode || passedDigitGears)) return;
   engine::Keyboard& keys = engine().keyboard();
   const int last = static_cast<int>(gearDigits.size()) - 1;
   if (last < 0) return;
@@ -152,6 +163,7 @@ engine::Task BankLock_GameManager::Begin() {
   if (engine::Animator* camera = cam.get()) camera->play("In");
   co_await engine::wait_seconds(1.4);
   checkingPassCode = true;
+  set_arrows_live(true);
 }
 
 void BankLock_GameManager::Runtime_CheckPassCode() {
@@ -165,11 +177,22 @@ void BankLock_GameManager::Runtime_CheckPassCode() {
     glow->material->set_color("_EmissionColor", {0.0f, 1.0f, 0.0f, 1.0f});
   }
   passedDigitGears = true;
+  if (engine::GameObject* tip = doorTip.get()) tip->set_active(true);
+}
+
+// The arrows take taps once the camera has come in to the lock, where they
+// are a fingertip wide, until the door opens.
+void BankLock_GameManager::set_arrows_live(bool live) {
+  for (GearInput* arrow : engine().find_all<GearInput>()) {
+    if (auto* collider = arrow->game_object().get<engine::Collider>()) collider->set_enabled(live);
+  }
 }
 
 // The end sequence plays once, whatever taps or keys follow.
 void BankLock_GameManager::open_door() {
   opening = true;
+  if (engine::GameObject* tip = doorTip.get()) tip->set_active(false);
+  set_arrows_live(false);  // the lock is done with
   start_coroutine(EndingGame());
 }
 
@@ -177,6 +200,10 @@ engine::Task BankLock_GameManager::EndingGame() {
   engine::Log::info("Level Completed");
   if (engine::Animator* camera = cam.get()) camera->play("Out");
   co_await engine::wait_seconds(1.0);
+  // The door's words have done their work: they go as it swings away.
+  for (const auto* label : {&doorText, &passCode}) {
+    if (engine::TextMesh* t = label->get()) t->text.clear();
+  }
   if (engine::Animator* door = vaultDoor.get()) door->play("Open");
   if (engine::GameObject* thief = Thief.get()) thief->set_active(true);
   co_await engine::wait_seconds(4.0);

@@ -3,7 +3,8 @@
 // they show it the door glows and reads "Press"; a tap opens the vault, the
 // thief inside is caught in the light, and the level pays out. On a keyboard
 // Left and Right choose a wheel, Up and Down press its arrows, and Enter or
-// Space presses the door.
+// Space presses the door. The arrows take taps and keys once the camera is in
+// at the lock, until the door opens.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -61,6 +62,9 @@ class BankLock_GameManager : public RewardingLevel {
   // What shows which wheel the arrow keys turn, one per wheel, inactive
   // until a wheel is chosen.
   std::vector<engine::Ref<engine::GameObject>> chosenMarks;
+  // The line on the door that says to tap it, shown while the door can be
+  // opened (optional).
+  engine::Ref<engine::GameObject> doorTip;
 
   BankLock_GameManager();
   void Begin_Unlocking();
@@ -83,6 +87,7 @@ class BankLock_GameManager : public RewardingLevel {
   void choose_wheel(int wheel);
   GearInput* arrow_of(int wheel, bool up) const;
   void Runtime_CheckPassCode();
+  void set_arrows_live(bool live);
   void open_door();
   engine::Task EndingGame();
 };

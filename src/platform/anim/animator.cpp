@@ -267,6 +267,11 @@ void Animator::bind_targets() {
   bound_ = true;
 }
 
+Animator::WrittenPose Animator::written_pose() const {
+  if (current_ < 0 || !bound_) return {};
+  return {&clip(), static_cast<float>(clip_time(applied_time_)), &targets_};
+}
+
 void Animator::apply_pose() {
   if (!bound_) bind_targets();
   const AnimationClip& c = clip();

@@ -93,6 +93,16 @@ class Animator : public Component {
   // What the Animation service does each frame; callable directly in tests.
   void advance(float dt);
 
+  // The pose last written, for a renderer that draws it otherwise: the clip,
+  // its time within the clip, and each curve's target (null where none). No
+  // clip before the first pose or once the state changed since.
+  struct WrittenPose {
+    const AnimationClip* clip = nullptr;
+    float time = 0.0f;
+    const std::vector<Ref<GameObject>>* targets = nullptr;
+  };
+  WrittenPose written_pose() const;
+
   std::string type_name() const override { return "Animator"; }
 
  protected:

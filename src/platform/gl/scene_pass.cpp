@@ -13,6 +13,7 @@
 #include "platform/gl/shaders.h"
 #include "platform/render/camera.h"
 #include "platform/render/contact_shadow.h"
+#include "platform/render/eased_motion.h"
 #include "platform/render/idle_motion.h"
 #include "platform/render/lighting.h"
 #include "platform/render/material.h"
@@ -172,6 +173,7 @@ void ScenePass::collect(Engine& engine, const LightLook& look, const glm::vec3& 
     const glm::mat4 world = m->transform().local_to_world();
     moving_.emplace_back(&m->transform(), world * offset * glm::inverse(world));
   }
+  for (const DrawnOffset& eased : eased_clip_offsets(engine)) moving_.emplace_back(eased.at, eased.world);
   if (look.shadow > 0.0f) {
     for (ContactShadow* c : engine.find_all<ContactShadow>()) {
       if (c->is_active_and_enabled()) groups_.push_back(&c->transform());

@@ -95,7 +95,7 @@ class ScenePass {
   std::vector<QuadVertex> quads_, sorted_quads_;
   std::vector<QuadVertex> scratch_;
   std::vector<ShadowBody> bodies_;                                // the opaque meshes, for contact shadows
-  std::vector<std::pair<const Transform*, glm::mat4>> moving_;   // idle motion, as a change of world pose
+  std::vector<std::pair<const Transform*, glm::mat4>> moving_;   // idle and eased motion, as a change of world pose
   std::vector<const Transform*> groups_;                          // trees that cast one shadow
 };
 

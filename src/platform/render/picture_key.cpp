@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/eased_motion.h"
 #include "platform/render/idle_motion.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -70,6 +71,8 @@ uint64_t picture_key(Engine& engine, glm::ivec2 framebuffer) {
   for (const IdleMotion* m : motions) {
     if (m->is_active_and_enabled()) key.add(idle_offset(*m, engine.time(), weight));
   }
+  // So does the easing of clips: a clip's last key may come before its end.
+  for (const DrawnOffset& eased : eased_clip_offsets(engine)) key.add(eased.world);
   for (const SpriteRenderer* s : engine.find_all<SpriteRenderer>()) {
     if (!s->is_active_and_enabled()) continue;
     key.add(uint64_t{2});
