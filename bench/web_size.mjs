@@ -3,7 +3,7 @@
 // time from navigation to the first drawn frame in headless Chromium on
 // localhost (median of several cold loads).
 // Run: node bench/web_size.mjs [build/web/site] [--runs N] [--size-only] [--check] [--budget KB]
-// --check exits 1 when a goal is missed: 412 KB gzipped (the budget ctest
+// --check exits 1 when a goal is missed: 330 KB gzipped (the budget ctest
 // holds the build to, with --size-only; --budget sets another), of which the
 // service worker and manifest under 10 KB, first frame in 1 s.
 import { existsSync, readFileSync, readdirSync, statSync } from 'node:fs';
@@ -12,7 +12,7 @@ import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
 import { launchBrowser, openGame, siteDir, waitForFirstFrame } from '../tests/browser/harness.mjs';
 
-let GOAL_GZIP_BYTES = 412 * 1024;
+let GOAL_GZIP_BYTES = 330 * 1024;
 const GOAL_FIRST_FRAME_MS = 1000;
 const GOAL_OFFLINE_APP_GZIP_BYTES = 10 * 1024;
 
@@ -46,19 +46,23 @@ const brotli = (data) => brotliCompressSync(data, { params: { [constants.BROTLI_
 
 // Everything the page loads is in the site folder (fonts and sprites are
 // compiled into the wasm), so its files, less the compressed copies, are the
-// download; the icons are fetched only when a player installs the game.
+// download; the icons are fetched only when a player installs the game, and
+// the tools build only by tests and bug reports (?autoplay, ?replay, ?debug,
+// ?driver), so both are listed apart.
 const isIcon = (f) => /^icon-\d+\.png$/.test(f);
+const isTools = (f) => /^bankday-tools\./.test(f);
+const apart = (f) => isIcon(f) || isTools(f);
 const files = readdirSync(root).filter((f) => statSync(join(root, f)).isFile() && !/\.(gz|br)$/.test(f)).sort();
 const total = { raw: 0, gzip: 0, brotli: 0 };
 let offlineApp = 0;  // gzipped bytes of the service worker and the manifest
 const row = (name, sizes) =>
   `${name.padEnd(20)} ${kb(sizes.raw).padStart(10)} ${kb(sizes.gzip).padStart(12)} ${kb(sizes.brotli).padStart(12)}`;
 console.log(`${'file'.padEnd(20)} ${'raw'.padStart(10)} ${'gzip -9'.padStart(12)} ${'brotli'.padStart(12)}`);
-for (const file of [...files.filter((f) => !isIcon(f)), ...files.filter(isIcon)]) {
+for (const file of [...files.filter((f) => !apart(f)), ...files.filter(apart)]) {
   const path = join(root, file);
   const sizes = { raw: statSync(path).size, gzip: packed(path, '.gz', gzip), brotli: packed(path, '.br', brotli) };
-  if (isIcon(file)) {
-    console.log(`${row(file, sizes)}   (when installing)`);
+  if (apart(file)) {
+    console.log(`${row(file, sizes)}   (${isIcon(file) ? 'when installing' : 'tests and bug reports only'})`);
     continue;
   }
   for (const k in total) total[k] += sizes[k];

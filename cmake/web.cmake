@@ -1,7 +1,10 @@
 # The web version (emscripten, WebGL2): the same game code and GL renderer as
 # native, built into one servable folder, build/web/site: index.html (our
-# shell page), bankday.js and bankday.wasm. Fonts and sprites are compiled in,
-# so the page downloads nothing else. No threads.
+# shell page), bankday.js and bankday.wasm (the player's build), and
+# bankday-tools.js and bankday-tools.wasm (the same game with the driver,
+# recordings, replay and bots, which the page loads only for ?autoplay,
+# ?replay, ?debug and ?driver). Fonts and sprites are compiled in, so the
+# page downloads nothing else. No threads.
 # build/web/checks holds the browser test's store check page and the
 # benchmarks' bare WebGL2 page (web/checks).
 
@@ -36,13 +39,8 @@ foreach(size 180 192 512)
   list(APPEND BANKDAY_ICONS "${icon}")
 endforeach()
 
-# A program for the page: <dir>/<name>.js + .wasm, the page <html> written
-# next to it as <page_name> (with the wasm's size and files' addresses filled
-# in), and a .gz (and .br) copy of each. OFFLINE_APP adds the installable
-# app: manifest, icons and service worker.
-function(bankday_web_program target name dir source html page_name)
-  cmake_parse_arguments(web "OFFLINE_APP" "" "" ${ARGN})
-  add_executable(${target} ${source})
+# The link options every program for the page shares.
+function(bankday_web_link target name dir)
   target_link_libraries(${target} PRIVATE engine_web)
   target_compile_options(${target} PRIVATE ${BANKDAY_WARNINGS})
   set_target_properties(${target} PROPERTIES
@@ -63,10 +61,27 @@ function(bankday_web_program target name dir source html page_name)
     "-sEXPORTED_RUNTIME_METHODS=[ccall,cwrap]"
     "--js-library=${BANKDAY_WEB_LIBRARY}"
     "--js-library=${BANKDAY_WEB_DISPLAY_LIBRARY}")
+endfunction()
+
+# A program for the page: <dir>/<name>.js + .wasm, the page <html> written
+# next to it as <page_name> (with the wasm's size and files' addresses filled
+# in), and a .gz (and .br) copy of each. OFFLINE_APP adds the installable
+# app: manifest, icons and service worker. TOOLS names a second program of
+# the page's (its target), which the page loads instead for tests and bug reports.
+function(bankday_web_program target name dir source html page_name)
+  cmake_parse_arguments(web "OFFLINE_APP" "TOOLS" "" ${ARGN})
+  add_executable(${target} ${source})
+  bankday_web_link(${target} ${name} "${dir}")
   set(served_files ${page_name} ${name}.js ${name}.wasm)
   set(offline_options)
   set(offline_inputs)
   set(offline_outputs)
+  set(tools_options)
+  if(web_TOOLS)
+    get_target_property(tools_name ${web_TOOLS} OUTPUT_NAME)
+    list(APPEND served_files ${tools_name}.js ${tools_name}.wasm)
+    set(tools_options "-DTOOLS_JS=${dir}/${tools_name}.js" "-DTOOLS_WASM=${dir}/${tools_name}.wasm")
+  endif()
   if(web_OFFLINE_APP)
     list(APPEND served_files manifest.webmanifest sw.js)
     string(REPLACE ";" "," icons "${BANKDAY_ICONS}")  # one argument on the command line
@@ -87,19 +102,27 @@ function(bankday_web_program target name dir source html page_name)
     OUTPUT "${dir}/${page_name}" ${offline_outputs} ${compressed}
     COMMAND ${CMAKE_COMMAND} "-DPAGE_IN=${CMAKE_CURRENT_SOURCE_DIR}/${html}" "-DPAGE_OUT=${dir}/${page_name}"
             "-DJS=${dir}/${name}.js" "-DWASM=${dir}/${name}.wasm" "-DGZIP=${BANKDAY_GZIP}" "-DBROTLI=${BANKDAY_BROTLI}"
-            ${offline_options} -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/web_site.cmake"
+            ${offline_options} ${tools_options} -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/web_site.cmake"
     DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${html}" "${CMAKE_CURRENT_SOURCE_DIR}/cmake/web_site.cmake" ${target}
-            ${offline_inputs}
+            ${web_TOOLS} ${offline_inputs}
     COMMENT "Writing ${page_name} and the compressed copies in ${dir}")
   add_custom_target(${target}_page ALL DEPENDS "${dir}/${page_name}")
 endfunction()
 
-bankday_web_program(bankday_web bankday "${BANKDAY_SITE_DIR}" web/main.cpp web/index.html index.html OFFLINE_APP)
-target_link_libraries(bankday_web PRIVATE app)
-target_link_options(bankday_web PRIVATE
-  -sMIN_WEBGL_VERSION=2
-  -sMAX_WEBGL_VERSION=2
-  -sALLOW_MEMORY_GROWTH=1)
+# The tools build: the player's game plus the driver, recordings, replay and bots.
+add_executable(bankday_web_tools web/main.cpp)
+bankday_web_link(bankday_web_tools bankday-tools "${BANKDAY_SITE_DIR}")
+target_compile_definitions(bankday_web_tools PRIVATE BANKDAY_WEB_TOOLS=1)
+bankday_web_program(bankday_web bankday "${BANKDAY_SITE_DIR}" web/main.cpp web/index.html index.html OFFLINE_APP
+  TOOLS bankday_web_tools)
+target_compile_definitions(bankday_web PRIVATE BANKDAY_WEB_TOOLS=0)
+foreach(game bankday_web bankday_web_tools)
+  target_link_libraries(${game} PRIVATE app)
+  target_link_options(${game} PRIVATE
+    -sMIN_WEBGL_VERSION=2
+    -sMAX_WEBGL_VERSION=2
+    -sALLOW_MEMORY_GROWTH=1)
+endforeach()
 
 bankday_web_program(bankday_store_check store_check "${BANKDAY_CHECKS_DIR}"
   web/checks/store_check.cpp web/checks/store_check.html store_check.html)

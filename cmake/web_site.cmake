@@ -3,7 +3,10 @@
 # gzip -9 copy and, where brotli is installed, a brotli copy of each file the
 # page downloads, for web/serve.mjs (or any server) to send pre-compressed.
 #   cmake -DPAGE_IN=.. -DPAGE_OUT=.. -DJS=.. -DWASM=.. -DGZIP=.. [-DBROTLI=..]
+#         [-DTOOLS_JS=.. -DTOOLS_WASM=..]
 #         [-DMANIFEST_IN=.. -DWORKER_IN=.. -DICONS=a.png,b.png] -P web_site.cmake
+# TOOLS_JS and TOOLS_WASM are the tools build, which the page loads instead
+# of JS and WASM for ?autoplay, ?replay, ?debug and ?driver.
 # With MANIFEST_IN and WORKER_IN it also makes the installable, offline app:
 # every file is addressed with its content's hash (bankday.wasm?v=1f0c…), so
 # a browser or the service worker never mixes two builds; the manifest lists
@@ -25,6 +28,20 @@ versioned(wasm_url "${WASM}")
 set(replacements __BANKDAY_JS__ "${js_url}" __BANKDAY_WASM__ "${wasm_url}")
 set(served "${PAGE_OUT}" "${JS}" "${WASM}")
 set(build_id "${js_url_SHA256}${wasm_url_SHA256}")
+if(DEFINED TOOLS_JS)
+  versioned(tools_js_url "${TOOLS_JS}")
+  versioned(tools_wasm_url "${TOOLS_WASM}")
+  file(SIZE "${TOOLS_WASM}" tools_wasm_bytes)
+  list(APPEND replacements __BANKDAY_TOOLS_JS__ "${tools_js_url}" __BANKDAY_TOOLS_WASM__ "${tools_wasm_url}"
+       __BANKDAY_TOOLS_WASM_BYTES__ "${tools_wasm_bytes}")
+  list(APPEND served "${TOOLS_JS}" "${TOOLS_WASM}")
+  string(APPEND build_id "${tools_js_url_SHA256}${tools_wasm_url_SHA256}")
+else()
+  # A page with no tools build loads its one program for every address.
+  file(SIZE "${WASM}" tools_wasm_bytes)
+  list(APPEND replacements __BANKDAY_TOOLS_JS__ "${js_url}" __BANKDAY_TOOLS_WASM__ "${wasm_url}"
+       __BANKDAY_TOOLS_WASM_BYTES__ "${tools_wasm_bytes}")
+endif()
 
 if(DEFINED MANIFEST_IN)
   string(REPLACE "," ";" ICONS "${ICONS}")
@@ -69,19 +86,27 @@ if(DEFINED WORKER_IN AND NOT DEFINED MANIFEST_IN)
   message(FATAL_ERROR "WORKER_IN needs MANIFEST_IN: the service worker keeps the manifest")
 endif()
 if(DEFINED WORKER_IN)
-  # What the service worker keeps: the page, its script, wasm and manifest.
-  # The icons are left to the browser, which fetches them when installing.
+  # What the service worker keeps: the page, its script, wasm and manifest;
+  # the tools build once a page has loaded it (a player never does). The
+  # icons are left to the browser, which fetches them when installing.
   versioned(page_url "${PAGE_OUT}")
   set(files "")
   foreach(var page_url js_url wasm_url manifest_url)
     string(APPEND files "\n  ['${${var}}', '${${var}_SHA256}'],")
   endforeach()
+  set(on_demand "")
+  if(DEFINED TOOLS_JS)
+    foreach(var tools_js_url tools_wasm_url)
+      string(APPEND on_demand "\n  ['${${var}}', '${${var}_SHA256}'],")
+    endforeach()
+  endif()
   string(SHA256 cache_id "${build_id}${page_url_SHA256}")
   string(SUBSTRING "${cache_id}" 0 16 cache_id)
   file(READ "${WORKER_IN}" worker)
   string(REPLACE "__BANKDAY_CACHE__" "bankday-${cache_id}" worker "${worker}")
   string(REPLACE "__BANKDAY_PAGE__" "${page_url}" worker "${worker}")
   string(REPLACE "__BANKDAY_FILES__" "[${files}\n]" worker "${worker}")
+  string(REPLACE "__BANKDAY_ON_DEMAND__" "[${on_demand}\n]" worker "${worker}")
   file(WRITE "${site}/sw.js" "${worker}")
   list(APPEND served "${site}/sw.js")
 endif()

@@ -21,9 +21,13 @@
 
 namespace {
 
-constexpr int kBakeSize = 40;     // ascent + descent in pixels
-constexpr int kPadding = 5;       // pixels of distance field around each glyph
+constexpr int kBakeSize = 32;  // ascent + descent in pixels (24 and 28 notch the title's inner corners)
+constexpr int kPadding = 4;    // pixels of distance field around each glyph
 constexpr int kAtlasWidth = 512;
+// Distances are kept in steps of this many of the 256 levels: the outline
+// moves by at most a sixteenth of a bake pixel, and the download's gzip or
+// brotli packs the coarser differences tighter.
+constexpr int kDistanceStep = 4;
 // "€$£•✓✗●" besides ASCII; the ones a face lacks are skipped.
 constexpr unsigned kSymbols[] = {0x20AC, 0x24, 0xA3, 0x2022, 0x2713, 0x2717, 0x25CF};
 
@@ -144,6 +148,9 @@ int main(int argc, char** argv) {
       std::copy_n(g->pixels.begin() + static_cast<long>(row) * g->width, g->width,
                   atlas.begin() + static_cast<long>(g->y + row) * kAtlasWidth + g->x);
     }
+  }
+  for (unsigned char& d : atlas) {
+    if (d != 0) d = static_cast<unsigned char>(d / kDistanceStep * kDistanceStep + kDistanceStep / 2);
   }
   const std::vector<unsigned char> encoded = engine::gl::encode_atlas_pixels(atlas, kAtlasWidth, height);
   if (engine::gl::decode_atlas_pixels(encoded.data(), encoded.size(), kAtlasWidth, height) != atlas) {

@@ -1,14 +1,19 @@
 // The web version's entry point: the game on the browser's canvas, its store
-// on localStorage, its log in the browser console, and the JSON line driver
-// reachable from the page as window.bankday.driver(line). The random source
-// is seeded from the clock, so every page load deals afresh, unless the
-// address asks for one seed (?seed=N). With ?autoplay the bots play the
-// level list through once (&speed=N: N fixed steps per animation frame;
-// &clumsy: as a hurried first-timer, the hand drawn from the page's seed).
-// With ?replay the page plays back the recording window.bankday.replay(text)
-// left in sessionStorage, on in-memory stores, at the recorded screen size
-// and pace (&speed=N: N recorded frames per animation frame), and ends with
-// the store and scene hash a native `bankday --replay` prints.
+// on localStorage, its log in the browser console. The random source is
+// seeded from the clock, so every page load deals afresh, unless the address
+// asks for one seed (?seed=N).
+// It is built twice. The player's build (bankday.wasm) is only the game. The
+// tools build (bankday-tools.wasm, BANKDAY_WEB_TOOLS=1), which the page loads
+// for ?autoplay, ?replay, ?debug and ?driver, adds what only tests and bug
+// reports use: the JSON line driver (window.bankday.driver(line)), the
+// recording of every run, the bots and the replay. With ?autoplay the bots
+// play the level list through once (&speed=N: N fixed steps per animation
+// frame; &clumsy: as a hurried first-timer, the hand drawn from the page's
+// seed). With ?replay the page plays back the recording
+// window.bankday.replay(text) left in sessionStorage, on in-memory stores, at
+// the recorded screen size and pace (&speed=N: N recorded frames per
+// animation frame), and ends with the store and scene hash a native
+// `bankday --replay` prints.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -20,10 +25,12 @@
 #include <optional>
 #include <string>
 
+#include "app/game_setup.h"
+#if BANKDAY_WEB_TOOLS
 #include "app/autoplay.h"
 #include "app/driver.h"
-#include "app/game_setup.h"
 #include "app/recording.h"
+#endif
 #include "platform/base/log.h"
 #include "platform/core/engine.h"
 #include "platform/web/browser.h"
@@ -39,7 +46,7 @@ void bankday_web_replay_over(int frames);
 
 namespace {
 
-constexpr float kAutoplayStep = 1.0f / 60.0f;  // the fixed step of headless autoplay
+[[maybe_unused]] constexpr float kAutoplayStep = 1.0f / 60.0f;  // the fixed step of headless autoplay
 
 // The page address's ?NAME=N: a non-negative integer, or nothing (absent or
 // not a number, which is said in the console with `otherwise`).
@@ -61,7 +68,7 @@ std::optional<uint64_t> number_from_address(const char* name, const char* otherw
   return number;
 }
 
-bool flag_in_address(const char* name) {
+[[maybe_unused]] bool flag_in_address(const char* name) {
   char* text = bankday_web_url_param(name);
   const bool present = text != nullptr;
   std::free(text);
@@ -91,6 +98,7 @@ struct WebGame {
   WebGame(uint64_t seed, engine::EngineConfig config) : seed(seed), engine(std::move(config)) {}
   uint64_t seed;
   engine::Engine engine;
+#if BANKDAY_WEB_TOOLS
   bankday::Driver driver{engine};
   // Every run is recorded from its first frame: window.bankday.recording()
   // gives the text a native `bankday --replay` plays back.
@@ -105,12 +113,14 @@ struct WebGame {
   std::string replayed;  // its text
   int replay_speed = 1;
   float replay_lag = 0.0f;  // real seconds the replay is behind (speed 1)
+#endif
 };
 
 WebGame* g_game = nullptr;
 
 }  // namespace
 
+#if BANKDAY_WEB_TOOLS
 // window.bankday.driver(line): one JSON command in, one JSON reply out.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* bankday_driver(const char* line) {
   static std::string reply;
@@ -230,6 +240,8 @@ WebGame* start_replay() {
 
 }  // namespace
 
+#endif  // BANKDAY_WEB_TOOLS
+
 int main() {
   // The console is the web version's stderr; stderr itself would show every
   // line as an error.
@@ -238,6 +250,7 @@ int main() {
     bankday_web_console(line.level == engine::LogLevel::Warning ? 1 : 0, line.text.c_str());
   });
 
+#if BANKDAY_WEB_TOOLS
   if (flag_in_address("replay")) {
     g_game = start_replay();
     if (!g_game) return 0;
@@ -248,12 +261,14 @@ int main() {
         engine::web::BrowserMode::Watch);
     return 0;
   }
+#endif
 
   const uint64_t seed = choose_seed();
   engine::Log::info(engine::format("Random seed {0} (add ?seed={0} to the address to deal the same again)", seed));
   static WebGame game(seed, player_config(seed));
   g_game = &game;
   bankday::setup_game(game.engine);
+#if BANKDAY_WEB_TOOLS
   game.recorder = std::make_unique<bankday::Recorder>(game.engine, game.seed);
   game.engine.load_scene_now(0);
   game.recorder->set_start_scene(game.engine.active_scene_name());
@@ -277,5 +292,9 @@ int main() {
       g.recorder->step(kAutoplayStep);
     }
   });
+#else
+  game.engine.load_scene_now(0);
+  engine::web::run_browser(game.engine, [](float dt) { g_game->engine.step(dt); });
+#endif
   return 0;
 }

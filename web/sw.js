@@ -1,6 +1,9 @@
 // The game's service worker: keeps this build's page, script, wasm and
 // manifest, so that after one visit the game starts and plays with no
 // network, and moves to a new build whole, once every file of it is kept.
+// The tools build (bankday-tools.js and .wasm: ?autoplay, ?replay, ?debug,
+// ?driver) is kept only once a page has loaded it, so a player never
+// downloads it.
 // The build fills in the names below (cmake/web_site.cmake).
 'use strict';
 
@@ -9,11 +12,14 @@ const PAGE = '__BANKDAY_PAGE__';
 // [address, SHA-256 of the file]; each address carries its file's hash, so
 // one address always means the same bytes.
 const FILES = __BANKDAY_FILES__;
+// Kept when a page loads them, and carried over to a new build while unchanged.
+const ON_DEMAND = __BANKDAY_ON_DEMAND__;
 // How long a page load waits for the network before it starts from what is kept.
 const PAGE_WAIT_MS = 3000;
 
 const absolute = (url) => new URL(url, self.location).href;
 const KEPT = new Set(FILES.map(([url]) => absolute(url)));
+const WANTED = new Map(ON_DEMAND.map(([url, sha256]) => [absolute(url), sha256]));
 const hex = (buffer) => Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
 const delay = (ms) => new Promise((done) => setTimeout(() => done(null), ms));
 
@@ -39,6 +45,10 @@ self.addEventListener('install', (event) => {
       // A file an earlier build kept unchanged (same address) is not fetched again.
       const kept = await caches.match(url);
       await cache.put(url, kept || (await fetchChecked(url, sha256)));
+    }
+    for (const [url] of ON_DEMAND) {
+      const kept = await caches.match(url);
+      if (kept) await cache.put(url, kept);
     }
     // Pages already open have loaded everything they need: the new build
     // can take over at once, and the next page load is the new build.
@@ -66,6 +76,23 @@ async function page(request) {
   return kept || network;
 }
 
+// A tools build file: the kept copy, else the network's, kept once its bytes
+// are checked against the build's hash.
+async function onDemand(request, sha256) {
+  const cache = await caches.open(CACHE);
+  const kept = await cache.match(request);
+  if (kept) return kept;
+  const response = await fetch(request);
+  if (response.ok) {
+    const copy = response.clone();
+    copy.arrayBuffer().then(async (body) => {
+      if (hex(await crypto.subtle.digest('SHA-256', body)) !== sha256) return;
+      await cache.put(request, new Response(body, { headers: { 'Content-Type': copy.headers.get('Content-Type') || '' } }));
+    }).catch(() => {});
+  }
+  return response;
+}
+
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET') return;
@@ -74,6 +101,10 @@ self.addEventListener('fetch', (event) => {
   if (request.mode === 'navigate') {
     const start = url.origin === scope.origin && (url.pathname === scope.pathname || url.pathname === scope.pathname + 'index.html');
     if (start) event.respondWith(page(request));
+    return;
+  }
+  if (WANTED.has(url.href)) {
+    event.respondWith(onDemand(request, WANTED.get(url.href)));
     return;
   }
   if (!KEPT.has(url.href)) return;  // anything else goes to the network as usual

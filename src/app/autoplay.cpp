@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/bots/bots.h"
 #include "app/level_table.h"
 #include "app/screen_point.h"
 #include "frame/reward.h"
@@ -140,13 +141,13 @@ void Autoplay::start_bot() {
   context_.clear_level_stopped();
   bot_ = BotTask();
   bot_done_at_ = engine_.time();
-  const SceneEntry* entry = scene_entry(engine_.active_scene_name());
-  if (!entry || !entry->bot) {
+  const PlayScene play = bot_for(engine_.active_scene_name());
+  if (!play) {
     fail("autoplay: no bot plays scene " + std::to_string(engine_.active_scene_index()) + " '" +
          engine_.active_scene_name() + "'");
     return;
   }
-  bot_ = entry->bot(context_);
+  bot_ = play(context_);
 }
 
 bool Autoplay::tick() {

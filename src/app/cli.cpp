@@ -15,6 +15,7 @@
 #include "app/autoplay.h"
 #include "app/driver.h"
 #include "app/game_setup.h"
+#include "app/bots/bots.h"
 #include "app/level_table.h"
 #include "app/recording.h"
 #include "app/store_setup.h"
@@ -398,7 +399,7 @@ int run_cli(int argc, char** argv, const WindowRunner& window) {
                    .frames_given = o.frames >= 0,
                    .window_build = window != nullptr,
                    .display = has_display(),
-                   .bot_plays_start = start->bot != nullptr};
+                   .bot_plays_start = bot_for(start->name) != nullptr};
   const RunMode mode = choose_mode(asked);
   o.autoplay = mode.autoplay;
 

@@ -1,6 +1,5 @@
 #include "app/level_table.h"
 
-#include "app/bots/bots.h"
 #include "scenes/app_icon.h"
 #include "scenes/atm_scene.h"
 #include "scenes/bank_account_scene.h"
@@ -20,18 +19,18 @@ namespace bankday {
 
 const std::vector<SceneEntry>& build_list_table() {
   static const std::vector<SceneEntry> table = {
-      {scenes::kBootScene, scenes::build_boot_scene, play_boot},
-      {scenes::kMoneySortingScene, scenes::build_money_sorting_scene, play_money_sorting},
-      {scenes::kAtmScene, scenes::build_atm_scene, play_atm},
-      {scenes::kSignContractScene, scenes::build_sign_contract_scene, play_sign_contract},
-      {scenes::kDriveThruScene, scenes::build_drive_thru_scene, play_drive_thru},
-      {scenes::kBankVerifyScene, scenes::build_bank_verify_scene, play_bank_verify},
-      {scenes::kMoneyCollectorScene, scenes::build_money_collector_scene, play_money_collector},
-      {scenes::kMoneyCounterScene, scenes::build_money_counter_scene, play_money_counter},
-      {scenes::kBankAccountScene, scenes::build_bank_account_scene, play_bank_account},
-      {scenes::kBankLockScene, scenes::build_bank_lock_scene, play_bank_lock},
-      {scenes::kBankRobberyScene, scenes::build_bank_robbery_scene, play_bank_robbery},
-      {scenes::kSmsHackScene, scenes::build_sms_hack_scene, play_sms_hack},
+      {scenes::kBootScene, scenes::build_boot_scene},
+      {scenes::kMoneySortingScene, scenes::build_money_sorting_scene},
+      {scenes::kAtmScene, scenes::build_atm_scene},
+      {scenes::kSignContractScene, scenes::build_sign_contract_scene},
+      {scenes::kDriveThruScene, scenes::build_drive_thru_scene},
+      {scenes::kBankVerifyScene, scenes::build_bank_verify_scene},
+      {scenes::kMoneyCollectorScene, scenes::build_money_collector_scene},
+      {scenes::kMoneyCounterScene, scenes::build_money_counter_scene},
+      {scenes::kBankAccountScene, scenes::build_bank_account_scene},
+      {scenes::kBankLockScene, scenes::build_bank_lock_scene},
+      {scenes::kBankRobberyScene, scenes::build_bank_robbery_scene},
+      {scenes::kSmsHackScene, scenes::build_sms_hack_scene},
   };
   return table;
 }
@@ -40,8 +39,7 @@ const std::vector<SceneEntry>& extra_scene_table() {
   static const std::vector<SceneEntry> table = {
       {scenes::kShowcaseScene, scenes::build_showcase_scene},
       {scenes::kAppIconScene, scenes::build_app_icon_scene},
-      {scenes::kMoneyCollector2TypesScene, scenes::build_money_collector_2types_scene, play_money_collector,
-       scenes::kMoneyCollectorScene},
+      {scenes::kMoneyCollector2TypesScene, scenes::build_money_collector_2types_scene, scenes::kMoneyCollectorScene},
   };
   return table;
 }

@@ -5,6 +5,7 @@
 
 #include "app/cli.h"
 #include "app/game_setup.h"
+#include "app/bots/bots.h"
 #include "app/level_table.h"
 #include "frame/reward.h"
 #include "platform/store/file_store.h"
@@ -170,7 +171,7 @@ TEST(Cli, NoDisplayRunsASceneWithoutABotHeadless) {
   // A scene that no bot plays.
   std::string scene;
   for (const auto& entry : bankday::extra_scene_table()) {
-    if (!entry.bot) scene = entry.name;
+    if (!bankday::bot_for(entry.name)) scene = entry.name;
   }
   ASSERT_FALSE(scene.empty());
   // Still running when timeout stops it (status 124), not failed.

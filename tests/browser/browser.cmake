@@ -23,9 +23,9 @@ if(BANKDAY_NODE AND BANKDAY_EMXX AND EXISTS "${BANKDAY_CHROMIUM}" AND EXISTS "${
     set_tests_properties(browser_${name} PROPERTIES FIXTURES_REQUIRED web_build TIMEOUT 900
       ENVIRONMENT "BANKDAY_BINARY=$<TARGET_FILE:bankday>")
   endforeach()
-  # The download's budget: the gzipped files a phone fetches stay under 412 KB
-  # (400 KB until the light, shadows, keys and answers grew the game by 9 KB;
-  # the way back down is the test-only code out of the player's module).
+  # The download's budget: the gzipped files a player's page fetches stay
+  # under the budget bench/web_size.mjs holds (the tools build, which only
+  # tests and bug reports load, is not counted).
   add_test(NAME web_size_budget
     COMMAND "${BANKDAY_NODE}" bench/web_size.mjs "build/${web_preset}/site" --size-only --check
     WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")

@@ -33,13 +33,21 @@ export async function launchBrowser() {
   });
 }
 
+// Address parameters that make the page load the tools build (the game with
+// the driver, recordings, replay and bots) instead of the player's.
+const TOOLS_PARAMETERS = ['autoplay', 'replay', 'debug', 'driver'];
+
 // A phone-like page (touch, high pixel ratio) on the game. `before` runs in
 // the page before any of its scripts (to seed or break localStorage);
 // `query` is added to the address ("?seed=5"); `download` (bytes per second)
 // makes the connection that slow, with `latency` ms (20 unless given) on
-// every request.
+// every request. The page runs the tools build, so the test has the driver
+// (?driver is added when the query names none of its parameters), unless
+// `player` asks for the player's build: what a player downloads.
 export async function openGame(browser, root,
-  { viewport = { width: 844, height: 390 }, scale = 2, before, query = '', download, latency = 20 } = {}) {
+  { viewport = { width: 844, height: 390 }, scale = 2, before, query = '', download, latency = 20, player = false } = {}) {
+  const params = new URLSearchParams(query);
+  if (!player && !TOOLS_PARAMETERS.some((name) => params.has(name))) query += query ? '&driver' : '?driver';
   const { server, url } = await startServer(root);
   const context = await browser.newContext({ hasTouch: true, isMobile: true, viewport, deviceScaleFactor: scale });
   if (before) await context.addInitScript(before);
@@ -81,16 +89,14 @@ export async function openGame(browser, root,
       game.cdp ||= await context.newCDPSession(page);
       await game.cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
     },
-    // The game's frame counter, read without stepping anything.
+    // The game's frame counter (in either build).
     async frame() {
-      return JSON.parse(await page.evaluate(() => window.bankday.driver('{"op":"step","frames":0}'))).frame;
+      return page.evaluate(() => window.bankday.frames().frame);
     },
     // Waits until the game has run at least `count` more frames (one by default).
     async nextFrame(count = 1, timeout = 60000) {
       const seen = await game.frame();
-      await page.waitForFunction(
-        ([f, n]) => JSON.parse(window.bankday.driver('{"op":"step","frames":0}')).frame >= f + n, [seen, count],
-        { timeout });
+      await page.waitForFunction(([f, n]) => window.bankday.frames().frame >= f + n, [seen, count], { timeout });
     },
     // One finger from `from` to `to` (game screen points) in `steps` moves, one
     // game frame apart (so a slow machine still sees every step), held still a

@@ -64,6 +64,7 @@ function makeNewBuild(dir) {
   execFileSync('cmake', [
     `-DPAGE_IN=${resolve('web/index.html')}`, `-DPAGE_OUT=${join(dir, 'index.html')}`,
     `-DJS=${join(dir, 'bankday.js')}`, `-DWASM=${join(dir, 'bankday.wasm')}`,
+    `-DTOOLS_JS=${join(dir, 'bankday-tools.js')}`, `-DTOOLS_WASM=${join(dir, 'bankday-tools.wasm')}`,
     '-DGZIP=gzip', `-DBROTLI=${brotli}`,
     `-DMANIFEST_IN=${resolve('web/manifest.webmanifest')}`, `-DWORKER_IN=${resolve('web/sw.js')}`,
     `-DICONS=${icons.join(',')}`, '-P', resolve('cmake/web_site.cmake'),
@@ -100,6 +101,21 @@ async function keptFiles(page) {
         return { name: names[0], urls: urls.sort() };
       }
       // Looked at again a few animation frames later: the worker keeps files as they arrive.
+      for (let i = 0; i < 6; ++i) await new Promise((r) => requestAnimationFrame(r));
+    }
+  });
+}
+
+// Waits until the service worker has kept the tools build a page loaded
+// (it keeps it only then, so a player never downloads it).
+async function keptTools(page) {
+  await page.evaluate(async () => {
+    const wanted = [...document.scripts].some((s) => /bankday-tools\.js/.test(s.src));
+    if (!wanted) throw new Error('this page did not load the tools build');
+    for (;;) {
+      const cache = await caches.open((await caches.keys()).find((n) => n.startsWith('bankday-')));
+      const urls = (await cache.keys()).map((r) => new URL(r.url).pathname);
+      if (urls.includes('/bankday-tools.js') && urls.includes('/bankday-tools.wasm')) return;
       for (let i = 0; i < 6; ++i) await new Promise((r) => requestAnimationFrame(r));
     }
   });
@@ -175,15 +191,21 @@ test('after one visit the game starts and plays with no network, and a new build
     const build = await tab.page.evaluate(() => window.bankday.build);
     const kept = await keptFiles(tab.page);
     const sw = readFileSync(join(first, 'sw.js'), 'utf8');
-    const listed = [...sw.matchAll(/\['([^']+)', '[0-9a-f]{64}'\]/g)].map((m) => `/${m[1]}`).sort();
+    const files = /const FILES = \[([\s\S]*?)\n\];/.exec(sw)[1];  // what it keeps at once (not ON_DEMAND)
+    const listed = [...files.matchAll(/\['([^']+)', '[0-9a-f]{64}'\]/g)].map((m) => `/${m[1]}`).sort();
     assert.deepEqual(kept.urls, listed, 'every file the worker lists is kept, by its hashed address');
     assert.ok(listed.some((u) => u.startsWith('/bankday.wasm?v=')));
     assert.equal(server.requests['/bankday.wasm'], 1, 'keeping the wasm took it from the browser cache: one download');
+    assert.equal(server.requests['/bankday-tools.wasm'] || 0, 0, 'a player\'s visit does not download the tools build');
+    // A test's visit loads the tools build, which the worker keeps from then on.
+    await tab.page.goto(`${url}?driver`);
+    await waitForFirstFrame(tab.page);
+    await keptTools(tab.page);
 
     // No network at all: the server is gone and the browser says it is offline.
     await server.stop();
     await context.setOffline(true);
-    await tab.page.reload();
+    await tab.page.goto(url);
     await waitForFirstFrame(tab.page, 60000);
     assert.equal(await tab.page.evaluate(() => window.bankday.build), build);
     await playsFirstLevel(tab, url);

@@ -99,14 +99,16 @@ describe('the build', () => {
   test('writes a .gz, and a .br where brotli is installed, beside every file the page downloads', () => {
     const root = siteDir();
     const brotli = spawnSync('brotli', ['--version']).status === 0;
-    for (const name of ['index.html', 'bankday.js', 'bankday.wasm']) {
+    for (const name of ['index.html', 'bankday.js', 'bankday.wasm', 'bankday-tools.js', 'bankday-tools.wasm']) {
       const file = readFileSync(join(root, name));
       assert.deepEqual(gunzipSync(readFileSync(join(root, `${name}.gz`))), file, `${name}.gz`);
       assert.equal(existsSync(join(root, `${name}.br`)), brotli, `${name}.br`);
       if (brotli) assert.deepEqual(brotliDecompressSync(readFileSync(join(root, `${name}.br`))), file, `${name}.br`);
     }
-    // The page knows the wasm's size, for its loading indicator.
+    // The page knows each build's wasm size, for its loading indicator.
     const page = readFileSync(join(root, 'index.html'), 'utf8');
-    assert.ok(page.includes(`Number('${statSync(join(root, 'bankday.wasm')).size}')`), 'the wasm size is filled in');
+    for (const wasm of ['bankday.wasm', 'bankday-tools.wasm']) {
+      assert.ok(page.includes(`'${statSync(join(root, wasm)).size}'`), `${wasm}'s size is filled in`);
+    }
   });
 });

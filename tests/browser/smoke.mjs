@@ -114,7 +114,7 @@ describe('page', () => {
       }, 10);
     };
     const wasmFile = statSync(join(root, 'bankday.wasm')).size;
-    await withGame({ before: watch, download: 100 * 1024 }, async (game) => {
+    await withGame({ before: watch, download: 100 * 1024, player: true }, async (game) => {
       await game.page.waitForSelector('#loading:not([hidden])', { timeout: 30000 });
       const look = await game.page.evaluate(() => {
         const style = (selector) => getComputedStyle(document.querySelector(selector));
@@ -159,8 +159,28 @@ describe('page', () => {
     });
   });
 
+  // What a player downloads is the game alone: the tools build (driver,
+  // recordings, replay, bots) is fetched only for the addresses that ask for it.
+  test('a player\'s page loads the game without the tools, and a tap reaches it', async () => {
+    await withGame({ player: true }, async (game) => {
+      await waitForFirstFrame(game.page);
+      const loaded = Object.keys(game.responses).filter((path) => /^\/bankday/.test(path)).sort();
+      assert.deepEqual(loaded, ['/bankday.js', '/bankday.wasm']);
+      assert.equal(await game.page.evaluate(() => window.bankday.tools), false);
+      const refused = await game.page.evaluate(() => { try { window.bankday.driver('{"op":"scene"}'); } catch (e) { return e.message; } });
+      assert.match(refused, /the driver is in the tools build: add \?driver/);
+      assert.equal(await game.page.evaluate(() => window.bankday.recording()), '', 'no recording is made');
+      // The boot scene's PLAY control lies in the middle of the bottom half.
+      const before = await game.input();
+      await game.page.touchscreen.tap(844 / 2, 390 * 0.75);
+      await game.page.waitForFunction((ups) => window.bankday.input().ups > ups, before.ups);
+      await game.nextFrame(2);
+      assert.deepEqual(game.errors, []);
+    });
+  });
+
   test('draws the scene: the screenshot is neither blank nor one colour', async () => {
-    await withGame({}, async (game) => {
+    await withGame({ player: true }, async (game) => {
       await waitForFirstFrame(game.page);
       await waitFrames(game, 3);
       const picture = await pictureStats(game.page);
@@ -190,7 +210,7 @@ describe('page', () => {
         return kind === 'webgl2' ? null : original.call(this, kind, ...rest);
       };
     };
-    await withGame({ before: noWebGL2 }, async (game) => {
+    await withGame({ before: noWebGL2, player: true }, async (game) => {
       await game.page.waitForSelector('#message:not([hidden])');
       assert.match(await game.page.textContent('#message'), /needs WebGL2/);
       assert.equal(await game.page.evaluate(() => typeof window.Module), 'undefined', 'the game was not even loaded');
@@ -593,7 +613,7 @@ describe('store', () => {
       const newer = await older.context.newPage();
       const newerErrors = [];
       newer.on('pageerror', (e) => newerErrors.push(e.message));
-      await newer.goto(older.url);
+      await newer.goto(older.page.url());
       await waitForFirstFrame(newer);
       // The older tab hears of it through the storage event, on its next frame.
       await older.page.waitForFunction(() => JSON.parse(window.bankday.driver(

@@ -52,11 +52,15 @@ test('loads ints and strings from their prefixed items and leaves other keys alo
     'bankday:day': '-3',
     'bankday:name': JSON.stringify('Ann "Teller" ✓ 银行\nline two'),
     'bankday:with space': '"spaced key"',
+    'bankday:nul': JSON.stringify('a\u0000b 🏦'),
+    'bankday:padded': ' 7 ',
     'other:money': '500',
     money: '1',
   });
   const values = await check.page.evaluate(() => window.check.open('bankday:'));
-  assert.deepEqual(values, { money: 30, day: -3, name: 'Ann "Teller" ✓ 银行\nline two', 'with space': 'spaced key' });
+  assert.deepEqual(values, {
+    money: 30, day: -3, name: 'Ann "Teller" ✓ 银行\nline two', 'with space': 'spaced key', nul: 'a\u0000b 🏦', padded: 7,
+  });
   assert.deepEqual(check.warnings, []);
   await check.close();
 });
@@ -67,6 +71,7 @@ test('skips unreadable items with one warning', async () => {
     'bankday:garbled': '{not json',
     'bankday:huge': '99999999999',
     'bankday:float': '1.5',
+    'bankday:round': '30.0',
     'bankday:list': '[1,2]',
     'bankday:bare': 'hello',
   });

@@ -129,7 +129,7 @@ TEST_P(EveryPress, OfEachLevelsBotIsAnsweredOnceAndNoFailureShowsAfterASuccess) 
   ASSERT_TRUE(game.load_scene_now(row.name));
   listen();
   std::vector<long long> presses;
-  const std::string stuck = testing_support::run_bot(game, row.bot, 60 * 240, [&] {
+  const std::string stuck = testing_support::run_bot(game, bankday::bot_for(row.name), 60 * 240, [&] {
     if (game.pointer().pressed() && !press_on_control(game)) presses.push_back(game.frame());
     expect_no_failure_after_a_success(std::string(row.name));
   });

@@ -1,8 +1,11 @@
-// What a player touches is big enough to touch on a phone, held upright as
-// well as sideways: each level's bot plays it through the pointer, and at
-// every press the object under the finger, and the print read to decide it,
-// are measured as they show on the screen at that moment: a key a fingertip
-// wide on the screen, a signing area whole and most of the width.
+// A lenient floor for what the player's-eye check (player_eye_levels_test)
+// does not take yet, held upright as well as sideways: each level's bot plays
+// it through the pointer, and at every press the object under the finger,
+// and the print read to decide it, are measured as they show on the screen at
+// that moment: a key a fingertip wide on the screen, a signing area whole and
+// most of the width. A level whose marks pass the check leaves this list
+// (its signing area's share of the width, which the check does not measure,
+// stays).
 #include <fnmatch.h>
 #include <gtest/gtest.h>
 
@@ -19,11 +22,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "scenes/atm_scene.h"
 #include "scenes/bank_account_scene.h"
-#include "scenes/bank_lock_scene.h"
-#include "scenes/bank_robbery_scene.h"
-#include "scenes/bank_verify_scene.h"
 #include "scenes/drive_thru_scene.h"
-#include "scenes/money_counter_scene.h"
 #include "scenes/sign_contract_scene.h"
 #include "support/bot_runner.h"
 #include "support/log_capture.h"
@@ -34,9 +33,6 @@ namespace {
 // narrower one way, as long as it is this long the other.
 constexpr float kFinger = 40.0f;
 constexpr float kNarrowSide = 24.0f;
-// The height of a line of small print that still reads at that width (a
-// phone shows it at three device pixels to one).
-constexpr float kReadableLine = 10.0f;
 
 struct ScreenRect {
   glm::vec2 min{0.0f}, max{0.0f};
@@ -93,21 +89,17 @@ struct Level {
   // pressed.
   std::vector<const char*> wide;
   float wide_share = 0.0f;
-  // Names (globs) of 3D labels the player reads to decide: every one shown
-  // at a press is a readable line high.
-  std::vector<const char*> read = {};
   int frames = 60 * 60;
 };
 
+// The robbery, the vault, verification and the money counter pass the
+// player's-eye check with their marks and are off this list; the ATM's keys
+// and the drive-through's notes too.
 const Level kLevels[] = {
-    {scenes::kAtmScene, bankday::play_atm, {"Key?", "Enter_keyCap"}, {"drawable"}, 0.6f},
+    {scenes::kAtmScene, bankday::play_atm, {}, {"drawable"}, 0.6f},
     {scenes::kSignContractScene, bankday::play_sign_contract, {}, {"drawable"}, 0.55f},
-    {scenes::kDriveThruScene, bankday::play_drive_thru, {"selectableCashControllers*"}, {"drawable"}, 0.5f},
+    {scenes::kDriveThruScene, bankday::play_drive_thru, {}, {"drawable"}, 0.5f},
     {scenes::kBankAccountScene, bankday::play_bank_account, {"Key?", "Enter_keyCap"}, {}, 0.0f},
-    {scenes::kBankRobberyScene, bankday::play_bank_robbery, {"Backcolor"}, {}, 0.0f},
-    {scenes::kBankLockScene, bankday::play_bank_lock, {"*Arrow*"}, {}, 0.0f},
-    {scenes::kBankVerifyScene, bankday::play_bank_verify, {}, {}, 0.0f, {"PassportName", "InvoiceName", "InvoiceMoney"}},
-    {scenes::kMoneyCounterScene, bankday::play_money_counter, {"Button", "Basket*"}, {}, 0.0f, {"Number", "CounterText"}},
 };
 
 struct Case {
@@ -145,7 +137,6 @@ TEST_P(TouchTargets, WhatTheFingerComesDownOnIsAFingertipWideAndOnTheScreen) {
 
   std::map<std::string, int> presses;  // per target glob
   std::map<std::string, int> wide_presses;
-  std::map<std::string, int> reads;  // per label
   auto matches = [](const std::vector<const char*>& globs, const std::string& name) -> const char* {
     for (const char* g : globs) {
       if (fnmatch(g, name.c_str(), 0) == 0) return g;
@@ -155,15 +146,6 @@ TEST_P(TouchTargets, WhatTheFingerComesDownOnIsAFingertipWideAndOnTheScreen) {
   const std::string failure = testing_support::run_bot(game, level.play, level.frames, [&] {
     if (game.active_scene_name() != level.scene || !game.pointer().pressed()) return;
     const glm::vec2 at = game.pointer().position();
-    for (engine::GameObject* o : game.objects()) {
-      const auto* label = o->get<engine::TextMesh>();
-      if (!label || label->text.empty() || !o->active_in_hierarchy() || !matches(level.read, o->name)) continue;
-      const engine::Camera& camera = *engine::Camera::main(game);
-      const glm::vec3 foot = camera.world_to_screen(o->transform().position());
-      const glm::vec3 head = camera.world_to_screen(o->transform().transform_point({0, label->character_size, 0}));
-      EXPECT_GE(glm::distance(glm::vec2(foot), glm::vec2(head)), kReadableLine) << o->name << " \"" << label->text << "\"";
-      ++reads[o->name];
-    }
     // The nearest of the named objects under the finger: what it lands on.
     const engine::GameObject* hit = nullptr;
     Shown hit_shown;
@@ -196,7 +178,6 @@ TEST_P(TouchTargets, WhatTheFingerComesDownOnIsAFingertipWideAndOnTheScreen) {
   EXPECT_EQ(failure, "") << "the bot plays the level through at this size";
   for (const char* g : level.targets) EXPECT_GT(presses[g], 0) << "a press on " << g;
   for (const char* g : level.wide) EXPECT_GT(wide_presses[g], 0) << "a press on " << g;
-  EXPECT_EQ(reads.empty(), level.read.empty()) << "the labels to read are shown at a press";
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneShapes, TouchTargets, ::testing::ValuesIn(cases()), case_name);

@@ -37,7 +37,8 @@ BotTask play_bank_account(BotContext& ctx) {
       co_await ctx.tap_when_visible(std::string("Key") + digit, std::string("the key ") + digit + " to be on the screen", 0.0, true);
     }
   }
-  for (int press = 0; press < 3 && ctx.is_visible("Screen3"); ++press) {
+  // Once taken ("Logging in..."), the pad goes down under the counter and away.
+  for (int press = 0; press < 3 && ctx.is_visible("Screen3") && !ctx.is_visible("spinner2"); ++press) {
     co_await ctx.tap_when_visible("Enter_keyCap", "the ENTER key to be on the screen", 0.0, true);
     co_await ctx.frames(1);
   }

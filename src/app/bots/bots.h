@@ -1,10 +1,17 @@
 // The bot of each scene that needs one: a coroutine that plays it through the
-// pointer (see app/bot.h). The level table names which plays which.
+// pointer (see app/bot.h), and the table of which plays which.
 #pragma once
+
+#include <string_view>
 
 #include "app/bot.h"
 
 namespace bankday {
+using PlayScene = BotTask (*)(BotContext&);
+// The bot that plays the scene of this name; null when none does (autoplay
+// cannot play it).
+PlayScene bot_for(std::string_view scene);
+
 BotTask play_boot(BotContext& ctx);
 BotTask play_money_sorting(BotContext& ctx);
 BotTask play_money_collector(BotContext& ctx);

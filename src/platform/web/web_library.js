@@ -67,30 +67,53 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // Every localStorage item whose key starts with prefix, as a JSON object of
-  // the keys without the prefix to the raw item text; 0 when the browser
-  // refuses access (private mode, blocked storage).
+  // Every localStorage item whose key starts with prefix, its JSON read here,
+  // as WebStore's records (src/platform/web/web_store.cpp: kind 'i', 's' or
+  // 'g' for neither, the key's and value's lengths in bytes, a newline, key
+  // and value) after the records' own length and a newline; 0 when the
+  // browser refuses access (private mode, blocked storage).
   bankday_web_storage_read__deps: ['$bankdayHeapString'],
   bankday_web_storage_read: function(prefix) {
     var p = UTF8ToString(prefix);
-    var out = {};
+    var records = '';
     try {
       for (var i = 0; i < localStorage.length; ++i) {
         var key = localStorage.key(i);
-        if (key !== null && key.lastIndexOf(p, 0) === 0) out[key.substring(p.length)] = localStorage.getItem(key);
+        if (key === null || key.lastIndexOf(p, 0) !== 0) continue;
+        var text = localStorage.getItem(key);
+        var value = null;
+        try { value = JSON.parse(text); } catch (err) {}
+        var kind = 'g';
+        if (typeof value === 'string') kind = 's';
+        else if (/^\s*-?(0|[1-9][0-9]*)\s*$/.test(text) && value >= -2147483648 && value <= 2147483647) kind = 'i';
+        var name = key.substring(p.length);
+        var shown = kind === 's' ? value : kind === 'i' ? String(value) : '';
+        records += kind + lengthBytesUTF8(name) + ' ' + lengthBytesUTF8(shown) + '\n' + name + shown;
       }
     } catch (err) {
       return 0;
     }
-    return bankdayHeapString(JSON.stringify(out));
+    return bankdayHeapString(lengthBytesUTF8(records) + '\n' + records);
   },
 
-  // Makes the prefixed items equal the JSON object `items` (key without the
-  // prefix to item text): sets them all, then removes the other prefixed keys.
-  // Returns 1, or 0 when the browser refused (quota, private mode).
-  bankday_web_storage_write: function(prefix, items) {
+  // Makes the prefixed items equal the records `items` (WebStore's: kind,
+  // lengths, key and value; each value stored as its JSON text): sets them
+  // all, then removes the other prefixed keys. Returns 1, or 0 when the
+  // browser refused (quota, private mode).
+  bankday_web_storage_write: function(prefix, items, size) {
     var p = UTF8ToString(prefix);
-    var wanted = JSON.parse(UTF8ToString(items));
+    var bytes = HEAPU8.subarray(items, items + size);
+    var decoder = new TextDecoder();  // invalid UTF-8 becomes replacement characters
+    var wanted = {};
+    for (var at = 0; at < size;) {
+      var head = /^([is])([0-9]+) ([0-9]+)\n/.exec(decoder.decode(bytes.subarray(at, Math.min(size, at + 32))));
+      if (!head) break;
+      var keyAt = at + head[0].length;
+      var valueAt = keyAt + Number(head[2]);
+      at = valueAt + Number(head[3]);
+      var value = decoder.decode(bytes.subarray(valueAt, at));
+      wanted[decoder.decode(bytes.subarray(keyAt, valueAt))] = head[1] === 'i' ? value : JSON.stringify(value);
+    }
     try {
       // New values first: a refusal half-way then removes nothing.
       for (var k in wanted) localStorage.setItem(p + k, wanted[k]);
@@ -273,11 +296,12 @@ mergeInto(LibraryManager.library, {
     return text === null ? 0 : bankdayHeapString(text);
   },
 
-  // A replay shows the game's own screen: the drawing buffer is the game's
-  // size and the page scales it to fit, letterboxed.
-  bankday_web_canvas_contain: function(selector) {
+  // A replay (or a game that turned its own screen) shows the game's own
+  // screen: the drawing buffer is the game's size and the page scales it to
+  // fit, letterboxed; off again when the page's size rules once more.
+  bankday_web_canvas_contain: function(selector, on) {
     var canvas = document.querySelector(UTF8ToString(selector));
-    if (canvas) canvas.classList.add('replaying');
+    if (canvas) canvas.classList.toggle('replaying', !!on);
   },
 
   // The shell page notes that a replay has played to its end.
