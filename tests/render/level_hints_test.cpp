@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/bots/bots.h"
 #include "app/game_setup.h"
 #include "app/level_table.h"
 #include "app/screen_point.h"
@@ -38,7 +39,7 @@ TEST_P(LevelHints, ShowOnSomethingInViewAndMoveOnOnceTaken) {
   bool in_view = false;    // at one of them, in the picture
   bool pictured = false;
   bool moved_on = false;   // then something else, or nothing
-  const std::string stuck = testing_support::run_bot(game, row.bot, 60 * 240, [&] {
+  const std::string stuck = testing_support::run_bot(game, bankday::bot_for(row.name), 60 * 240, [&] {
     if (game.active_scene_name() != level) return;  // moved on to the next level
     const engine::GameObject* now = nullptr;
     for (scenes::kit::Hint* hint : game.find_all<scenes::kit::Hint>()) {
