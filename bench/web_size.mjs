@@ -84,7 +84,7 @@ if (!sizeOnly) {
   const times = [];
   try {
     for (let i = 0; i < runs; ++i) {
-      const game = await openGame(browser, root);
+      const game = await openGame(browser, root, { player: true });
       await waitForFirstFrame(game.page);
       // performance.now() counts from the start of the navigation.
       times.push(await game.page.evaluate(() => window.bankday.firstFrameAt));
