@@ -49,7 +49,7 @@ class Hint : public engine::Component {
   bool flat_throb = false;       // a pulse grows in x and y only (a glow behind a key)
   bool until_taken = false;      // leave for good at the first accepted answer
   bool follow = true;            // the finger and marker move to the target (false: they stay where the scene put them)
-  float bob = 0.04f;             // how high the target bobs (world units); 0: it keeps still
+  float bob = 0.02f;             // how high the target bobs (world units); 0: it keeps still
 
   // What the hint shows now (null when it rests), and whether it has left for good.
   engine::GameObject* target() const { return target_.get(); }

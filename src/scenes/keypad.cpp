@@ -20,10 +20,13 @@ const glm::vec4 kKey = hex("#e7eaef");
 const glm::vec4 kEsc = hex("#d9534f");
 
 GameObject& key(engine::Engine& e, GameObject& pad, std::string name, std::string caption, glm::vec3 at,
-                glm::vec3 size, glm::vec4 colour, int value, bool esc, bool enter) {
+                const KeypadLayout& layout, glm::vec4 colour, int value, bool esc, bool enter) {
+  const glm::vec3 size = layout.key_size;
   GameObject& k = primitive(e, std::move(name), engine::Mesh::Box, at, size, colour, &pad);
   k.layer = game_layers::Keypad;
-  k.add<engine::BoxCollider>();
+  // The key takes the whole of its place in the grid: a fingertip between
+  // two caps lands on the nearer.
+  k.add<engine::BoxCollider>(glm::vec3(layout.pitch.x / size.x, layout.pitch.y / size.y, 1.0f));
   squash_on_press(k, {0, 0, 1});  // pressed into the pad
   auto& cap = k.add<PressCap>();
   cap.keyValue = value;
@@ -32,6 +35,7 @@ GameObject& key(engine::Engine& e, GameObject& pad, std::string name, std::strin
   const bool word = enter || esc;
   GameObject& label = label3d(e, "Label", std::move(caption), {0, 0, -0.52f},
                               size.y * (word ? 0.48f : 0.67f), word ? palette::paper : palette::ink, &k);
+  // Its caption reads at the key's size: a mark on the key covers both.
   label.transform().local_scale = 1.0f / size;
 
   auto& animator = k.add<engine::Animator>();
@@ -54,11 +58,11 @@ Keypad keypad(engine::Engine& e, GameObject& parent, const KeypadLayout& layout)
   Keypad pad;
   for (int d = 1; d <= 9; ++d) {
     pad.digits[static_cast<size_t>(d)] = &key(e, parent, "Key" + std::to_string(d), std::to_string(d),
-                                              at((d - 1) / 3, (d - 1) % 3), layout.key_size, kKey, d, false, false);
+                                              at((d - 1) / 3, (d - 1) % 3), layout, kKey, d, false, false);
   }
-  pad.esc = &key(e, parent, "Esc", "ESC", at(3, 0), layout.key_size, kEsc, 0, true, false);
-  pad.digits[0] = &key(e, parent, "Key0", "0", at(3, 1), layout.key_size, kKey, 0, false, false);
-  pad.enter = &key(e, parent, "Enter_keyCap", "ENTER", at(3, 2), layout.key_size, PressCap::kEnterDark, 0, false, true);
+  pad.esc = &key(e, parent, "Esc", "ESC", at(3, 0), layout, kEsc, 0, true, false);
+  pad.digits[0] = &key(e, parent, "Key0", "0", at(3, 1), layout, kKey, 0, false, false);
+  pad.enter = &key(e, parent, "Enter_keyCap", "ENTER", at(3, 2), layout, PressCap::kEnterDark, 0, false, true);
   return pad;
 }
 

@@ -34,10 +34,12 @@ GameObject& contract(engine::Engine& e, const std::string& name, const std::stri
   sheet.transform().local_position = kFromCustomer;
   sheet.transform().set_local_euler({90, 0, 0});  // lying face up, its top away from the teller
   primitive(e, "Paper", Mesh::Box, {0, 0, 0.004f}, {kSheet.x, kSheet.y, 0.008f}, hex("#fbfaf4"), &sheet);
-  label3d(e, "Title", title, {0, 0.5f, -0.002f}, 0.12f, palette::ink, &sheet);
-  for (int i = 0; i < 5; ++i) {
-    const float y = 0.3f - 0.11f * static_cast<float>(i);
-    const float width = i == 4 ? 0.8f : 1.35f;
+  // The title in two lines, large enough to read on the counter from the
+  // teller's chair, over four lines of small print.
+  label3d(e, "Title", title, {0, 0.43f, -0.002f}, 0.18f, palette::ink, &sheet);
+  for (int i = 0; i < 4; ++i) {
+    const float y = 0.17f - 0.09f * static_cast<float>(i);
+    const float width = i == 3 ? 0.8f : 1.35f;
     primitive(e, "Print", Mesh::Box, {(width - 1.35f) * 0.5f, y, -0.001f}, {width, 0.025f, 0.002f}, hex("#b7bfcb"),
               &sheet);
   }
@@ -48,8 +50,8 @@ GameObject& contract(engine::Engine& e, const std::string& name, const std::stri
   const glm::vec3 in_tray = kOutTray + glm::vec3(0.0f, 0.02f * static_cast<float>(order), -0.04f * static_cast<float>(order));
   auto out = std::make_shared<engine::AnimationClip>("Out", 0.8f);
   out->position("Sheet", {{0.0f, kOnCounter}, {0.3f, kOnCounter + glm::vec3(0, 0.1f, 0)}, {0.8f, in_tray}})
-      .scale("Sheet", {{0.0f, glm::vec3(1.0f)}, {0.8f, glm::vec3(0.55f)}})
-      .active("Sheet/Title", {{0.0f, true}, {0.6f, false}});
+      .scale("Sheet", {{0.0f, glm::vec3(1.0f)}, {0.3f, glm::vec3(1.0f)}, {0.8f, glm::vec3(0.55f)}})
+      .active("Sheet/Title", {{0.0f, true}, {0.3f, false}});
   auto& animator = root.add<engine::Animator>();
   animator.add_state("In", in);
   animator.add_state("Out", out);
@@ -89,8 +91,11 @@ GameObject& progress_board(engine::Engine& e) {
 }  // namespace
 
 void build_sign_contract_scene(engine::Engine& e) {
-  GameObject& view = camera(e, {0, 2.6f, -1.9f}, {33, 0, 0}, 50);
+  GameObject& view = camera(e, {0, 3.2f, -1.6f}, {50, 0, 0}, 50);
   light(view, looks::teller);
+  // Steep enough that the contract lying on the counter reads: the counter
+  // with the board, the customer's card and the tray, on every screen shape.
+  frame_play_area(view, {-2.0f, kCounterTop, -0.7f}, {1.9f, 1.75f, 1.1f});
 
   primitive(e, "Floor", Mesh::Plane, {0, 0, 0}, {3, 1, 3}, hex("#d8cdbd"));
   primitive(e, "Wall", Mesh::Box, {0, 4.0f, 2.6f}, {14, 8, 0.2f}, palette::wall);
@@ -121,8 +126,8 @@ void build_sign_contract_scene(engine::Engine& e) {
   GameObject& manager_object = e.create("SignContract_GameManager");
   auto& manager = manager_object.add<SignContract_GameManager>();
   manager.Npc = customer.get<engine::CharacterLook>();
-  manager.Contract1 = contract(e, "Contract1", "LOAN CONTRACT  1/2", 0);
-  manager.Contract2 = contract(e, "Contract2", "INSURANCE  2/2", 1);
+  manager.Contract1 = contract(e, "Contract1", "LOAN CONTRACT\n1/2", 0);
+  manager.Contract2 = contract(e, "Contract2", "INSURANCE\n2/2", 1);
   manager.Progress = progress_board(e);
   {
     // Upright, the whole counter shows between contracts (one going into the
@@ -145,7 +150,7 @@ void build_sign_contract_scene(engine::Engine& e) {
   SigningAreaOptions options;
   options.position = kOnCounter + glm::vec3(0.1f, 0.004f, -0.36f);
   options.euler = {90, 0, 0};
-  options.size = {1.3f, 0.44f};
+  options.size = {1.38f, 0.44f};
   options.large_print = true;
   SigningArea area = signing_area(e, options);
   area.root->set_active(false);
@@ -166,8 +171,8 @@ void build_sign_contract_scene(engine::Engine& e) {
   card.transform().local_position = {1.1f, kCounterTop + 0.2f, 0.72f};
   card.transform().set_local_euler({33, -12, 0});
   primitive(e, "Card", Mesh::Box, {0, 0, 0.004f}, {0.9f, 0.46f, 0.008f}, hex("#fff3c4"), &card);
-  GameObject& name = label3d(e, "checkName", "", {0, 0.08f, -0.002f}, 0.12f, palette::ink, &card);
-  GameObject& amount = label3d(e, "checkAmount", "", {0, -0.11f, -0.002f}, 0.14f, palette::go_dark, &card);
+  GameObject& name = label3d(e, "checkName", "", {0, 0.09f, -0.002f}, 0.14f, palette::ink, &card);
+  GameObject& amount = label3d(e, "checkAmount", "", {0, -0.11f, -0.002f}, 0.16f, palette::go_dark, &card);
 
   signing_desk(e, area, customer, name, amount, {"Rosa Diaz", "Omar Haddad", "Mia Svensson", "Tom Okafor", "Ivy Laurent", "Teller"});
 

@@ -19,14 +19,11 @@ after(async () => {
   await browser.close();
 });
 
-// The clumsy hand in the page: three seeds, each finishing the list. Seeds 2
-// and 3 still stall in the coin collector in the page (the bot waits for the
-// pointer to move with the diamond load at 0 %), where the native run of the
-// same seeds finishes: kept running as known failures until that is found.
-const clumsyStallsInThePage = new Set([2, 3]);
+// The clumsy hand in the page: three seeds, each finishing the list. Its turn
+// of the screen mid-level is kept by the page (letterboxed) until the page's
+// own size changes.
 for (const seed of [1, 2, 3]) {
-  const todo = clumsyStallsInThePage.has(seed) ? 'stalls in the coin collector in the page' : undefined;
-  test(`?autoplay&clumsy with seed ${seed} finishes every level`, { todo }, async () => {
+  test(`?autoplay&clumsy with seed ${seed} finishes every level`, async () => {
     await withGame(browser, root, { query: `?autoplay&clumsy&speed=8&seed=${seed}` }, async (game) => {
       const end = Date.now() + 600000;
       for (;;) {

@@ -9,7 +9,8 @@
 // recorded, replays in the page (?replay) to the store, log lines and scene
 // hash the native game printed, and passes through the states a native replay
 // does, on in-memory stores, whatever the player's finger does meanwhile; a
-// missing or malformed recording gets a message.
+// recording with key lines replays in the page as natively; a missing or
+// malformed recording gets a message.
 // Run: node tests/browser/replay.mjs build/web/site   (BANKDAY_BINARY: the native game)
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -259,6 +260,37 @@ test('the native bots\' whole run replays in the browser to the same store, log 
     assert.deepEqual(Object.keys(left).filter((k) => k.startsWith('bankday')).sort(), Object.keys(progress).sort());
     assert.deepEqual(game.errors, []);
   });
+});
+
+// Keys replay as the page's own: a recording with key lines (Enter and Space
+// pressing START, digits and Backspace on the ATM's keypad, the vault's
+// wheels chosen and turned by the arrows) replays in the page to the store
+// and scene hash the native replay prints, and the keys count: without them
+// the same run ends elsewhere.
+test('a recording with keys replays in the page to the same store and scene hash as natively', async () => {
+  const head = (scene, size) => `bankday-recording 1\nbuild 0.1.0\nseed 5\nsize ${size}\nscene ${scene}\ndt 0 0.0166666675\n`;
+  const cases = [
+    { scene: 'ATM', size: '844 390', keys: 'key 20 enter\nkey 330 2\nkey 345 7\nkey 360 backspace\nkey 375 4\nkey 390 enter\n', end: 500 },
+    { scene: 'BankLock', size: '390 844', keys: 'key 20 space\nkey 120 left\nkey 130 up\nkey 140 up\nkey 150 right\nkey 160 down\n', end: 300 },
+  ];
+  const dir = mkdtempSync(join(tmpdir(), 'bankday-keyreplay-'));
+  for (const c of cases) {
+    const recording = head(c.scene, c.size) + c.keys + `end ${c.end}\n`;
+    const natively = (text, name) => {
+      const file = join(dir, name);
+      writeFileSync(file, text);
+      const replay = spawnSync(binary, ['--replay', file, '--headless'], { encoding: 'utf8' });
+      assert.equal(replay.status, 0, `${c.scene}: ${replay.stderr}`);
+      return replay.stdout;
+    };
+    const native = natively(recording, `${c.scene}-keys.rec`);
+    assert.notEqual(natively(head(c.scene, c.size) + `end ${c.end}\n`, `${c.scene}-none.rec`), native, `${c.scene}: the keys change the run`);
+    await withGame(browser, root, replayPage(recording), async (game) => {
+      await waitForFirstFrame(game.page);
+      assert.equal(await replayOver(game), native, `${c.scene}: the page's replay ends where the native one does (${dir})`);
+      assert.deepEqual(game.errors, []);
+    });
+  }
 });
 
 // Past sessionStorage's quota (about 5 MB) the page keeps the recording in

@@ -85,9 +85,9 @@ class Atm : public testing_support::LevelTest {
   ATM_GameManager* atm = nullptr;
 };
 
-TEST_F(Atm, StartsOnThePinScreenWithEnterDarkAndTheStationPointingAtTheSigningArea) {
+TEST_F(Atm, StartsDarkWithEnterDarkAndTheStationPointingAtTheSigningArea) {
   EXPECT_FALSE(atm->NextLevel->active_self());
-  EXPECT_TRUE(atm->Screen1->active_self());
+  EXPECT_FALSE(atm->Screen1->active_self()) << "the screen wakes once the card is in";
   EXPECT_FALSE(atm->Screen2->active_self());
   EXPECT_FALSE(atm->drawer->active_self());
   EXPECT_FALSE(atm->gameTip->active_self());
@@ -122,19 +122,20 @@ TEST_F(Atm, TheDarkEnterKeyBuzzesAndDigitsClickOnceThePinIsShown) {
   EXPECT_EQ(atm->feedback->wrongs(), 1) << "the dark key shakes and flashes red";
 }
 
-TEST_F(Atm, StartingInsertsTheCardMovesTheViewShowsTheTipThenThePin) {
+TEST_F(Atm, StartingMovesTheViewInsertsTheCardShowsTheTipThenThePin) {
+  const glm::vec3 far = atm->camera->transform().position();
   tap(screen(object("BeginATM")));
   EXPECT_TRUE(atm->Init);
   EXPECT_TRUE(atm->Pointer->active_self());
   EXPECT_TRUE(atm->Pointer->get<engine::Animator>()->enabled());
+  EXPECT_TRUE(atm->camera->game_object().get<engine::Animator>()->enabled()) << "the walk up starts at once";
   frames(90);  // 1.5 s
   EXPECT_FALSE(atm->Pointer->active_self());
   EXPECT_TRUE(atm->CardInsertion->get<engine::Animator>()->enabled());
   EXPECT_FALSE(atm->gameTip->active_self());
-  const glm::vec3 far = atm->camera->transform().position();
   frames(60);  // 2.5 s
   EXPECT_TRUE(atm->gameTip->active_self());
-  EXPECT_TRUE(atm->camera->game_object().get<engine::Animator>()->enabled());
+  EXPECT_TRUE(atm->Screen1->active_self());
   EXPECT_TRUE(atm->arr_pinCode.empty());
   frames(120);  // 4.5 s
   EXPECT_FALSE(atm->gameTip->active_self());
@@ -265,11 +266,14 @@ TEST_F(Atm, EveryEnterTapClearsTheCanvas) {
     engine::fill(*picture, glm::vec4(0, 0, 1, 1));
   };
   auto inked = [&] { return atm->drawable->image()->alpha(10, 10) > 0; };
-  for (int i = 0; i < 3; ++i) {
-    ink();
-    press("Enter_keyCap");
-    EXPECT_FALSE(inked()) << "tap " << i;
-  }
+  ink();
+  press("Enter_keyCap");
+  EXPECT_FALSE(inked());
+  // Paid out: the taps that follow are the end panel's, not the keypad's.
+  ink();
+  press("Enter_keyCap");
+  EXPECT_TRUE(inked());
+  EXPECT_EQ(count_lines(engine::LogLevel::Info, "Level is Complete !"), 1);
 }
 
 TEST_F(Atm, ARejectedSignatureLeavesTheCheckOutAndAGoodOneFeedsItIn) {
@@ -344,7 +348,7 @@ TEST_F(Atm, TheWholeRunFromStartToTheReward) {
   EXPECT_EQ(atm->moneyUI->text, "30");
   EXPECT_EQ(game.store().get_int("money"), 30);
   EXPECT_EQ(game.store().get_int("day"), 2);
-  EXPECT_EQ(count_lines(engine::LogLevel::Info, "Level is Complete !"), 3);
+  EXPECT_EQ(count_lines(engine::LogLevel::Info, "Level is Complete !"), 1) << "taps after the payout are the panel's";
   EXPECT_EQ(count_lines(engine::LogLevel::Info, "Saved money : 30 and At Day : 2"), 1) << "stored once";
 
   // The lines came in the order of play.

@@ -30,10 +30,12 @@ constexpr int kBootFrames = 150;
 // their run must still fail (so that a mend takes them off the list) and
 // shows the figures.
 const std::set<std::string> kNotYetFit = {
-    // The contracts lie flat under a shallow camera: their titles show 3.7 px
-    // sideways, 2.1 upright; upright the board, the card and the tray leave
-    // the screen while the contract fills it to be signed.
-    "SignContract_390x844", "SignContract_844x390", "SignContract_1280x800", "SignContract_844x390_notch"};
+    // Upright the contract's title shows 4 px and the board's, the card's and
+    // the tray's 4-6 px with the whole counter in the width, and they leave
+    // the screen while the contract fills it to be signed: the upright
+    // contract wants a layout of its own (the board, card and tray within the
+    // contract's width, the tray's place where the signed contract flies).
+    "SignContract_390x844"};
 
 struct Case {
   size_t scene;  // build index

@@ -93,9 +93,10 @@ struct Level {
 };
 
 // The robbery, the vault, verification and the money counter pass the
-// player's-eye check with their marks and are off this list.
+// player's-eye check with their marks and are off this list; the ATM's keys
+// and the drive-through's notes too.
 const Level kLevels[] = {
-    {scenes::kAtmScene, bankday::play_atm, {"Key?", "Enter_keyCap"}, {"drawable"}, 0.6f},
+    {scenes::kAtmScene, bankday::play_atm, {}, {"drawable"}, 0.6f},
     {scenes::kSignContractScene, bankday::play_sign_contract, {}, {"drawable"}, 0.55f},
     {scenes::kDriveThruScene, bankday::play_drive_thru, {}, {"drawable"}, 0.5f},
     {scenes::kBankAccountScene, bankday::play_bank_account, {"Key?", "Enter_keyCap"}, {}, 0.0f},

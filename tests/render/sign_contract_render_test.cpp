@@ -30,7 +30,7 @@ TEST_F(SignContractPicture, TheContractTheHintTheInkAndTheBar) {
   ASSERT_TRUE(finger && finger->active_in_hierarchy()) << "the ghost finger shows the stroke";
   const engine::gl::Pixels open = picture("contract-open.png");
   const glm::vec3 paper =
-      colour_at(open, level->Contract1->transform().find_child("Sheet")->transform_point({-0.7f, 0.55f, -0.01f}));
+      colour_at(open, level->Contract1->transform().find_child("Sheet")->transform_point({0.72f, 0.05f, -0.01f}));  // beside the print
   EXPECT_GT(paper.r + paper.g + paper.b, 2.5f) << "the contract is white";
   const glm::vec3 finger_seen = colour_at(open, finger->transform().position());
   EXPECT_GT(finger_seen.r + finger_seen.g + finger_seen.b, 2.5f) << "and the finger on it";

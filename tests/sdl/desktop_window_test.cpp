@@ -1,7 +1,8 @@
 // The game's window on a desktop, under an X server of its own (Xvfb, a
 // 1024x600 screen): it opens fitted to the screen with a minimum size and
 // the game's icon, comes back as the player left it, shows a hand over what
-// can be touched, and with no vsync draws no faster than the display.
+// can be touched, and with no vsync draws no faster than the display, and
+// while nothing moves not at all.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -226,6 +227,23 @@ TEST_F(DesktopWindow, WithNoVsyncFramesComeNoFasterThanTheDisplayRefreshes) {
   const double seconds = static_cast<double>(end - start) / static_cast<double>(SDL_GetPerformanceFrequency());
   const double rate = kFrames / seconds;
   EXPECT_LE(rate, hz * 1.1) << kFrames << " frames in " << seconds << " s";
+}
+
+// Idle, nothing on the screen changes: the window shows its first picture
+// (again only if the X server says its pixels were lost) and then draws no
+// more, while the game steps on at the display's pace: far fewer pictures
+// than the refresh rate allows a screen that changes.
+TEST_F(DesktopWindow, WhenNothingMovesTheWindowDrawsAlmostNothing) {
+  engine::Engine game;
+  game.create("Nothing");
+  engine::WindowOptions options;
+  options.size = {400, 400};
+  options.vsync = false;
+  constexpr int kFrames = 40;
+  run(game, options, kFrames, [](int) {});
+  EXPECT_EQ(game.frame(), kFrames) << "the game stepped every frame";
+  EXPECT_GE(engine::window_frames_drawn(), 1) << "the first picture shows";
+  EXPECT_LE(engine::window_frames_drawn(), 3) << "of " << kFrames << " frames";
 }
 
 }  // namespace

@@ -70,18 +70,24 @@ BotTask play_drive_thru(BotContext& ctx) {
         [&] { return ((due = dollars(ctx.text_of("registerText"))).has_value() && *due > 0) || overpaid(ctx); },
         which + "'s amount on the register");
     if (!overpaid(ctx)) {
-      auto notes = notes_on_counter(ctx);
-      int left = *due;
-      for (auto it = notes.rbegin(); it != notes.rend(); ++it) {
-        while (it->first <= left) {
-          auto at = ctx.screen_of(*it->second);
-          if (!at) break;
-          co_await ctx.press(*at);
-          co_await ctx.release(*at);
-          left -= it->first;
-        }
+      // The biggest note that still fits, each tapped once it is on the screen
+      // (a turn of the screen moves the counter for a moment).
+      for (int left = *due; left > 0;) {
+        int value = 0;
+        std::optional<glm::vec2> at;
+        co_await ctx.until(
+            [&] {
+              const auto notes = notes_on_counter(ctx);
+              auto it = std::find_if(notes.rbegin(), notes.rend(), [&](const auto& n) { return n.first <= left; });
+              if (it == notes.rend()) return false;
+              value = it->first;
+              return (at = ctx.screen_of(*it->second)).has_value();
+            },
+            which + ": a note of at most $" + std::to_string(left) + " on the screen");
+        co_await ctx.press(*at);
+        co_await ctx.release(*at);
+        left -= value;
       }
-      if (left != 0) co_await ctx.until([] { return false; }, which + ": notes that make up $" + std::to_string(*due));
       co_await ctx.until([&] { return ctx.text_of("registerText") == "$0" || overpaid(ctx); },
                          which + "'s bill to be paid");
     }

@@ -8,6 +8,7 @@
 #include "platform/base/log.h"
 #include "platform/core/answer.h"
 #include "platform/core/engine.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/pointer_ray.h"
 
 namespace {
@@ -73,6 +74,8 @@ void ATM_GameManager::level_start() {
   enable_animator(Pointer, false);
   camera = engine::Camera::main(engine());
   if (auto* tip = gameTip.get()) tip->set_active(false);
+  keys_in_reach(false);
+  if (auto* screen = Screen1.get()) screen->set_active(false);  // dark until the card is in
   if (auto* station = Tollbrook::CashierController::Instance(engine()).get()) station->check = drawer;
 }
 
@@ -83,8 +86,10 @@ void ATM_GameManager::level_update() {
     enable_animator(Pointer, true);
     start_coroutine(InsertingCard());
   }
-  PressCap* typed = PressCap::typed(engine());
-  if ((engine().pointer().pressed() && !KeypadTap()) || (typed && !press_key(*typed))) {
+  // Paid out: the end panel over the keypad takes the taps and keys.
+  PressCap* typed = level_finished() ? nullptr : PressCap::typed(engine());
+  const bool tapped = engine().pointer().pressed() && !level_finished();
+  if ((tapped && !KeypadTap()) || (typed && !press_key(*typed))) {
     skip_count_up_this_frame();
     return;
   }
@@ -103,8 +108,19 @@ bool ATM_GameManager::keys_live() const {
 bool ATM_GameManager::KeypadTap() {
   if (checkingSignature) return true;  // the signing area lies over the keys: the press is the pen's
   const auto hit = engine::pointer_raycast(engine(), hitLayers);
-  PressCap* key = hit ? hit->game_object->get<PressCap>() : nullptr;
-  return !key || press_key(*key);
+  if (!hit) return true;
+  if (PressCap* key = hit->game_object->get<PressCap>()) return press_key(*key);
+  // The keypad's plate (the keys out of reach until the walk up): a soft click.
+  engine::answer(engine(), engine::Answer::ignored(hit->game_object).sounding(engine::Cue::Key), this);
+  return false;
+}
+
+// The keys take a finger once the walk up has brought them near: before,
+// seen from across the hall, a tap lands on the keypad's plate.
+void ATM_GameManager::keys_in_reach(bool near) {
+  for (PressCap* key : engine().find_all<PressCap>()) {
+    if (auto* collider = key->game_object().get<engine::Collider>()) collider->set_enabled(near);
+  }
 }
 
 bool ATM_GameManager::press_key(PressCap& key) {
@@ -136,14 +152,19 @@ bool ATM_GameManager::press_key(PressCap& key) {
   return true;
 }
 
+// The walk up to the machine starts at once, so that the keys are never
+// shown at rest out of a fingertip's reach; the finger on the card shows
+// meanwhile.
 engine::Task ATM_GameManager::InsertingCard() {
+  if (engine::Camera* view = camera.get()) {
+    if (auto* animator = view->game_object().get<engine::Animator>()) animator->set_enabled(true);
+  }
   co_await engine::wait_seconds(1.4);
   if (auto* hint = Pointer.get()) hint->set_active(false);
   enable_animator(CardInsertion, true);
   co_await engine::wait_seconds(1.0);
-  if (engine::Camera* view = camera.get()) {
-    if (auto* animator = view->game_object().get<engine::Animator>()) animator->set_enabled(true);
-  }
+  keys_in_reach(true);
+  if (auto* screen = Screen1.get()) screen->set_active(true);  // the card is in: the screen wakes
   if (auto* tip = gameTip.get()) tip->set_active(true);
   co_await engine::wait_seconds(2.0);
   if (auto* tip = gameTip.get()) tip->set_active(false);
@@ -180,6 +201,7 @@ void ATM_GameManager::InsertEscToATM() {
 void ATM_GameManager::InsertEnterToATM() {
   if (shown(Screen1)) {
     passedPinCode = true;
+    keys_in_reach(false);  // the check comes out over them
     engine::Log::info("Passed Correct Pin!");
     if (MoveFeedback* f = feedback.get()) {
       if (const engine::TextMesh* label = pinCode.get()) f->correct(label->transform().position(), "PIN OK");
@@ -238,6 +260,7 @@ engine::Task ATM_GameManager::EnterWithdrawalValue() {
   slotIndex = 0;
   if (auto* s = Screen1.get()) s->set_active(false);
   if (auto* s = Screen2.get()) s->set_active(true);
+  keys_in_reach(true);
   const Tollbrook::DriveThruDrawer* desk = Tollbrook::DriveThruDrawer::Instance(engine()).get();
   const std::string amount = desk ? std::to_string(desk->clientBillAmount) : std::string();
   write(pinCode2, "I NEED = $" + amount);

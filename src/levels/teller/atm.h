@@ -1,5 +1,6 @@
-// The ATM withdrawal: the player starts the machine, watches the card go in,
-// types the four-digit PIN shown on the screen on the 3D keypad, signs the
+// The ATM withdrawal: the player starts the machine, walks up to it and
+// watches the card go in (the screen wakes then), types the four-digit PIN
+// shown on the screen on the 3D keypad, signs the
 // check that comes out, then types the amount written on it. Confirming the
 // amount pays out and ends the level.
 //
@@ -66,6 +67,7 @@ class ATM_GameManager : public RewardingLevel {
   // One press of a key, tapped or typed; false when it ends the frame.
   bool press_key(PressCap& key);
   bool keys_live() const;
+  void keys_in_reach(bool near);
   engine::Task InsertingCard();
   void OperateTheATM() { GeneratePinCode(); }
   void GeneratePinCode();

@@ -141,6 +141,7 @@ class SdlDisplay : public Display {
 };
 
 MouseCursor shown_cursor = MouseCursor::Arrow;
+long long frames_drawn = 0;  // by the window open now, or last
 
 // SDL's system cursors, made once the window is open and freed with it.
 class Cursors {
@@ -248,6 +249,7 @@ int run_window(Engine& engine, const WindowOptions& options, const std::function
     return -1;
   }
   SDL_Window* window = gl_window.window();
+  frames_drawn = 0;
   SDL_GL_SetSwapInterval(screenshot || !options.vsync ? 0 : 1);
 
   gl::Renderer renderer;
@@ -351,6 +353,7 @@ int run_window(Engine& engine, const WindowOptions& options, const std::function
     } else if (rest.should_draw(engine, drawable)) {
       renderer.render(engine, drawable);
       SDL_GL_SwapWindow(window);
+      ++frames_drawn;
       // After the first picture shows, so the icon never delays it.
       if (!icon_set && options.icon_scene) set_icon(window, options.icon_scene);
       icon_set = true;
@@ -367,5 +370,7 @@ int run_window(Engine& engine, const WindowOptions& options, const std::function
 }
 
 MouseCursor window_cursor() { return shown_cursor; }
+
+long long window_frames_drawn() { return frames_drawn; }
 
 }  // namespace engine

@@ -43,4 +43,8 @@ int run_window(Engine& engine, const WindowOptions& options, const std::function
 enum class MouseCursor { Arrow, Hand };
 MouseCursor window_cursor();
 
+// The pictures the game's window has drawn and shown since it opened (the
+// last one, once it is gone): a still screen draws none after the first.
+long long window_frames_drawn();
+
 }  // namespace engine

@@ -23,7 +23,7 @@ void bankday_web_show_message(const char* text);
 void bankday_web_hide_message();
 void bankday_web_first_frame();
 void bankday_web_screen_traits(float* out);
-void bankday_web_canvas_contain(const char* selector);
+void bankday_web_canvas_contain(const char* selector, int on);
 }
 
 namespace engine::web {
@@ -48,6 +48,12 @@ struct BrowserLoop {
   bool first_frame_shown = false;
   bool waiting = false;  // for the context to come back, with the message shown
   bool stopped = false;  // the graphics could not be set up again: no more frames
+  // Playing, the game turned its own screen (the clumsy autoplay does, mid-
+  // level): the page keeps the game's shape, letterboxed, until the page's
+  // own size changes. Without this the next frame would turn it straight back,
+  // and a tap pressed before and lifted after would land on another layout.
+  bool game_shaped = false;
+  glm::ivec2 page_size{0};
 };
 
 constexpr const char* kGraphicsLost =
@@ -98,7 +104,13 @@ void frame() {
     loop.rest.wake();      // a restored context shows nothing until drawn
   }
   if (loop.mode == BrowserMode::Play) {
-    loop.engine.set_screen_size(loop.canvas.fit());
+    const glm::ivec2 fitting = loop.canvas.fitting_size();
+    if (loop.game_shaped && fitting != loop.page_size) {
+      loop.game_shaped = false;  // the player turned the phone: the page decides again
+      bankday_web_canvas_contain(loop.canvas.selector().c_str(), 0);
+    }
+    loop.page_size = fitting;
+    if (!loop.game_shaped) loop.engine.set_screen_size(loop.canvas.fit());
     loop.router.set_scale(loop.canvas.scale());
     // The page's pixel ratio, its safe area in device pixels, reduced motion.
     float page[5] = {0, 0, 0, 0, 0};
@@ -113,9 +125,14 @@ void frame() {
   // The sounds are made after the first frame, one a frame, not before it.
   if (loop.first_frame_shown && loop.audio && !loop.audio->prepare_next()) loop.audio = nullptr;
   loop.tick(loop.clock.tick(emscripten_get_now() / 1000.0));
-  // Watching, the step may have changed the game's screen.
-  const glm::ivec2 size =
-      loop.mode == BrowserMode::Play ? loop.canvas.size() : loop.canvas.set_size(loop.engine.screen_size());
+  if (loop.mode == BrowserMode::Play && !loop.game_shaped && loop.engine.screen_size() != loop.canvas.size()) {
+    loop.game_shaped = true;
+    bankday_web_canvas_contain(loop.canvas.selector().c_str(), 1);
+  }
+  // Watching, or the game shaping its screen, the step may have changed it.
+  const glm::ivec2 size = loop.mode == BrowserMode::Play && !loop.game_shaped
+                              ? loop.canvas.size()
+                              : loop.canvas.set_size(loop.engine.screen_size());
   // Nothing moved: the page keeps showing the last picture.
   if (!loop.rest.should_draw(loop.engine, size)) return;
   loop.renderer->render(loop.engine, size);
@@ -165,7 +182,7 @@ bool run_browser(Engine& engine, std::function<void(float dt)> tick, BrowserMode
   // Watching still listens, so touches never scroll or zoom the page.
   bankday_web_listen_pointer(loop->canvas.selector().c_str());
   bankday_web_listen_keys();
-  if (mode == BrowserMode::Watch) bankday_web_canvas_contain(loop->canvas.selector().c_str());
+  if (mode == BrowserMode::Watch) bankday_web_canvas_contain(loop->canvas.selector().c_str(), 1);
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, on_visibility);
   // 0 frames per second: follow the display's refresh (requestAnimationFrame).
   emscripten_set_main_loop(frame, 0, EM_FALSE);
@@ -177,7 +194,8 @@ bool run_browser(Engine& engine, std::function<void(float dt)> tick, BrowserMode
 // Pointer events from the page, in CSS pixels from the canvas's top left.
 extern "C" EMSCRIPTEN_KEEPALIVE void bankday_web_on_pointer(int phase, int contact, float x, float y) {
   using namespace engine::web;
-  if (!g_loop || g_loop->mode != BrowserMode::Play) return;
+  // A letterboxed screen of the game's own shape is not where the page's pointer maps.
+  if (!g_loop || g_loop->mode != BrowserMode::Play || g_loop->game_shaped) return;
   engine::PointerRouter& router = g_loop->router;
   router.set_scale(g_loop->canvas.scale());
   const glm::vec2 at(x, y);

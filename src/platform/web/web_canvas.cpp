@@ -46,14 +46,20 @@ bool WebCanvas::lost() const {
   return lost_ || (context_ > 0 && emscripten_is_webgl_context_lost(context_));
 }
 
-glm::ivec2 WebCanvas::fit() {
+glm::ivec2 WebCanvas::fitting_size() const {
   double css_width = 0.0;
   double css_height = 0.0;
   emscripten_get_element_css_size(selector_.c_str(), &css_width, &css_height);
   const double ratio = emscripten_get_device_pixel_ratio();
-  const glm::ivec2 wanted(std::max(1, static_cast<int>(std::lround(css_width * ratio))),
-                          std::max(1, static_cast<int>(std::lround(css_height * ratio))));
-  set_size(wanted);
+  return {std::max(1, static_cast<int>(std::lround(css_width * ratio))),
+          std::max(1, static_cast<int>(std::lround(css_height * ratio)))};
+}
+
+glm::ivec2 WebCanvas::fit() {
+  double css_width = 0.0;
+  double css_height = 0.0;
+  emscripten_get_element_css_size(selector_.c_str(), &css_width, &css_height);
+  set_size(fitting_size());
   if (css_width > 0.0 && css_height > 0.0) {
     scale_ = glm::vec2(static_cast<float>(size_.x / css_width), static_cast<float>(size_.y / css_height));
   }

@@ -16,6 +16,8 @@ class WebCanvas {
 
   // WebGL2, opaque, antialiased; false when the browser has no WebGL2.
   bool create_context();
+  // The drawing buffer's size that fits the canvas's size on screen now.
+  glm::ivec2 fitting_size() const;
   // Resizes the drawing buffer when the layout or the pixel ratio changed;
   // returns its size in pixels.
   glm::ivec2 fit();

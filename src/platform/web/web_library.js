@@ -296,11 +296,12 @@ mergeInto(LibraryManager.library, {
     return text === null ? 0 : bankdayHeapString(text);
   },
 
-  // A replay shows the game's own screen: the drawing buffer is the game's
-  // size and the page scales it to fit, letterboxed.
-  bankday_web_canvas_contain: function(selector) {
+  // A replay (or a game that turned its own screen) shows the game's own
+  // screen: the drawing buffer is the game's size and the page scales it to
+  // fit, letterboxed; off again when the page's size rules once more.
+  bankday_web_canvas_contain: function(selector, on) {
     var canvas = document.querySelector(UTF8ToString(selector));
-    if (canvas) canvas.classList.add('replaying');
+    if (canvas) canvas.classList.toggle('replaying', !!on);
   },
 
   // The shell page notes that a replay has played to its end.
