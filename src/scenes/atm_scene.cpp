@@ -203,7 +203,12 @@ void build_atm_scene(engine::Engine& e) {
   SigningAreaOptions options;
   options.position = {0.28f, -0.24f, -0.008f};
   options.size = {1.66f, 0.5f};
+  options.large_print = true;
   SigningArea area = signing_area(e, options, &paper);
+  // Where to sign, and the retry line after a stroke that missed the dots.
+  for (const char* words : {"SignHere", "TryAgain"}) {
+    if (engine::Transform* t = area.root->transform().find_child(words)) must_read(t->game_object());
+  }
   area.root->set_active(false);
   {
     auto& animator = check.add<engine::Animator>();

@@ -7,6 +7,9 @@
 //   a pulse: a marker (a ring, a glow) on the target, or the target itself, throbbing.
 // A hint that shows only the first time (`until_taken`) leaves for good once
 // an accepted answer (platform/core/answer.h) comes while it shows.
+// Its motion settles with the other motions at rest (render/idle_motion.h)
+// once no finger has touched the screen for a while, leaving the finger or
+// the pulse where it was, and goes on at the next touch.
 // While it points at a 3D target, the target bobs gently (drawn only: an
 // engine::IdleMotion, so the game's state and the scene hash never see it; it
 // settles with the other motions at rest), until the target changes or the
