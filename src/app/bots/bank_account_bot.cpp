@@ -1,6 +1,6 @@
 #include <cctype>
 
-#include "app/bot.h"
+#include "app/bots/bots.h"
 
 namespace bankday {
 namespace {
@@ -29,6 +29,10 @@ BotTask play_bank_account(BotContext& ctx) {
   }
   co_await ctx.until([&] { return !(code = code_shown(ctx)).empty(); }, "the verification code to be shown");
   co_await ctx.seconds(0.8, "the PIN pad to rise");
+  // A clumsy hand starts with a wrong digit (the field turns red; ESC clears it).
+  if (ctx.clumsy()) {
+    co_await ctx.tap_when_visible(wrong_first_key(code), "a wrong key to be on the screen", 0.0, true);
+  }
   // Typed until the field shows the code (a clumsy hand clears and types
   // again what went astray), then ENTER until the verification page goes.
   for (int attempt = 0; attempt < 8 && ctx.text_of("printedInput") != code; ++attempt) {

@@ -52,6 +52,15 @@ BotTask play_drive_thru(BotContext& ctx) {
       co_await ctx.tap_when_visible("Restart_Level", "the TRY AGAIN control", 0.0, true);
       co_await ctx.until([] { return false; }, "the level to start again");
     }
+    // A clumsy hand reaches for a note before signing: the note does nothing yet.
+    if (ctx.clumsy()) {
+      const auto notes = notes_on_counter(ctx);
+      auto at = notes.empty() ? std::nullopt : ctx.screen_of(*notes.begin()->second);
+      if (at) {
+        co_await ctx.press(*at);
+        co_await ctx.release(*at);
+      }
+    }
     co_await ctx.seconds(0.2, "the check to settle");
     for (int attempt = 0; attempt < 8 && ctx.is_visible("check"); ++attempt) {
       std::vector<glm::vec2> stroke;
@@ -88,8 +97,11 @@ BotTask play_drive_thru(BotContext& ctx) {
         co_await ctx.release(*at);
         left -= value;
       }
-      co_await ctx.until([&] { return ctx.text_of("registerText") == "$0" || overpaid(ctx); },
-                         which + "'s bill to be paid");
+      // A stray note still in the air when the last bill is paid shows on the
+      // till but counts only once it lands, after the win: the panel ends it.
+      co_await ctx.until(
+          [&] { return ctx.text_of("registerText") == "$0" || overpaid(ctx) || ctx.is_visible("NextLevel"); },
+          which + "'s bill to be paid");
     }
     if (overpaid(ctx)) {  // start again, as the panel offers; the new scene gets a new bot
       co_await ctx.tap_when_visible("Restart_Level", "the TRY AGAIN control", 0.0, true);
