@@ -69,6 +69,8 @@ BotTask play_atm(BotContext& ctx) {
   co_await ctx.on_screen("BeginATM", at);
   co_await ctx.press(*at);
   co_await ctx.release(*at);
+  // A clumsy hand taps a key while the card goes in (it types nothing yet).
+  if (ctx.clumsy()) co_await ctx.tap_when_visible("Key5", "the keypad to be on the screen", 0.0, true);
 
   // Read the PIN off the machine's screen and type it.
   std::string pin;
