@@ -16,7 +16,7 @@ const { runs, slowRuns, check, site, checks } = benchSetup({ runs: 9, slowRuns: 
 
 // Milliseconds from navigation to the page's first drawn frame.
 async function firstFrame(browser, root, query, network) {
-  const page = await openGame(browser, root, { query, ...network });
+  const page = await openGame(browser, root, { query, ...network, player: true });
   try {
     await waitForFirstFrame(page.page, 60000);
     return await page.page.evaluate(() => window.bankday.firstFrameAt);

@@ -19,7 +19,7 @@ async function taskSeconds(cdp) {
 
 // Busy share of the main thread over `seconds` once the page is idle.
 async function idleCost(browser, root, query, isGame) {
-  const page = await openGame(browser, root, { query });
+  const page = await openGame(browser, root, { query, player: true });
   try {
     await waitForFirstFrame(page.page, 30000);
     if (isGame) {

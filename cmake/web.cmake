@@ -21,6 +21,7 @@ target_link_libraries(engine_web PUBLIC bankday_gl)
 target_compile_options(engine_web PRIVATE ${BANKDAY_WARNINGS})
 
 find_program(BANKDAY_GZIP gzip REQUIRED)
+find_program(BANKDAY_WASM_OPT wasm-opt REQUIRED)  # binaryen, which emscripten itself runs
 find_program(BANKDAY_BROTLI brotli)  # optional: without it only .gz copies are written
 
 # The installable app's icons are rendered by the native game (its AppIcon
@@ -61,6 +62,11 @@ function(bankday_web_link target name dir)
     "-sEXPORTED_RUNTIME_METHODS=[ccall,cwrap]"
     "--js-library=${BANKDAY_WEB_LIBRARY}"
     "--js-library=${BANKDAY_WEB_DISPLAY_LIBRARY}")
+  # emscripten's one size pass leaves more to find: running it again until
+  # nothing shrinks takes 2.3 KB more off the gzipped game.
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND "${BANKDAY_WASM_OPT}" -Oz --converge "${dir}/${name}.wasm" -o "${dir}/${name}.wasm"
+    VERBATIM)
 endfunction()
 
 # A program for the page: <dir>/<name>.js + .wasm, the page <html> written

@@ -25,9 +25,9 @@ constexpr int kBakeSize = 32;  // ascent + descent in pixels (24 and 28 notch th
 constexpr int kPadding = 4;    // pixels of distance field around each glyph
 constexpr int kAtlasWidth = 512;
 // Distances are kept in steps of this many of the 256 levels: the outline
-// moves by at most a sixteenth of a bake pixel, and the download's gzip or
+// moves by at most an eighth of a bake pixel, and the download's gzip or
 // brotli packs the coarser differences tighter.
-constexpr int kDistanceStep = 4;
+constexpr int kDistanceStep = 8;
 // "€$£•✓✗●" besides ASCII; the ones a face lacks are skipped.
 constexpr unsigned kSymbols[] = {0x20AC, 0x24, 0xA3, 0x2022, 0x2713, 0x2717, 0x25CF};
 

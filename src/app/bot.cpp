@@ -160,6 +160,22 @@ Until BotContext::tap_when_visible(std::string name, std::string step, double af
       std::move(step));
 }
 
+Until BotContext::run(BotTask part, std::string step) {
+  auto task = std::make_shared<BotTask>(std::move(part));
+  return until(
+      [task] {
+        BotTask::coro_handle h = task->handle();
+        if (!h || h.done()) return true;
+        BotTask::promise_type& p = h.promise();
+        if (!p.ready || p.ready()) {
+          p.ready = nullptr;
+          h.resume();
+        }
+        return h.done();
+      },
+      std::move(step));
+}
+
 Until BotContext::move_on_from_panel() {
   // A little over the count-up's second, so the label is seen at its end.
   return tap_when_visible("Get_EndLevel_Reward_Then_Transport", "the NEXT control after the money counts up", 1.2);

@@ -100,6 +100,9 @@ class BotContext {
   // A clumsy hand taps it twice (a control); `once` keeps it to one tap (a
   // keypad key, where a second tap would type again).
   Until tap_when_visible(std::string name, std::string step, double after = 0.0, bool once = false);
+  // Plays `part` (a bot's piece used more than once) to its end, step by
+  // step; a part that does not end within the time limit fails as `step`.
+  Until run(BotTask part, std::string step);
   // The end of every paying level: once the next-level panel shows, lets the
   // money count up, then taps NEXT.
   Until move_on_from_panel();

@@ -238,7 +238,8 @@ int run_headless(engine::Engine& e, const Options& o, Recorder* recorder, uint64
   }
   if (bot) {
     if (!bot->finished()) {
-      std::fprintf(stderr, "autoplay: stopped after %lld frames before every level was played\n", o.frames);
+      const std::string hand = o.clumsy ? " (clumsy play, seed " + std::to_string(seed) + ")" : "";
+      std::fprintf(stderr, "autoplay: stopped after %lld frames before every level was played%s\n", o.frames, hand.c_str());
       return 1;
     }
     return finish_autoplay(*bot);

@@ -10,7 +10,10 @@ void UprightLayout::start() {
     built_pivot_ = p->pivot;
     built_position_ = p->anchored_position;
   }
-  if (const engine::CanvasScaler* s = panel_scaler.get()) built_reference_ = s->reference_resolution;
+  if (const engine::CanvasScaler* s = panel_scaler.get()) {
+    built_reference_ = s->reference_resolution;
+    built_min_canvas_ = s->min_canvas;
+  }
   if (const engine::Camera* c = camera.get()) built_area_ = c->play_area;
   aim_box();
   from_min_ = to_min_;
@@ -54,32 +57,43 @@ void UprightLayout::lay_out() {
   engine::RectTransform* p = panel.get();
   engine::CanvasScaler* s = panel_scaler.get();
   engine::Camera* c = camera.get();
+  engine::Camera::PlayArea area;
+  const float u = eased_share(elapsed_, seconds);
+  const glm::vec3 lo = glm::mix(from_min_, to_min_, u), hi = glm::mix(from_max_, to_max_, u);
+  area.min = glm::min(lo, hi);
+  area.max = glm::max(lo, hi);
+  const engine::ScreenTraits& traits = engine().screen_traits();
+  const float ratio = std::max(traits.pixel_ratio, 0.01f);
   if (!upright) {
     if (p) {
       p->anchor_min = p->anchor_max = built_anchor_;
       p->pivot = built_pivot_;
       p->anchored_position = built_position_;
     }
-    if (s) s->reference_resolution = built_reference_;
-    if (c) c->play_area = built_area_;
+    if (s) {
+      s->reference_resolution = built_reference_;
+      s->min_canvas = built_min_canvas_;
+    }
+    if (c && p && beside_panel) {
+      area.margins = *beside_panel;
+      const float safe_left = engine::safe_rect(screen, traits).x;
+      area.margins.x = (p->screen_rect().max.x - safe_left) / ratio + beside_panel->x;
+      c->play_area = area;
+    } else if (c) {
+      c->play_area = built_area_;
+    }
     return;
   }
-  engine::Camera::PlayArea area;
-  const float u = eased_share(elapsed_, seconds);
-  const glm::vec3 lo = glm::mix(from_min_, to_min_, u), hi = glm::mix(from_max_, to_max_, u);
-  area.min = glm::min(lo, hi);
-  area.max = glm::max(lo, hi);
   area.margins = margins;
   if (p && s) {
     s->reference_resolution = {panel_canvas_width, built_reference_.y};
+    s->min_canvas = {panel_canvas_width, built_min_canvas_.y};  // a canvas of constant unit shrinks to span it
     p->anchor_min = p->anchor_max = {0.5f, 0.0f};
     p->pivot = {0.5f, 0.0f};
     p->anchored_position = {0.0f, panel_top};
     // The camera keeps the screen down to the panel's bottom edge clear.
-    const engine::ScreenTraits& traits = engine().screen_traits();
     const float safe_top = engine::safe_rect(screen, traits).y;
-    area.margins.y =
-        std::max(margins.y, (p->screen_rect().max.y - safe_top) / std::max(traits.pixel_ratio, 0.01f) + margins.x);
+    area.margins.y = std::max(margins.y, (p->screen_rect().max.y - safe_top) / ratio + margins.x);
   }
   if (c) c->play_area = area;
 }

@@ -4,7 +4,8 @@
 // reads or touches in 3D; while a stage holds, that stage's box, eased to in
 // `seconds`), and a screen panel beside the 3D scene, if there is one, grows
 // to the screen's width at the top, the box framed below it. On any other
-// screen everything stays as the scene built it.
+// screen everything stays as the scene built it, unless the layout is asked
+// to frame the box beside the panel there too.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -45,6 +46,11 @@ class UprightLayout : public engine::Component {
   engine::Ref<engine::CanvasScaler> panel_scaler;
   float panel_canvas_width = 1150.0f;
   float panel_top = 150.0f;
+  // On a wide screen too, when set: the camera frames the box (or the
+  // stage's) in the part of the screen right of the panel, keeping these
+  // bands clear (left, top, right, bottom, CSS px, the left one measured from
+  // the panel's right edge); the panel stays where the scene built it.
+  std::optional<glm::vec4> beside_panel;
 
  protected:
   void start() override;
@@ -58,6 +64,6 @@ class UprightLayout : public engine::Component {
   float elapsed_ = 0.0f;
   // As the scene built them: the panel's place, its canvas's reference, the
   // camera's play area.
-  glm::vec2 built_anchor_{0.5f}, built_pivot_{0.5f}, built_position_{0.0f}, built_reference_{0.0f};
+  glm::vec2 built_anchor_{0.5f}, built_pivot_{0.5f}, built_position_{0.0f}, built_reference_{0.0f}, built_min_canvas_{0.0f};
   std::optional<engine::Camera::PlayArea> built_area_;
 };

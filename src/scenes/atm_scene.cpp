@@ -203,7 +203,12 @@ void build_atm_scene(engine::Engine& e) {
   SigningAreaOptions options;
   options.position = {0.28f, -0.24f, -0.008f};
   options.size = {1.66f, 0.5f};
+  options.large_print = true;
   SigningArea area = signing_area(e, options, &paper);
+  // Where to sign, and the retry line after a stroke that missed the dots.
+  for (const char* words : {"SignHere", "TryAgain"}) {
+    if (engine::Transform* t = area.root->transform().find_child(words)) must_read(t->game_object());
+  }
   area.root->set_active(false);
   {
     auto& animator = check.add<engine::Animator>();
@@ -232,7 +237,8 @@ void build_atm_scene(engine::Engine& e) {
   // What the check says decides what the machine is told: whose it is, how much.
   for (GameObject* words : {&pay_to, &name, &amount}) must_read(*words);
 
-  // First sight: the finger pressing the next key, just in front of it.
+  // First sight: the finger pressing the next key, just in front of it and
+  // at its lower edge, so the key's digit still reads.
   GameObject& hint_object = e.create("AtmHint");
   auto& slots = hint_object.add<AtmHint>();
   slots.manager = manager;
@@ -240,8 +246,8 @@ void build_atm_scene(engine::Engine& e) {
   slots.slot_colour = screen_text;
   engine::Ref<AtmHint> asks(&slots);
   Hint& hint = kit::hint(e, "KeyHint", Hint::Motion::Press, [asks] { return HintStep{asks ? asks->target() : nullptr}; });
-  hint.finger = ghost_finger(e, "KeyFinger", 0.18f, &hint_object);
-  hint.offset = {0, 0, -0.12f};
+  hint.finger = ghost_finger(e, "KeyFinger", 0.12f, &hint_object);
+  hint.offset = {0.0f, -0.09f, -0.12f};
   hint.lift = {0, 0, -0.08f};
   hint.period = 1.05f;
 

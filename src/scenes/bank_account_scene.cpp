@@ -27,18 +27,20 @@ const glm::vec4 kFieldEdge = hex("#9fb3c8");
 const glm::vec4 kMuted = hex("#4a5a6a");
 const glm::vec2 kPageSize{1000, 640};
 // Where the keypad stands when shown, and where it waits below the counter.
-const glm::vec3 kPadShown{1.9f, 1.43f, -1.2f};  // standing on the counter
+const glm::vec3 kPadShown{1.9f, 1.49f, -1.2f};  // standing on the counter
 const glm::vec3 kPadHidden{1.9f, -0.1f, -1.2f};  // under the counter top
 // The shown keypad's box, keys and all: what the camera frames upright.
-const glm::vec3 kPadBoxMin = kPadShown + glm::vec3(-0.75f, -0.69f, -0.1f);
+const glm::vec3 kPadBoxMin = kPadShown + glm::vec3(-0.75f, -0.76f, -0.1f);
 const glm::vec3 kPadBoxMax = kPadShown + glm::vec3(0.75f, 0.69f, 0.15f);
 
 // One page of the monitor: a panel the size of the display, with its title.
 GameObject& page(GameObject& display, std::string name, std::string title, bool shown) {
   GameObject& p = ui_image(display, std::move(name), {0.5f, 0.5f}, {0, 0}, kPageSize, kDisplay, 24);
   GameObject& bar = ui_image(p, "TitleBar", {0.5f, 0.0f}, {0, 55}, {kPageSize.x, 110}, kBankBlue, 24);
-  ui_text(bar, "Title", std::move(title), {0.5f, 0.5f}, {0, 0}, {kPageSize.x - 60, 90}, type::heading, palette::paper).bold =
-      true;
+  engine::Text& heading = ui_text(bar, "Title", std::move(title), {0.5f, 0.5f}, {0, 0}, {kPageSize.x - 60, 90}, type::heading,
+                                  palette::paper);
+  heading.bold = true;
+  must_read(heading.game_object());
   p.set_active(shown);
   return p;
 }
@@ -53,6 +55,7 @@ engine::Text& field(GameObject& parent, std::string name, std::string caption, g
   engine::Text& t = ui_text(box, std::move(name), std::move(text), {0.5f, 0.5f}, {0, 0}, {width - 40, 70}, type::body,
                             palette::ink);
   t.bold = true;
+  must_read(t.game_object());
   return t;
 }
 
@@ -81,9 +84,10 @@ GameObject& busy_indicator(GameObject& parent, std::string name, glm::vec2 at, s
 void start_page(GameObject& display, GameObject& manager_object, BankAccount_GameManager& manager) {
   GameObject& p = page(display, "Screen1", "ONLINE BANKING", true);
   ui_text(p, "Welcome", "Welcome back!", {0.5f, 0.5f}, {0, -120}, {900, 90}, type::heading, palette::ink).bold = true;
-  ui_text(p, "Hint", "Log in, then type the security code on the PIN pad", {0.5f, 0.5f}, {0, -20}, {900, 70}, type::label,
-          kMuted);
-  confirm_key(ui_button(p, manager_object, "BeginATM", "START", {0.5f, 0.5f}, {0, 150}, {460, 120}));
+  must_read(ui_text(p, "Hint", "Log in, then type the security code on the PIN pad", {0.5f, 0.5f}, {0, -15}, {900, 110},
+                    type::body, kMuted)
+                .game_object());
+  confirm_key(ui_button(p, manager_object, "BeginATM", "START", {0.5f, 0.5f}, {0, 150}, {460, 140}));
   manager.Screen1 = p;
 }
 
@@ -102,8 +106,9 @@ void login_page(GameObject& display, GameObject& manager_object, BankAccount_Gam
   manager.loginFrameUI = frame_animator;
 
   // The button's holder animates; the button inside calls the operation.
-  GameObject& holder = ui_image(p, "loginButtonUI", {0.5f, 0.5f}, {0, 165}, {440, 110}, glm::vec4(0), 0);
-  confirm_key(ui_button(holder, manager_object, "DisplayAccountInfo", "LOG IN", {0.5f, 0.5f}, {0, 0}, {420, 100}));
+  // Tall enough for a fingertip where the monitor shrinks to an upright phone's width.
+  GameObject& holder = ui_image(p, "loginButtonUI", {0.5f, 0.5f}, {0, 170}, {440, 140}, glm::vec4(0), 0);
+  confirm_key(ui_button(holder, manager_object, "DisplayAccountInfo", "LOG IN", {0.5f, 0.5f}, {0, 0}, {420, 130}));
   auto pop = std::make_shared<engine::AnimationClip>("Button", 1.2f, true);
   pop->color("DisplayAccountInfo", {{0.0f, palette::go}, {0.6f, palette::go_dark}, {1.2f, palette::go}});
   auto& button_animator = holder.add<engine::Animator>();
@@ -115,12 +120,14 @@ void login_page(GameObject& display, GameObject& manager_object, BankAccount_Gam
 
 void verification_page(GameObject& display, BankAccount_GameManager& manager) {
   GameObject& p = page(display, "Screen3", "SECURITY CHECK", false);
-  ui_text(p, "Ask", "Type this code on the PIN pad:", {0.5f, 0.5f}, {0, -160}, {900, 60}, type::label, kMuted);
+  must_read(ui_text(p, "Ask", "Type this code on the PIN pad:", {0.5f, 0.5f}, {0, -160}, {900, 70}, type::body, kMuted)
+                .game_object());
   engine::Text& code = ui_text(p, "lastVerification", "", {0.5f, 0.5f}, {0, -80}, {700, 110}, type::title, kBankBlue);
   code.bold = true;
+  must_read(code.game_object());
   manager.lastVerification = code;
   manager.printedInput = &field(p, "printedInput", "You typed", {0, 80}, "", 460);
-  ui_text(p, "Then", "then press ENTER", {0.5f, 0.5f}, {0, 180}, {900, 60}, type::label, kMuted);
+  must_read(ui_text(p, "Then", "then press ENTER", {0.5f, 0.5f}, {0, 180}, {900, 70}, type::body, kMuted).game_object());
   manager.spinner2 = busy_indicator(p, "spinner2", {0, 250}, "Logging in...");
   manager.Screen3 = p;
 }
@@ -133,6 +140,7 @@ void account_page(GameObject& display, BankAccount_GameManager& manager) {
                                   {0.5f, 0.5f}, {40, -40}, {320, 120}, type::title, palette::ink);
   balance.bold = true;
   balance.align = engine::Text::Align::Left;
+  must_read(balance.game_object());
   manager.currentAccountBalance = balance;
 
   GameObject& transfer = ui_image(p, "addedTransaction", {0.5f, 0.5f}, {0, 140}, {640, 150}, hex("#e3f6e6"), 20);
@@ -140,6 +148,7 @@ void account_page(GameObject& display, BankAccount_GameManager& manager) {
   auto& added = transfer.add<AddedTransaction>();
   engine::Text& desc = ui_text(transfer, "desc", "", {0.5f, 0.5f}, {0, 25}, {600, 80}, type::heading, palette::go_dark);
   desc.bold = true;
+  must_read(desc.game_object());
   added.desc = desc;
   transfer.set_active(false);
   manager.addedTransaction = added;
@@ -150,10 +159,13 @@ void account_page(GameObject& display, BankAccount_GameManager& manager) {
 void pin_pad(engine::Engine& e, BankAccount_GameManager& manager) {
   GameObject& pad = e.create("keyboard");
   pad.transform().local_position = kPadHidden;
-  primitive(e, "Body", Mesh::Box, {0, 0.0f, 0.06f}, {1.45f, 1.36f, 0.1f}, hex("#2b333f"), &pad);
+  primitive(e, "Body", Mesh::Box, {0, -0.03f, 0.06f}, {1.45f, 1.42f, 0.1f}, hex("#2b333f"), &pad);
   primitive(e, "Screen", Mesh::Box, {0, 0.54f, 0.0f}, {1.2f, 0.16f, 0.02f}, hex("#9fd3a8"), &pad);
-  scenes::Keypad keys = scenes::keypad(e, pad, {{-0.44f, 0.3f, -0.03f}, {0.44f, 0.27f}, {0.4f, 0.24f, 0.06f}});
+  scenes::Keypad keys = scenes::keypad(e, pad, {{-0.44f, 0.3f, -0.03f}, {0.44f, 0.29f}, {0.4f, 0.24f, 0.06f}});
   manager.Enter_keyCap = *keys.enter;
+  for (GameObject* k : keys.digits) must_touch(*k);
+  must_touch(*keys.esc);
+  must_touch(*keys.enter);
   manager.hitLayers = engine::LayerMask::of({game_layers::Keypad});
 
   auto show = std::make_shared<engine::AnimationClip>("Show", 0.7f);
@@ -217,6 +229,11 @@ void build_bank_account_scene(engine::Engine& e) {
   layout.camera = view.get<engine::Camera>();
   layout.box_min = kPadBoxMin;
   layout.box_max = kPadBoxMax;
+  layout.panel_canvas_width = kPageSize.x + 100.0f;  // the monitor and a margin either side
+  layout.panel_top = kTallHudBands.y + 40.0f;  // under the heads-up display's two rows
+  // Sideways, the keypad fills the screen right of the monitor, under the
+  // heads-up display's row.
+  layout.beside_panel = glm::vec4(24.0f, kHudBands.y, 24.0f, 24.0f) * kCssPxPerUnit;
   wire_end_of_level(manager, canvas, {0, 2.6f, -1.5f});
 }
 

@@ -54,7 +54,9 @@ void Hint::update() {
   if (m && m->active_self() != showing_) m->set_active(showing_);
   if (!showing_) return;
 
-  time_ = std::fmod(time_ + engine().delta_time(), period);
+  // It settles with the motions at rest (8 s after the last touch), so a
+  // still screen rests, and goes on at the next touch.
+  time_ = std::fmod(time_ + engine().delta_time() * engine::idle_weight(engine()), period);
   const float u = time_ / period;
   if (motion == Motion::Pulse) {
     const float grow = 1.0f + throb * engine::same_sin(u * kTau);

@@ -7,6 +7,9 @@
 //   a pulse: a marker (a ring, a glow) on the target, or the target itself, throbbing.
 // A hint that shows only the first time (`until_taken`) leaves for good once
 // an accepted answer (platform/core/answer.h) comes while it shows.
+// Its motion settles with the other motions at rest (render/idle_motion.h)
+// once no finger has touched the screen for a while, leaving the finger or
+// the pulse where it was, and goes on at the next touch.
 // While it points at a 3D target, the target bobs gently (drawn only: an
 // engine::IdleMotion, so the game's state and the scene hash never see it; it
 // settles with the other motions at rest), until the target changes or the
@@ -49,7 +52,7 @@ class Hint : public engine::Component {
   bool flat_throb = false;       // a pulse grows in x and y only (a glow behind a key)
   bool until_taken = false;      // leave for good at the first accepted answer
   bool follow = true;            // the finger and marker move to the target (false: they stay where the scene put them)
-  float bob = 0.04f;             // how high the target bobs (world units); 0: it keeps still
+  float bob = 0.02f;             // how high the target bobs (world units); 0: it keeps still
 
   // What the hint shows now (null when it rests), and whether it has left for good.
   engine::GameObject* target() const { return target_.get(); }

@@ -1,5 +1,6 @@
 #include "scenes/keypad.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -33,8 +34,11 @@ GameObject& key(engine::Engine& e, GameObject& pad, std::string name, std::strin
   cap.Esc = esc;
   cap.Enter = enter;
   const bool word = enter || esc;
-  GameObject& label = label3d(e, "Label", std::move(caption), {0, 0, -0.52f},
-                              size.y * (word ? 0.48f : 0.67f), word ? palette::paper : palette::ink, &k);
+  // A word (ESC, ENTER) as tall as fits across the cap: five capitals run
+  // about three times their height.
+  const float height = word ? std::min(size.y * 0.48f, size.x * 0.3f) : size.y * 0.67f;
+  GameObject& label = label3d(e, "Label", std::move(caption), {0, 0, -0.52f}, height,
+                              word ? palette::paper : palette::ink, &k);
   // Its caption reads at the key's size: a mark on the key covers both.
   label.transform().local_scale = 1.0f / size;
 

@@ -211,8 +211,8 @@ void build_money_counter_scene(engine::Engine& e) {
   throb.throb = 0.15f;
   throb.period = 1.2f;
   Hint& press = kit::hint(e, "ButtonHint", Hint::Motion::Press, button);
-  press.finger = ghost_finger(e, "HintFinger", 0.3f, &hint);
-  press.offset = {0, 0.3f, -0.05f};
+  press.finger = ghost_finger(e, "HintFinger", 0.25f, &hint, RingFacing::Up);
+  press.offset = {0, 0.35f, -0.12f};
   press.lift = {0, 0.25f, 0};
   press.period = 1.2f;
   press.bob = 0.0f;  // the pulse's hint bobs the button

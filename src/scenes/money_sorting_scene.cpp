@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "components/upright_layout.h"
 #include "frame/game_layers.h"
 #include "levels/cash/money_sorting.h"
 #include "levels/cash/sorting_hint.h"
@@ -40,13 +41,17 @@ const NoteColour kColours[] = {
     {MoneyType::Green, "Green", palette::note_green, "50"},
 };
 
-// Where a note's value is printed: large, in two opposite corners, as on
-// real banknotes. Centres in the note's own units (it spans -0.5..0.5).
-constexpr glm::vec2 kValueCorners[] = {{-0.238f, 0.22f}, {0.238f, -0.22f}};
-constexpr float kValueHeight = 0.4f;  // line height in world units
+// Where a note's value is printed: large, in the middle, where it reads on
+// an upright phone too. Centres in the note's own units (it spans -0.5..0.5).
+constexpr glm::vec2 kValueCorners[] = {{0.0f, 0.0f}};
+constexpr float kValueHeight = 0.54f;  // line height in world units
+// A note's touch box runs past its paper front and back, so that an upright
+// phone's finger finds it; the rows of the grid and the trays leave room.
+constexpr float kTouchDepth = 1.85f;  // in note depths
+constexpr float kRowStep = 1.3f;
 
-// The face of a banknote: a border, a portrait and a medallion in two
-// corners, and light pads in the other two for the value.
+// The face of a banknote: a border, a portrait and a medallion at the two
+// ends, and a light pad between them for the value.
 std::string banknote_sprite(engine::Engine& e, const NoteColour& c) {
   std::string path = std::string("MoneySorting/Note") + c.name;
   engine::Sprites& sprites = engine::Sprites::of(e);
@@ -56,18 +61,18 @@ std::string banknote_sprite(engine::Engine& e, const NoteColour& c) {
   const glm::vec4 light = glm::mix(c.color, palette::paper, 0.55f);
   engine::fill_rounded_rect(art, {4, 4}, {252, 124}, 10, ink);
   engine::fill_rounded_rect(art, {9, 9}, {247, 119}, 7, c.color);
-  // The portrait, top right, and a medallion, bottom left.
-  engine::fill_circle(art, {190, 38}, 25, light);
-  engine::stroke_circle(art, {190, 38}, 25, 3, ink);
-  engine::fill_circle(art, {190, 32}, 9, ink);
-  engine::fill_rounded_rect(art, {176, 43}, {204, 58}, 7, ink);
-  engine::fill_circle(art, {66, 90}, 20, light);
-  engine::stroke_circle(art, {66, 90}, 20, 3, ink);
-  engine::stroke_circle(art, {66, 90}, 10, 3, ink);
+  // The portrait, top left, and a medallion, bottom right.
+  engine::fill_circle(art, {38, 42}, 22, light);
+  engine::stroke_circle(art, {38, 42}, 22, 3, ink);
+  engine::fill_circle(art, {38, 37}, 8, ink);
+  engine::fill_rounded_rect(art, {26, 46}, {50, 59}, 6, ink);
+  engine::fill_circle(art, {220, 88}, 18, light);
+  engine::stroke_circle(art, {220, 88}, 18, 3, ink);
+  engine::stroke_circle(art, {220, 88}, 9, 3, ink);
   // The value's pads, in sprite pixels: the sprite's top row is the note's far edge.
   for (glm::vec2 at : kValueCorners) {
     const glm::vec2 centre{(at.x + 0.5f) * 256.0f, (0.5f - at.y) * 128.0f};
-    engine::fill_rounded_rect(art, centre - glm::vec2(54, 28), centre + glm::vec2(54, 28), 9, glm::mix(c.color, palette::paper, 0.72f));
+    engine::fill_rounded_rect(art, centre - glm::vec2(70, 42), centre + glm::vec2(70, 42), 9, glm::mix(c.color, palette::paper, 0.72f));
   }
   sprites.add(path, std::move(art));
   return path;
@@ -80,7 +85,8 @@ engine::Prefab note_template(engine::Engine& game, const NoteColour& c) {
             note.layer = game_layers::Banknote;
             note.transform().local_scale = kNoteSize;
             note.add<engine::MeshRenderer>(Mesh::Box, engine::Material::lit(glm::mix(c.color, palette::paper, 0.15f)));
-            note.add<engine::BoxCollider>();
+            note.add<engine::BoxCollider>(glm::vec3(1.0f, 1.0f, kTouchDepth));
+            must_touch(note);
             note.add<engine::Rigidbody>().is_kinematic = true;
             auto& item = note.add<SortItem>();
             item.moneyType = c.type;
@@ -95,7 +101,9 @@ engine::Prefab note_template(engine::Engine& game, const NoteColour& c) {
             face.add<engine::MeshRenderer>(Mesh::Quad, material);
             for (glm::vec2 at : kValueCorners) {
               GameObject& value = label3d(e, "Value", c.value, {at.x, 0.6f, at.y}, {90, 0, 0}, kValueHeight, palette::ink, &note);
-              value.transform().local_scale = {1.0f / kNoteSize.x, 1.0f, 1.0f / kNoteSize.z};
+              // Undoes the note's scale in the label's own axes (its y runs along the note's z).
+              value.transform().local_scale = {1.0f / kNoteSize.x, 1.0f / kNoteSize.z, 1.0f / kNoteSize.y};
+              must_read(value);
             }
           }};
 }
@@ -111,7 +119,7 @@ GameObject& solid(engine::Engine& e, std::string name, glm::vec3 position, glm::
 // A shallow tray of one colour with a trigger volume that takes the notes.
 void tray(engine::Engine& e, const NoteColour& c, float x, MoveFeedback& feedback, MoneySorting_GameManager& level) {
   const glm::vec3 center{x, kTableTop, -0.75f};
-  const glm::vec3 inner{1.9f, 0.0f, 1.15f};
+  const glm::vec3 inner{1.9f, 0.0f, kNoteSize.z * kTouchDepth + 0.3f};
   GameObject& tray = e.create(std::string("Tray") + c.name);
   tray.transform().local_position = center;
   const glm::vec4 rim = glm::mix(c.color, palette::ink, 0.25f);
@@ -138,7 +146,7 @@ void tray(engine::Engine& e, const NoteColour& c, float x, MoveFeedback& feedbac
   // The colour's name and the value the tray takes printed on its floor,
   // where they stay readable: the value matches a note without telling
   // colours apart.
-  label3d(e, "Label", std::string(c.name) + "\n$" + c.value, {0, 0.045f, 0}, {90, 0, 0}, 0.34f, label_shade(c.color), &tray);
+  must_read(label3d(e, "Label", std::string(c.name) + "\n$" + c.value, {0, 0.045f, 0}, {90, 0, 0}, 0.34f, label_shade(c.color), &tray));
 }
 
 // A briefcase whose lid swings open when play begins.
@@ -189,10 +197,17 @@ GameObject& basket(engine::Engine& e) {
 
 void build_money_sorting_scene(engine::Engine& e) {
   // Steep enough that a picked note, lifted to hand height, stays under the finger.
-  GameObject& view = camera(e, {0, 8.6f, -2.3f}, {70, 0, 0}, 50);
+  GameObject& view = camera(e, {0, 8.6f, -0.6f}, {78, 0, 0}, 50);
   light(view, looks::cash);
   // The trays and the notes' grid, up to hand height (the props at the sides may show in part).
-  frame_play_area(view, {-3.45f, kTableTop, -1.6f}, {3.45f, MoneySorting_GameManager::kHeldHeight, 2.6f});
+  frame_play_area(view, {-3.45f, kTableTop, -1.7f}, {3.45f, MoneySorting_GameManager::kHeldHeight, 3.95f});
+
+  {
+    // Upright, the trays and the notes' grid across the width.
+    auto& layout = kit::upright_layout(view);
+    layout.box_min = {-3.35f, kTableTop, -1.6f};
+    layout.box_max = {3.35f, kTableTop + 0.05f, 3.95f};
+  }
 
   // Notes dropped off the table land on the floor, where they can be picked up again.
   // The floor and what lies beyond its edge are one colour: a rug's far edge
@@ -207,8 +222,8 @@ void build_money_sorting_scene(engine::Engine& e) {
 
   // The table: its top is the surface notes rest on.
   GameObject& table = e.create("Table");
-  solid(e, "Top", {0, kTableTop - 0.06f, 0.4f}, {8.6f, 0.12f, 4.6f}, palette::wood, &table);
-  for (glm::vec2 leg : {glm::vec2{-4.0f, -1.6f}, glm::vec2{4.0f, -1.6f}, glm::vec2{-4.0f, 2.4f}, glm::vec2{4.0f, 2.4f}}) {
+  solid(e, "Top", {0, kTableTop - 0.06f, 1.2f}, {8.6f, 0.12f, 6.2f}, palette::wood, &table);
+  for (glm::vec2 leg : {glm::vec2{-4.0f, -1.6f}, glm::vec2{4.0f, -1.6f}, glm::vec2{-4.0f, 4.0f}, glm::vec2{4.0f, 4.0f}}) {
     primitive(e, "Leg", Mesh::Box, {leg.x, (kTableTop - 0.12f) * 0.5f, leg.y}, {0.2f, kTableTop - 0.12f, 0.2f},
               palette::wood_dark, &table);
   }
@@ -230,7 +245,7 @@ void build_money_sorting_scene(engine::Engine& e) {
       const int i = row * 3 + col;
       GameObject& at = e.create("gridPositions[" + std::to_string(i) + "]", &grid);
       at.transform().local_position = {-1.55f + 1.55f * static_cast<float>(col), kTableTop + kNoteSize.y * 0.5f + 0.005f,
-                                       0.5f + 0.85f * static_cast<float>(row)};
+                                       1.0f + kRowStep * static_cast<float>(row)};
       at.transform().set_local_euler({0, static_cast<float>((i * 37) % 11) - 5.0f, 0});
       manager.gridPositions.push_back(&at.transform());
     }

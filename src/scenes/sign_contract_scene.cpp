@@ -5,6 +5,7 @@
 #include "components/cashier_controller.h"
 #include "components/drive_thru_drawer.h"
 #include "components/upright_layout.h"
+#include "components/upright_pose.h"
 #include "levels/teller/sign_contract.h"
 #include "platform/anim/animator.h"
 #include "platform/look/character_look.h"
@@ -23,7 +24,9 @@ constexpr float kCounterTop = 1.0f;
 const glm::vec3 kOnCounter{-0.1f, kCounterTop + 0.012f, -0.05f};
 const glm::vec3 kFromCustomer{-0.1f, kCounterTop + 0.012f, 1.0f};
 const glm::vec3 kOutTray{1.35f, kCounterTop + 0.1f, -0.32f};
-const glm::vec2 kSheet{1.6f, 1.25f};  // a contract, landscape, as it lies on the counter
+const glm::vec2 kSheet{1.7f, 1.25f};  // a contract, landscape, as it lies on the counter
+// Upright the contract fills the width but for its side margins.
+constexpr float kUprightFrame = 1.6f;
 
 // One contract: a sheet with its title, lines of small print and a signature
 // box. It slides over from the customer when shown ("In") and off into the
@@ -36,9 +39,9 @@ GameObject& contract(engine::Engine& e, const std::string& name, const std::stri
   primitive(e, "Paper", Mesh::Box, {0, 0, 0.004f}, {kSheet.x, kSheet.y, 0.008f}, hex("#fbfaf4"), &sheet);
   // The title in two lines, large enough to read on the counter from the
   // teller's chair, over four lines of small print.
-  label3d(e, "Title", title, {0, 0.43f, -0.002f}, 0.18f, palette::ink, &sheet);
+  label3d(e, "Title", title, {0, 0.3f, -0.002f}, 0.23f, palette::ink, &sheet);
   for (int i = 0; i < 4; ++i) {
-    const float y = 0.17f - 0.09f * static_cast<float>(i);
+    const float y = 0.03f - 0.07f * static_cast<float>(i);
     const float width = i == 3 ? 0.8f : 1.35f;
     primitive(e, "Print", Mesh::Box, {(width - 1.35f) * 0.5f, y, -0.001f}, {width, 0.025f, 0.002f}, hex("#b7bfcb"),
               &sheet);
@@ -64,10 +67,14 @@ GameObject& progress_board(engine::Engine& e) {
   GameObject& board = e.create("Progress");
   board.transform().local_position = {-1.5f, kCounterTop, 0.3f};
   board.transform().set_local_euler({33, 14, 0});
+  // Upright, behind the contract on the counter, within its width.
+  auto& upright = board.add<UprightPose>();
+  upright.position = {-0.5f, kCounterTop, 0.85f};
+  upright.euler = glm::vec3(33, 0, 0);
   const glm::vec3 panel_at{0, 0.42f, 0};
   primitive(e, "Stand", Mesh::Box, {0, 0.2f, 0.05f}, {0.08f, 0.4f, 0.08f}, palette::metal, &board);
   primitive(e, "Panel", Mesh::Box, panel_at + glm::vec3(0, 0.04f, 0), {1.1f, 0.6f, 0.05f}, palette::ink, &board);
-  label3d(e, "Title", "SIGNED", panel_at + glm::vec3(0, 0.2f, -0.03f), 0.15f, palette::paper, &board);
+  label3d(e, "Title", "SIGNED", panel_at + glm::vec3(0, 0.2f, -0.03f), 0.17f, palette::paper, &board);
   primitive(e, "Track", Mesh::Box, panel_at + glm::vec3(0, -0.05f, -0.03f), {0.8f, 0.12f, 0.01f}, hex("#3b4a5e"), &board);
   GameObject& pivot = e.create("FillPivot", &board);
   pivot.transform().local_position = panel_at + glm::vec3(-0.4f, -0.05f, -0.04f);
@@ -108,11 +115,16 @@ void build_sign_contract_scene(engine::Engine& e) {
   primitive(e, "CounterTop", Mesh::Box, {0, kCounterTop - 0.03f, 0.25f}, {5.4f, 0.06f, 1.45f}, palette::wood);
 
   // Where signed contracts go.
-  primitive(e, "OutTray", Mesh::Box, kOutTray - glm::vec3(0, 0.07f, 0), {0.95f, 0.06f, 0.75f}, palette::metal);
+  // Upright there is no room for it beside the contract: signed contracts fly
+  // off towards the tube station there.
+  primitive(e, "OutTray", Mesh::Box, kOutTray - glm::vec3(0, 0.07f, 0), {0.95f, 0.06f, 0.75f}, palette::metal)
+      .add<UprightPose>()
+      .hidden = true;
   // Its name on a card standing at its back edge, turned to the teller.
   GameObject& placard = primitive(e, "DonePlacard", Mesh::Box, kOutTray + glm::vec3(0, 0.06f, 0.42f), {0.62f, 0.26f, 0.02f},
                                   palette::paper);
   placard.transform().set_local_euler({33, 0, 0});
+  placard.add<UprightPose>().hidden = true;
   label3d(e, "Label", "DONE", {0, 0, -0.8f}, 0.16f, palette::ink, &placard).transform().local_scale = {1 / 0.62f, 1 / 0.26f, 1 / 0.02f};
 
   // The customer, across the counter, with a random look each time.
@@ -126,23 +138,23 @@ void build_sign_contract_scene(engine::Engine& e) {
   GameObject& manager_object = e.create("SignContract_GameManager");
   auto& manager = manager_object.add<SignContract_GameManager>();
   manager.Npc = customer.get<engine::CharacterLook>();
-  manager.Contract1 = contract(e, "Contract1", "LOAN CONTRACT\n1/2", 0);
+  manager.Contract1 = contract(e, "Contract1", "LOAN\n1/2", 0);
   manager.Contract2 = contract(e, "Contract2", "INSURANCE\n2/2", 1);
   manager.Progress = progress_board(e);
   {
     // Upright, the whole counter shows between contracts (one going into the
     // tray, the bar filling) and the contract being signed fills the width.
     auto& layout = kit::upright_layout(view);
-    layout.box_min = {-2.0f, kCounterTop, -0.7f};
-    layout.box_max = {1.9f, 2.0f, 1.4f};
+    layout.box_min = {-1.0f, kCounterTop, -0.7f};
+    layout.box_max = {0.95f, 1.5f, 1.0f};
     for (const engine::Ref<GameObject>& sheet : {manager.Contract1, manager.Contract2}) {
       layout.stages.push_back({[sheet] {
                                  const GameObject* o = sheet.get();
                                  const auto* moves = o ? o->get<engine::Animator>() : nullptr;
                                  return o && o->active_in_hierarchy() && moves && !moves->is_in_state("Out");
                                },
-                               kOnCounter - glm::vec3(kSheet.x * 0.5f, 0.0f, kSheet.y * 0.5f),
-                               kOnCounter + glm::vec3(kSheet.x * 0.5f, 0.05f, kSheet.y * 0.5f)});
+                               kOnCounter - glm::vec3(kUprightFrame * 0.5f, 0.0f, kSheet.y * 0.5f),
+                               kOnCounter + glm::vec3(kUprightFrame * 0.5f, 0.05f, kSheet.y * 0.5f)});
     }
   }
 
@@ -170,9 +182,14 @@ void build_sign_contract_scene(engine::Engine& e) {
   GameObject& card = e.create("NameCard");
   card.transform().local_position = {1.1f, kCounterTop + 0.2f, 0.72f};
   card.transform().set_local_euler({33, -12, 0});
-  primitive(e, "Card", Mesh::Box, {0, 0, 0.004f}, {0.9f, 0.46f, 0.008f}, hex("#fff3c4"), &card);
-  GameObject& name = label3d(e, "checkName", "", {0, 0.09f, -0.002f}, 0.14f, palette::ink, &card);
-  GameObject& amount = label3d(e, "checkAmount", "", {0, -0.11f, -0.002f}, 0.16f, palette::go_dark, &card);
+  {
+    auto& upright = card.add<UprightPose>();
+    upright.position = {0.45f, kCounterTop + 0.2f, 0.62f};  // in front of the board
+    upright.euler = glm::vec3(33, 0, 0);
+  }
+  primitive(e, "Card", Mesh::Box, {0, 0, 0.004f}, {1.12f, 0.46f, 0.008f}, hex("#fff3c4"), &card);
+  GameObject& name = label3d(e, "checkName", "", {0, 0.09f, -0.002f}, 0.16f, palette::ink, &card);
+  GameObject& amount = label3d(e, "checkAmount", "", {0, -0.11f, -0.002f}, 0.17f, palette::go_dark, &card);
 
   signing_desk(e, area, customer, name, amount, {"Rosa Diaz", "Omar Haddad", "Mia Svensson", "Tom Okafor", "Ivy Laurent", "Teller"});
 

@@ -204,6 +204,14 @@ TEST(Cli, HeadlessAutoplayPlaysEveryLevelAndSavesTheReward) {
   EXPECT_EQ(store.get_int("day"), 1 + rewarded);
 }
 
+// A clumsy run cut short fails naming its hand's seed, so it can be played again.
+TEST(Cli, AClumsyRunThatDoesNotFinishPrintsItsSeed) {
+  const Ran ran = run(std::string(BANKDAY_BINARY) + " --headless --autoplay --clumsy --seed 9 --frames 30 --store " +
+                      temp_store());
+  EXPECT_EQ(ran.status, 1) << ran.output;
+  EXPECT_NE(ran.output.find("before every level was played (clumsy play, seed 9)"), std::string::npos) << ran.output;
+}
+
 }  // namespace
 
 namespace {

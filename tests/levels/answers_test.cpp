@@ -2,7 +2,9 @@
 // follows the answer: a failure never shows after a success.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,16 @@
 #include "platform/core/answer.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_input.h"
+#include "levels/cash/money_sorting.h"
+#include "levels/security/bank_robbery.h"
+#include "scenes/atm_scene.h"
+#include "scenes/bank_account_scene.h"
+#include "scenes/bank_lock_scene.h"
+#include "scenes/bank_robbery_scene.h"
+#include "scenes/bank_verify_scene.h"
 #include "scenes/drive_thru_scene.h"
+#include "scenes/money_counter_scene.h"
+#include "scenes/money_sorting_scene.h"
 #include "scenes/money_collector_scene.h"
 #include "scenes/sign_contract_scene.h"
 #include "scenes/sms_hack_scene.h"
@@ -144,5 +155,157 @@ TEST_P(EveryPress, OfEachLevelsBotIsAnsweredOnceAndNoFailureShowsAfterASuccess) 
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryPress, ::testing::Range<size_t>(1, bankday::build_list_table().size()),
                          [](const auto& param_info) { return std::string(bankday::build_list_table()[param_info.param].name); });
+
+// ---------------------------------------------------------------- wrong and idle moves, level by level
+
+using bankday::BotContext;
+using bankday::BotTask;
+using Path = std::function<std::vector<glm::vec2>(BotContext&)>;  // where a finger goes; empty: not yet
+
+// A tap on what `name` shows, once it is on the screen.
+Path on(std::string name) {
+  return [name](BotContext& ctx) -> std::vector<glm::vec2> {
+    const engine::GameObject* o = ctx.find_visible(name);
+    const auto at = o ? ctx.screen_of(*o) : std::nullopt;
+    return at ? std::vector<glm::vec2>{*at} : std::vector<glm::vec2>{};
+  };
+}
+
+// A slide from one screen point to another in short steps.
+std::vector<glm::vec2> slide(glm::vec2 from, glm::vec2 to) {
+  std::vector<glm::vec2> out;
+  for (int i = 0; i <= 16; ++i) out.push_back(glm::mix(from, to, static_cast<float>(i) / 16.0f));
+  return out;
+}
+
+Path slide(std::string from, std::string to) {
+  return [from, to](BotContext& ctx) -> std::vector<glm::vec2> {
+    const auto a = on(from)(ctx), b = on(to)(ctx);
+    return a.empty() || b.empty() ? std::vector<glm::vec2>{} : slide(a.front(), b.front());
+  };
+}
+
+// A stroke over the first fifth of the signature line: it misses most dots.
+std::vector<glm::vec2> short_stroke(BotContext& ctx) {
+  const std::vector<glm::vec2> line = bankday::signature_stroke(ctx, 10);
+  return line.empty() ? line : slide(line.front(), glm::mix(line.front(), line.back(), 0.2f));
+}
+
+// A note carried onto a tray of another colour.
+std::vector<glm::vec2> note_to_another_tray(BotContext& ctx) {
+  const auto notes = ctx.visible_matching("Note*");
+  if (notes.empty()) return {};
+  const SortItem* note = notes.front()->get<SortItem>();
+  for (engine::GameObject* tray : ctx.visible_matching("Tray*")) {
+    if (!note || tray->name.find(note->currentType) != std::string::npos) continue;
+    return slide(*ctx.screen_of(*notes.front()), *ctx.screen_of(*tray));
+  }
+  return {};
+}
+
+// The level's first key of the code, plus one: off the code.
+std::vector<glm::vec2> key_off_the_code(BotContext& ctx) {
+  const std::string code = ctx.text_of("lastVerification");
+  if (code.size() != 5) return {};
+  return on(std::string("Key") + (code[0] == '9' ? '1' : static_cast<char>(code[0] + 1)))(ctx);
+}
+
+// The verdict the papers do not call for.
+std::vector<glm::vec2> wrong_verdict(BotContext& ctx) {
+  if (ctx.text_of("PassportName").empty()) return {};
+  const bool same = ctx.text_of("PassportName") == ctx.text_of("InvoiceName");
+  return on(same ? "VerifyInorrectRedButton" : "VerifyCorrectGreenButton")(ctx);
+}
+
+// A basket of the money counter (under its number).
+std::vector<glm::vec2> a_basket(BotContext& ctx) {
+  const auto labels = ctx.visible_matching("roundValue*");
+  const engine::Transform* holder = labels.empty() ? nullptr : labels.front()->transform().parent();
+  const auto at = holder ? ctx.screen_of(holder->game_object()) : std::nullopt;
+  return at ? std::vector<glm::vec2>{*at} : std::vector<glm::vec2>{};
+}
+
+// An alarm button while it is dark.
+std::vector<glm::vec2> dark_alarm(BotContext& ctx) {
+  engine::GameObject* button = ctx.find_visible("SOS_Buttons[0]");
+  if (!button || button->get<DynamicButton>()->activated) return {};
+  return on("SOS_Buttons[0]")(ctx);
+}
+
+struct WrongMoves {
+  std::string_view scene;
+  std::vector<std::string> start;  // the controls that start play, tapped in turn
+  double settle = 0.0;             // seconds for play to begin after them
+  std::vector<Path> moves;         // the wrong and idle moves, one press each
+  std::vector<Verdict> answers;    // one a press, in order
+};
+
+const WrongMoves* playing = nullptr;
+
+// Starts the level, then makes the row's moves, each once it can be made.
+BotTask make_moves(BotContext& ctx) {
+  for (const std::string& control : playing->start) co_await ctx.tap_when_visible(control, control);
+  co_await ctx.seconds(playing->settle, "play to begin");
+  for (const Path& move : playing->moves) {
+    std::vector<glm::vec2> path;
+    co_await ctx.until([&] { return !(path = move(ctx)).empty(); }, "a move to be possible");
+    co_await ctx.press(path.front());
+    for (size_t i = 1; i < path.size(); ++i) co_await ctx.move(path[i]);
+    co_await ctx.release(path.back());
+    co_await ctx.frames(40, "the move to be answered");
+  }
+}
+
+class WrongAndIdle : public Answers, public ::testing::WithParamInterface<WrongMoves> {};
+
+TEST_P(WrongAndIdle, EachPressIsAnsweredOnceWithItsVerdict) {
+  const WrongMoves& row = GetParam();
+  ASSERT_TRUE(game.load_scene_now(row.scene));
+  listen();
+  playing = &row;
+  std::vector<long long> presses;
+  const std::string stuck = testing_support::run_bot(game, make_moves, 60 * 60, [&] {
+    if (game.pointer().pressed() && !press_on_control(game)) presses.push_back(game.frame());
+    expect_no_failure_after_a_success(std::string(row.scene));
+  });
+  ASSERT_EQ(stuck, "") << row.scene;
+  std::vector<Verdict> got;
+  for (size_t i = 0; i < presses.size(); ++i) {
+    const long long from = presses[i], to = i + 1 < presses.size() ? presses[i + 1] : game.frame() + 1;
+    int n = 0;
+    for (const Heard& h : heard) {
+      if (h.frame < from || h.frame >= to) continue;
+      ++n;
+      got.push_back(h.verdict);
+    }
+    EXPECT_EQ(n, 1) << row.scene << ": press " << i << " at frame " << from;
+  }
+  std::string said;
+  for (Verdict v : got) said += std::string(engine::verdict_name(v)) + " ";
+  EXPECT_EQ(got, row.answers) << row.scene << ": " << said;
+}
+
+const Verdict kYes = Verdict::Accepted, kNo = Verdict::Rejected, kIdle = Verdict::Ignored;
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, WrongAndIdle,
+    ::testing::Values(
+        WrongMoves{scenes::kMoneySortingScene, {"InitGame"}, 1.5, {note_to_another_tray}, {kNo}},
+        WrongMoves{scenes::kAtmScene, {"BeginATM"}, 4.0, {on("Enter_keyCap")}, {kNo}},  // the PIN is shown, not typed: the dark key buzzes
+        WrongMoves{scenes::kSignContractScene, {"Begin_SignigContracts"}, 1.0, {short_stroke}, {kNo}},
+        WrongMoves{scenes::kDriveThruScene, {"NewRound"}, 3.0, {on("selectableCashControllers[0]"), short_stroke},
+                   {kIdle, kNo}},  // no paying before the check is signed; a stroke short of the dots
+        WrongMoves{scenes::kBankVerifyScene, {"GamePlay"}, 0.0, {wrong_verdict}, {kNo}},
+        WrongMoves{scenes::kMoneyCollectorScene, {"InitGame"}, 0.5,
+                   {slide("StartPlateGold", "TargetPlateGold"), on("CollectorUI_OnClick:Gold"), on("CollectorUI_OnClick:Gold")},
+                   {kIdle, kYes, kYes}},  // no type chosen: nothing comes of the stroke; a type taken up and put down
+        WrongMoves{scenes::kMoneyCounterScene, {"BeginATM"}, 0.5, {a_basket}, {kIdle}},  // no bundle out yet
+        WrongMoves{scenes::kBankAccountScene, {"BeginATM", "DisplayAccountInfo"}, 0.5, {on("Enter_keyCap"), key_off_the_code},
+                   {kNo, kNo}},  // Enter before the code; a digit off it
+        WrongMoves{scenes::kBankLockScene, {"Begin_Unlocking"}, 1.6, {on("DownArrow[0]"), on("Door")},
+                   {kIdle, kNo}},  // a wheel at its stop; the locked door
+        WrongMoves{scenes::kBankRobberyScene, {"InitGame"}, 0.5, {dark_alarm}, {kNo}},
+        WrongMoves{scenes::kSmsHackScene, {}, 0.5, {slide("Message", "Clock")}, {kIdle}}),  // over no dot
+    [](const auto& param_info) { return std::string(param_info.param.scene); });
 
 }  // namespace

@@ -95,21 +95,28 @@ TEST_F(Autoplay, AWrongRewardFailsTheRunNamingTheLevel) {
   }
 }
 
-TEST_F(Autoplay, ALevelThatStopsProgressingFailsAfter30SecondsNamingItAndItsState) {
-  game.set_build_list({def(scenes::kBootScene), def(scenes::kMoneySortingScene)});
-  game.load_scene_now(0);
-  bankday::Autoplay bot(game);
+// Plays boot and the sorting level, whose notes are taken off the table the
+// moment they are laid out, so the level stops moving on; returns the game
+// time it stopped at (or -1: it never started).
+double play_with_sorting_stalled(engine::Engine& run, bankday::Autoplay& bot) {
+  run.set_build_list({def(scenes::kBootScene), def(scenes::kMoneySortingScene)});
+  run.load_scene_now(0);
   double stalled_at = -1.0;
   for (int frame = 0; bot.tick() && frame < 60 * 300; ++frame) {
-    game.step(kDt);
-    // The level stops moving on: the notes are taken off the table the moment they are laid out.
-    if (game.active_scene_name() != scenes::kMoneySortingScene) continue;
-    for (SortItem* item : game.find_all<SortItem>()) {
+    run.step(1.0f / 60.0f);
+    if (run.active_scene_name() != scenes::kMoneySortingScene) continue;
+    for (SortItem* item : run.find_all<SortItem>()) {
       if (item->game_object().get<SortingSpot>()) continue;
-      if (stalled_at < 0.0) stalled_at = game.time();
-      game.destroy(item->game_object());
+      if (stalled_at < 0.0) stalled_at = run.time();
+      run.destroy(item->game_object());
     }
   }
+  return stalled_at;
+}
+
+TEST_F(Autoplay, ALevelThatStopsProgressingFailsAfter30SecondsNamingItAndItsState) {
+  bankday::Autoplay bot(game);
+  const double stalled_at = play_with_sorting_stalled(game, bot);
   ASSERT_GE(stalled_at, 0.0);
   ASSERT_TRUE(bot.finished());
   EXPECT_FALSE(bot.succeeded());
@@ -119,6 +126,21 @@ TEST_F(Autoplay, ALevelThatStopsProgressingFailsAfter30SecondsNamingItAndItsStat
   EXPECT_NE(why.find("DROPS LEFT: 9"), std::string::npos) << "what the screen shows: " << why;
   EXPECT_LT(game.time() - stalled_at, bankday::Autoplay::kStuckSeconds + 2.0);
   EXPECT_GT(game.time() - stalled_at, bankday::Autoplay::kStuckSeconds - 2.0);
+}
+
+// A clumsy run that fails says which hand played it, so the seed replays it:
+// the CLI and the page print this message as it stands.
+TEST(ClumsyHand, AFailedRunNamesItsSeed) {
+  testing_support::LogCapture log;
+  engine::Engine run;
+  bankday::setup_game(run);
+  bankday::Autoplay bot(run);
+  bot.set_clumsy(77);
+  ASSERT_GE(play_with_sorting_stalled(run, bot), 0.0);
+  ASSERT_TRUE(bot.finished());
+  EXPECT_FALSE(bot.succeeded());
+  EXPECT_NE(bot.failure().find("'MoneySorting'"), std::string::npos) << bot.failure();
+  EXPECT_NE(bot.failure().find("(clumsy play, seed 77)"), std::string::npos) << bot.failure();
 }
 
 // The clumsy hand on twenty seeds, five to a ctest entry so they run side by

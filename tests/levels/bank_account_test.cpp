@@ -46,8 +46,9 @@ class BankAccount : public testing_support::LevelTest {
 
 TEST_F(BankAccount, LevelStartsOnTheStartPage) {
   EXPECT_TRUE(shown("Screen1"));
-  for (const char* hidden : {"Screen2", "Screen3", "Screen4", "loginButtonUI", "spinner", "spinner2", "NextLevel"}) {
-    EXPECT_FALSE(shown(hidden)) << hidden;
+  for (const char* hidden : {"Screen2", "Screen3", "Screen4", "loginButtonUI", "spinner", "spinner2", "NextLevel",
+                             "keyboard"}) {
+    EXPECT_FALSE(shown(hidden)) << hidden;  // the PIN pad is put away under the counter
   }
   EXPECT_EQ(manager->passCode->text, "");
   EXPECT_EQ(text_of("moneyUI"), "0");
@@ -92,6 +93,7 @@ TEST_F(BankAccount, LogInShowsTheSpinnerThenOneCodeOfFiveDigitsFromOneToNine) {
   }
   EXPECT_EQ(manager->passcode_str, expected);
   EXPECT_EQ(text_of("lastVerification"), expected);
+  EXPECT_TRUE(shown("keyboard")) << "the PIN pad rises with the code";
   manager->DisplayAccountInfo();  // a second press of the button adds no digits
   frames(90);
   EXPECT_EQ(manager->passcode_str, expected);
@@ -134,6 +136,9 @@ TEST_F(BankAccount, TheKeypadFollowsItsTapProtocol) {
                                                                                 {"7", 5, "C7", true, false}}},
       {"Esc right after the fifth digit clears at once", {{"C", 5, "C", true, false}, {"X", 0, "", true, false}}},
       {"Enter right after the fifth digit logs in at once", {{"C", 5, "C", true, false}, {"E", 5, "C", true, true}}},
+      {"Esc once logged in leaves the code shown while the pad goes", {{"C", 5, "C", true, false},
+                                                                     {"E", 5, "C", true, true},
+                                                                     {"X", 5, "C", true, true}}},
       {"once usable, Enter stays usable and logs in whatever was typed since",
        {{"C", 5, "C", true, false}, {"X", 0, "", true, false}, {"E", 0, "", true, true}}},
   };
@@ -211,6 +216,7 @@ TEST_F(BankAccount, EnterOpensTheAccountAndBothCountsShareOneProgress) {
   frames(60);
   EXPECT_TRUE(shown("Screen4"));
   EXPECT_FALSE(shown("Screen3"));
+  EXPECT_FALSE(shown("keyboard")) << "put away again";
   EXPECT_EQ(text_of("currentAccountBalance"), "129");
   EXPECT_FALSE(shown("addedTransaction"));
   frames(60);

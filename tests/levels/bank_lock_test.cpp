@@ -6,6 +6,7 @@
 
 #include "app/autoplay.h"
 #include "levels/security/bank_lock.h"
+#include "platform/physics/collider.h"
 #include "scenes/bank_lock_scene.h"
 #include "support/level_fixture.h"
 
@@ -207,6 +208,7 @@ TEST_F(BankLock, TheDoorIsReadyOnlyOnceTheCameraIsInAndTheWheelsShowTheCode) {
   EXPECT_TRUE(door_ready()) << "set during the move-in: ready on the first compared frame";
   EXPECT_FALSE(manager->checkingPassCode);
   EXPECT_EQ(manager->doorText->text, "Press");
+  EXPECT_TRUE(manager->doorTip->active_self()) << "the line under the lock says to tap the door";
   EXPECT_EQ(manager->doorEmission->material->get_color("_EmissionColor"), glm::vec4(0, 1, 0, 1));
 
   // Turning a wheel away afterwards keeps the door ready.
@@ -232,6 +234,8 @@ TEST_F(BankLock, OpeningTheDoorShowsTheThiefAndPaysOnce) {
   ASSERT_TRUE(door_ready());
   tap(screen(object("Door")));
   EXPECT_EQ(count_lines(LogLevel::Info, "Level Completed"), 1);
+  EXPECT_FALSE(manager->doorTip->active_self());
+  EXPECT_FALSE(object("UpArrow[0]").get<engine::Collider>()->enabled()) << "the lock is done with";
   // The sequence began on the press, a frame before the tap's release.
   frames(57);
   EXPECT_FALSE(manager->Thief->active_self()) << "the camera moves out for 1 s first";

@@ -7,6 +7,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 #include "scenes/bank_verify_scene.h"
 #include "support/level_fixture.h"
 
@@ -42,6 +43,7 @@ class Verify : public testing_support::LevelTest {
   // From a right press to the next customer's papers on the desk.
   void through_verdict() { frames(60 * 4 + 130); }
   glm::vec4 icon(int i) const { return level->PersonIcons[static_cast<size_t>(i)]->get<engine::Image>()->color; }
+  float side(int i) const { return level->PersonIcons[static_cast<size_t>(i)]->get<engine::RectTransform>()->size_delta.x; }
 
   BankVerify* level = nullptr;
 };
@@ -60,6 +62,8 @@ TEST_F(Verify, ThreeCustomersAreServedInOrderAndTheLevelEndsWithNoReward) {
     EXPECT_EQ(level->InvoiceBackground->get<engine::SpriteRenderer>()->sprite,
               same ? BankVerify::kCorrectInvoice : BankVerify::kIncorrectInvoice);
     EXPECT_EQ(icon(i), engine::rgba255(255, 250, 0, 255));
+    // More than its colour: the customer at the counter's icon stands larger.
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(side(j) > side((j + 1) % 3), j == i) << j;
     press_right(i);
     frames(70);
     EXPECT_TRUE((same ? level->InvoiceAccepted : level->InvoiceRejected)->active_self());

@@ -381,6 +381,19 @@ TEST_F(Collector, ChoosingTheTypeOfTheCoinsUnderTheVacuumDrawsThemInAtOnce) {
   EXPECT_GT(collected("Gold"), 0);
 }
 
+TEST_F(Collector, CoinsTheVacuumCameToRestOnWhileAPartLoadFellOutAreDrawnInAfter) {
+  start_play();
+  choose("Silver");
+  ASSERT_GT(take_part_load("Silver"), 0u);
+  choose("Gold");  // the silver part load falls out...
+  glide_to(plate_position("StartPlateGold") - glm::vec3(0, 0, 0.75f));  // ...as the finger reaches the gold heap
+  frames(3);
+  ASSERT_TRUE(manager->Coins.empty()) << "nothing is taken while the load falls out";
+  frames(static_cast<int>(MoneyCollector_GameManager::kDropBackSeconds * 60) + 6);  // the finger holds still
+  EXPECT_FALSE(manager->Coins.empty()) << "the gold coins under the vacuum are taken once it closes";
+  EXPECT_GT(collected("Gold"), 0);
+}
+
 TEST_F(Collector, PickingACoinTypeIsHeard) {
   start_play();
   heard_since();

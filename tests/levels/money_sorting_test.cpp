@@ -340,10 +340,12 @@ TEST_F(MoneySortingFeedback, ANoteLetGoOnTheTableOrTheFloorThudsOnceWhereItLands
   EXPECT_EQ(feedback().thuds(), 2) << "held, not landed";
 }
 
-// Upright, the floor runs up to the horizon: a note carried up there waits at
+// Upright, under a camera tilted up until the floor runs up to the horizon
+// (the scene's own looks down more steeply): a note carried up there waits at
 // the floor's edge, and let go it lands on the floor instead of falling forever.
 TEST_F(MoneySorting, ANoteCarriedTowardsTheHorizonStaysOverTheFloor) {
   game.set_screen_size({390, 844});
+  engine::Camera::main(game)->game_object().transform().set_local_euler({62, 0, 0});
   start_play();
   engine::GameObject& note = *notes()[0];
   // The highest screen row whose ray still meets the held-height plane.

@@ -5,7 +5,6 @@
 // failure names the scene, the frame, the object and the figure.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,17 +24,6 @@ namespace {
 constexpr int kEveryFrames = 1;
 // The boot scene has no bot: it is looked at until it loads the first level.
 constexpr int kBootFrames = 150;
-
-// Scenes and shapes the check still finds unfit, with what is left to mend:
-// their run must still fail (so that a mend takes them off the list) and
-// shows the figures.
-const std::set<std::string> kNotYetFit = {
-    // Upright the contract's title shows 4 px and the board's, the card's and
-    // the tray's 4-6 px with the whole counter in the width, and they leave
-    // the screen while the contract fills it to be signed: the upright
-    // contract wants a layout of its own (the board, card and tray within the
-    // contract's width, the tray's place where the signed contract flies).
-    "SignContract_390x844"};
 
 struct Case {
   size_t scene;  // build index
@@ -103,11 +91,6 @@ TEST_P(PlayerEyeLevels, WhatThePlayerMustReadAndTouchShowsSoAtEveryShape) {
   std::string all = "after " + std::to_string(frame) + " frames\n";
   for (const std::string& f : failures) all += f + "\n";
   if (more) all += "... and " + std::to_string(more) + " more\n";
-  if (kNotYetFit.count(case_name(::testing::TestParamInfo<Case>(GetParam(), 0)))) {
-    EXPECT_FALSE(failures.empty()) << "fits now: take it off kNotYetFit";
-    std::printf("not yet fit (known): %s", all.c_str());
-    return;
-  }
   EXPECT_TRUE(failures.empty()) << all;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
+#include "platform/render/camera.h"
 #include "scenes/kit.h"
 #include "support/player_eye.h"
 
@@ -103,3 +104,26 @@ TEST(PlayerEye, TheSafeAreaAndThePixelRatioCount) {
 }
 
 }  // namespace
+
+// A label sliding along with the camera stands still on the screen, but it is
+// moving: it is looked at once it rests in the scene, as a player would.
+TEST(PlayerEye, LooksAtWhatMovesInTheSceneOnceItRests) {
+  engine::Engine e;
+  e.set_screen_size({844, 390});
+  e.add_extra_scene({"Slide", [](engine::Engine& game) {
+                       camera(game, {0, 0, -6}, {0, 0, 0}, 50);
+                       must_read(label3d(game, "Sliding", "LOAN", {0, 0, 0}, 0.05f, palette::ink));
+                     }});
+  ASSERT_TRUE(e.load_scene_now("Slide"));
+  testing_support::PlayerEye eye(e);
+  engine::Transform& label = e.find("Sliding")->transform();
+  engine::Transform& view = engine::Camera::main(e)->game_object().transform();
+  for (int i = 0; i < 4; ++i) {
+    label.local_position.z += 0.2f;
+    view.local_position.z += 0.2f;
+    e.step(1.0f / 60.0f);
+    EXPECT_TRUE(eye.look().empty()) << "still sliding, frame " << i;
+  }
+  e.step(1.0f / 60.0f);
+  EXPECT_NE(about(eye.look(), "Sliding").find("cap height"), std::string::npos) << "at rest, too small";
+}

@@ -76,7 +76,7 @@ TEST_F(ReadableSorting, NoteValuesAreAtLeastNinePixelsTallOnALandscapePhone) {
     SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
     ASSERT_NE(start(size), nullptr);
     const auto labels = value_labels(game);
-    ASSERT_EQ(labels.size(), 18u) << "nine notes, two corners each";
+    ASSERT_EQ(labels.size(), 9u) << "nine notes, one value each";
     for (engine::GameObject* label : labels) {
       const float h = digit_height(label->get<engine::TextMesh>()->character_size) * 0.5f;
       const engine::Transform& t = label->transform();

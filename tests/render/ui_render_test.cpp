@@ -2,6 +2,8 @@
 // the drawing canvas's ink, and batching.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "gl_context.h"
 #include "platform/draw/drawing_canvas.h"
 #include "platform/render/camera.h"
@@ -105,6 +107,38 @@ TEST_F(RenderTest, RoundedImageLeavesItsCornersClearAndFillsItsMiddle) {
   EXPECT_FALSE(dark(picture.at(147, 147)));
   EXPECT_TRUE(dark(picture.at(1, 1)));      // the square keeps its corner
   EXPECT_FALSE(dark(picture.at(25, 25)));
+}
+
+// A large image is drawn in pieces (its inside with a plainer program): half
+// see-through over white, any piece drawn twice would come out darker and any
+// gap white, and the inside must match a small image of the same colour.
+TEST_F(RenderTest, LargeRoundedImageDrawsInPiecesWithoutSeamOrOverlap) {
+  Engine e({.screen_size = {400, 400}});
+  GameObject& canvas = white_screen(e);
+  const glm::vec4 half_blue{0.1f, 0.3f, 0.9f, 0.5f};
+  element(canvas, {20, 20}, {360, 300}).add<Image>(half_blue).corner_radius = 50.0f;
+  element(canvas, {20, 340}, {40, 40}).add<Image>(half_blue);  // small: in one piece
+  e.step(kDt);
+  const auto picture = draw(e);
+  EXPECT_EQ(renderer().stats().draw_calls, 3);  // the rim, the inside, the small one
+  const uint8_t* small = picture.at(40, 360);
+  const auto same = [&](const uint8_t* p) {
+    for (int c = 0; c < 3; ++c) {
+      if (std::abs(p[c] - small[c]) > 1) return false;
+    }
+    return true;
+  };
+  int unlike = 0;
+  for (int y = 20; y < 320; ++y) {
+    for (int x = 20; x < 380; ++x) {
+      const bool in_corner = (x < 70 || x >= 330) && (y < 70 || y >= 270);
+      if (!in_corner && !same(picture.at(x, y))) ++unlike;
+    }
+  }
+  EXPECT_EQ(unlike, 0);
+  EXPECT_TRUE(same(picture.at(40, 40)));       // a corner's inside
+  EXPECT_FALSE(same(picture.at(22, 22)));      // rounded off
+  EXPECT_EQ(picture.at(22, 22)[0], 255);
 }
 
 TEST_F(RenderTest, CanvasScalerScalesTheUi) {

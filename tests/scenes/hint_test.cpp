@@ -83,6 +83,25 @@ TEST_F(KitHint, PointsAtTheNextTargetBobbingItWhileShownAndLeavesForGoodOnceTake
   EXPECT_EQ(bobs(b), 0) << "the hint left: no bob";
 }
 
+TEST_F(KitHint, SettlesWithTheMotionsAtRestAndGoesOnAtTheNextTouch) {
+  engine::GameObject& a = box("A", {0, 0, 0}, 0.5f);
+  engine::GameObject& finger = scenes::kit::ghost_finger(e, "Finger", 0.2f);
+  Hint& hint = scenes::kit::hint(e, "Hint", Hint::Motion::Press, [this] { return HintStep{want}; });
+  hint.finger = finger;
+  hint.lift = {0, 0.3f, 0};
+  want = &a;
+  frames(60 * 10);  // no touch since the scene began
+  const glm::vec3 rest = finger.transform().position();
+  frames(20);
+  EXPECT_EQ(finger.transform().position(), rest) << "a still screen: the finger rests where it was";
+  EXPECT_TRUE(finger.active_self()) << "and still shows";
+  e.pointer().push_down({5, 5});
+  frames(1);
+  e.pointer().push_up({5, 5});
+  frames(20);
+  EXPECT_NE(finger.transform().position(), rest) << "a touch wakes it";
+}
+
 TEST_F(KitHint, APulseThrobsTheTargetAndPutsItBackAndAHintWithoutABobLeavesTheTargetAlone) {
   engine::GameObject& a = box("A", {0, 0, 0}, 1.0f);
   Hint& hint = scenes::kit::hint(e, "Hint", Hint::Motion::Pulse, [this] { return HintStep{want}; });

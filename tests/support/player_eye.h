@@ -9,8 +9,9 @@
 //   each way;
 // - wholly inside the screen and its safe area;
 // - not covered by a screen element drawn over it.
-// What moves on the screen (a paper sliding in, a camera easing) is looked
-// at once it comes to rest, as a player would; what a card that asks to be
+// What moves on the screen or in the scene (a paper sliding in, a camera
+// easing, a paper sliding in while the camera eases after it) is looked at
+// once it comes to rest, as a player would; what a card that asks to be
 // dealt with first (the start card, an end panel) hides is not in play
 // while it shows.
 #pragma once
@@ -64,8 +65,10 @@ class PlayerEye {
   static constexpr float kMaxSlant = 72.0f;
   // Text whose baseline runs more than this far off the horizontal.
   static constexpr float kMaxTilt = 50.0f;
-  // A thing that moved more than this (CSS px) since the last look is in motion.
+  // A thing that moved more than this (CSS px) on the screen, or this far
+  // (world units) in the scene, since the last look is in motion.
   static constexpr float kAtRest = 1.5f;
+  static constexpr float kAtRestWorld = 0.003f;
 
   explicit PlayerEye(engine::Engine& game) : game_(game) {}
 
@@ -85,6 +88,7 @@ class PlayerEye {
       if (mark && mark->modal) modal_at_ = static_cast<int>(i);
     }
     std::map<const engine::GameObject*, glm::vec2> seen;
+    std::map<const engine::GameObject*, glm::vec3> placed;
     for (engine::GameObject* o : game_.objects()) {
       const auto* mark = o->get<PlayerEyeMark>();
       if (!mark || mark->modal || !o->active_in_hierarchy()) continue;
@@ -92,8 +96,13 @@ class PlayerEye {
       if (!l) continue;
       const glm::vec2 centre = (l->min + l->max) * 0.5f;
       seen[o] = centre;
+      const glm::vec3 world = o->transform().position();
+      placed[o] = world;
       const auto before = last_.find(o);
       if (before == last_.end() || glm::distance(before->second, centre) / ratio_ > kAtRest) continue;
+      if (const auto was = last_world_.find(o); was != last_world_.end() && glm::distance(was->second, world) > kAtRestWorld) {
+        continue;
+      }
       for (std::string& f : l->faults) out.push_back(describe(*o) + ": " + f);
       if (!inside(l->min, l->max, safe_)) {
         out.push_back(describe(*o) + ": shows at " + box(l->min, l->max) + ", outside the " +
@@ -105,6 +114,7 @@ class PlayerEye {
       }
     }
     last_ = std::move(seen);
+    last_world_ = std::move(placed);
     return out;
   }
 
@@ -307,6 +317,7 @@ class PlayerEye {
   const engine::Camera* camera_ = nullptr;
   int modal_at_ = -1;
   std::map<const engine::GameObject*, glm::vec2> last_;
+  std::map<const engine::GameObject*, glm::vec3> last_world_;
 };
 
 }  // namespace testing_support

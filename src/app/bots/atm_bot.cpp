@@ -24,7 +24,26 @@ bool enter_bright(BotContext& ctx) {
   return renderer && renderer->material && renderer->material->color() == PressCap::kEnterBright;
 }
 
+// Types `digits` until ENTER lights: a clumsy hand first types a wrong digit
+// and clears it with ESC; whatever went astray is cleared and typed again.
+BotTask type_until_enter_lights(BotContext& ctx, std::string digits) {
+  for (int attempt = 0; attempt < 8 && !enter_bright(ctx); ++attempt) {
+    if (ctx.clumsy() && attempt == 0) co_await ctx.tap_when_visible(wrong_first_key(digits), "a wrong key to be on the screen", 0.0, true);
+    if (ctx.clumsy() || attempt > 0) co_await ctx.tap_when_visible("Esc", "the ESC key to be on the screen", 0.0, true);
+    for (char digit : digits) {
+      co_await ctx.tap_when_visible(std::string("Key") + digit, std::string("the key ") + digit + " to be on the screen", 0.0, true);
+    }
+    co_await ctx.until([&ctx, until = ctx.engine().time() + 0.5] { return enter_bright(ctx) || ctx.engine().time() > until; },
+                       "ENTER to light up");
+  }
+}
+
 }  // namespace
+
+std::string wrong_first_key(const std::string& digits) {
+  const int first = digits.empty() ? 0 : digits[0] - '0';
+  return "Key" + std::to_string((first + 1) % 10);
+}
 
 // Points along the signature line of the visible signing area, left to
 // right, a finger's stroke across it.
@@ -45,23 +64,34 @@ std::vector<glm::vec2> signing_stroke(BotContext& ctx, int attempt) {
   return signature_stroke(ctx, ctx.stroke_steps(30), early ? 0.3f : 1.0f);
 }
 
+BotTask sign_until_taken(BotContext& ctx, std::string area, std::string what) {
+  co_await ctx.seconds(0.2, what + " to settle");
+  for (int attempt = 0; attempt < 8 && ctx.is_visible(area); ++attempt) {
+    std::vector<glm::vec2> stroke;
+    co_await ctx.until([&] { return !(stroke = signing_stroke(ctx, attempt)).empty(); }, what + "'s signature line");
+    co_await ctx.press(stroke.front());
+    for (size_t i = 1; i < stroke.size(); ++i) co_await ctx.move(stroke[i]);
+    co_await ctx.release(stroke.back());
+    co_await ctx.gone_or_frames(area, 20, what + "'s signature to be judged");
+  }
+  co_await ctx.until([&] { return !ctx.is_visible(area); }, what + " to be signed");
+}
+
 BotTask play_atm(BotContext& ctx) {
   std::optional<glm::vec2> at;
   co_await ctx.on_screen("BeginATM", at);
   co_await ctx.press(*at);
   co_await ctx.release(*at);
+  // A clumsy hand taps a key while the card goes in (it types nothing yet).
+  if (ctx.clumsy()) co_await ctx.tap_when_visible("Key5", "the keypad to be on the screen", 0.0, true);
 
   // Read the PIN off the machine's screen and type it.
   std::string pin;
   co_await ctx.until([&] { return !(pin = trailing_digits(ctx.text_of("pinCode"), 4)).empty(); },
                      "the PIN to show on the screen");
-  for (char digit : pin) {
-    co_await ctx.on_screen(std::string("Key") + digit, at);
-    co_await ctx.press(*at);
-    co_await ctx.release(*at);
-  }
+  co_await ctx.run(type_until_enter_lights(ctx, pin), "the PIN typed and ENTER lit");
   co_await ctx.until([&] { return enter_bright(ctx); }, "ENTER to light up after the PIN");
-  // The first tap after the fourth digit only steps the cursor back; the second confirms.
+  // A second tap on ENTER does nothing once the PIN is passed.
   for (int tap = 0; tap < 2; ++tap) {
     co_await ctx.on_screen("Enter_keyCap", at);
     co_await ctx.press(*at);
@@ -70,26 +100,14 @@ BotTask play_atm(BotContext& ctx) {
 
   // Sign the check with one stroke along its line.
   co_await ctx.visible("drawer");
-  co_await ctx.seconds(0.2, "the check to settle");
-  for (int attempt = 0; attempt < 8 && ctx.is_visible("drawer"); ++attempt) {
-    std::vector<glm::vec2> stroke;
-    co_await ctx.until([&] { return !(stroke = signing_stroke(ctx, attempt)).empty(); }, "the signature line");
-    co_await ctx.press(stroke.front());
-    for (size_t i = 1; i < stroke.size(); ++i) co_await ctx.move(stroke[i]);
-    co_await ctx.release(stroke.back());
-    co_await ctx.gone_or_frames("drawer", 20, "the signature to be judged");
-  }
+  co_await ctx.run(sign_until_taken(ctx, "drawer", "the check"), "the check signed");
 
   // Type the amount written on the check and confirm it.
   std::string amount;
   co_await ctx.until(
       [&] { return ctx.is_visible("Screen2") && !(amount = trailing_digits(ctx.text_of("pinCode2"), 3)).empty(); },
       "the amount screen to ask for the check's amount");
-  for (char digit : amount) {
-    co_await ctx.on_screen(std::string("Key") + digit, at);
-    co_await ctx.press(*at);
-    co_await ctx.release(*at);
-  }
+  co_await ctx.run(type_until_enter_lights(ctx, amount), "the amount typed and ENTER lit");
   co_await ctx.until([&] { return enter_bright(ctx); }, "ENTER to light up after the amount");
   co_await ctx.on_screen("Enter_keyCap", at);
   co_await ctx.press(*at);

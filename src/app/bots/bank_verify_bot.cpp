@@ -11,8 +11,11 @@ BotTask play_bank_verify(BotContext& ctx) {
     const std::string step = "customer " + std::to_string(customer + 1) + "'s papers to be on the desk";
     co_await ctx.until([&ctx] { return ctx.is_visible("PassportName") && !ctx.text_of("PassportName").empty(); }, step);
     const bool same = ctx.text_of("PassportName") == ctx.text_of("InvoiceName");
-    co_await ctx.tap_when_visible(same ? "VerifyCorrectGreenButton" : "VerifyInorrectRedButton",
-                                  "the verdict buttons to be on the screen");
+    const std::string right = same ? "VerifyCorrectGreenButton" : "VerifyInorrectRedButton";
+    const std::string wrong = same ? "VerifyInorrectRedButton" : "VerifyCorrectGreenButton";
+    // A clumsy hand gives the wrong verdict first: the papers shake and wait.
+    if (ctx.clumsy()) co_await ctx.tap_when_visible(wrong, "the verdict buttons to be on the screen");
+    co_await ctx.tap_when_visible(right, "the verdict buttons to be on the screen");
     co_await ctx.until([&ctx] { return !ctx.is_visible("PassportName"); },
                        "customer " + std::to_string(customer + 1) + "'s papers to be cleared");
   }

@@ -52,16 +52,16 @@ BotTask play_drive_thru(BotContext& ctx) {
       co_await ctx.tap_when_visible("Restart_Level", "the TRY AGAIN control", 0.0, true);
       co_await ctx.until([] { return false; }, "the level to start again");
     }
-    co_await ctx.seconds(0.2, "the check to settle");
-    for (int attempt = 0; attempt < 8 && ctx.is_visible("check"); ++attempt) {
-      std::vector<glm::vec2> stroke;
-      co_await ctx.until([&] { return !(stroke = signing_stroke(ctx, attempt)).empty(); }, which + "'s signature line");
-      co_await ctx.press(stroke.front());
-      for (size_t i = 1; i < stroke.size(); ++i) co_await ctx.move(stroke[i]);
-      co_await ctx.release(stroke.back());
-      co_await ctx.gone_or_frames("check", 20, which + "'s signature to be judged");
+    // A clumsy hand reaches for a note before signing: the note does nothing yet.
+    if (ctx.clumsy()) {
+      const auto notes = notes_on_counter(ctx);
+      auto at = notes.empty() ? std::nullopt : ctx.screen_of(*notes.begin()->second);
+      if (at) {
+        co_await ctx.press(*at);
+        co_await ctx.release(*at);
+      }
     }
-    co_await ctx.until([&] { return !ctx.is_visible("check"); }, which + "'s check to be signed");
+    co_await ctx.run(sign_until_taken(ctx, "check", which + "'s check"), which + "'s check signed");
 
     // A stray tap while signing (or a note that moved under the finger as the
     // screen turned) may have overpaid already.
@@ -88,8 +88,11 @@ BotTask play_drive_thru(BotContext& ctx) {
         co_await ctx.release(*at);
         left -= value;
       }
-      co_await ctx.until([&] { return ctx.text_of("registerText") == "$0" || overpaid(ctx); },
-                         which + "'s bill to be paid");
+      // A stray note still in the air when the last bill is paid shows on the
+      // till but counts only once it lands, after the win: the panel ends it.
+      co_await ctx.until(
+          [&] { return ctx.text_of("registerText") == "$0" || overpaid(ctx) || ctx.is_visible("NextLevel"); },
+          which + "'s bill to be paid");
     }
     if (overpaid(ctx)) {  // start again, as the panel offers; the new scene gets a new bot
       co_await ctx.tap_when_visible("Restart_Level", "the TRY AGAIN control", 0.0, true);

@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <glm/glm.hpp>
 #include <set>
 #include <string>
 
 #include "app/bots/bots.h"
+#include "levels/cash/money_collector.h"
 #include "platform/render/camera.h"
+#include "platform/ui/graphic.h"
 
 namespace bankday {
 namespace {
@@ -43,6 +46,14 @@ engine::GameObject* nearest_loose_coin(BotContext& ctx, const std::string& type,
 
 bool glowing(BotContext& ctx) { return !ctx.visible_matching("Glow").empty(); }
 
+// Whether the type's button shows itself chosen.
+bool picked(BotContext& ctx, const std::string& button) {
+  const engine::GameObject* b = ctx.find_visible(button);
+  const auto* section = b ? b->get<Coin_UISection>() : nullptr;
+  const auto* image = b ? b->get<engine::Image>() : nullptr;
+  return section && image && image->sprite == section->UI_enabled;
+}
+
 }  // namespace
 
 BotTask play_money_collector(BotContext& ctx) {
@@ -66,13 +77,21 @@ BotTask play_money_collector(BotContext& ctx) {
       break;
     }
 
-    // Choose the type on its button.
+    // Choose the type on its button, until the button shows it chosen; a
+    // clumsy hand first chooses another type (the vacuum is empty: no harm).
     const std::string button = "CollectorUI_OnClick:" + type;
-    std::optional<glm::vec2> at;
-    co_await ctx.until([&] { return ctx.is_visible(button) && (at = ctx.screen_of(*ctx.find_visible(button))); },
-                       "the " + type + " button to be on the screen");
-    co_await ctx.press(*at);
-    co_await ctx.release(*at);
+    if (ctx.clumsy()) {
+      const std::vector<std::string> types = offered_types(ctx);
+      const auto other = std::find_if(types.begin(), types.end(), [&](const std::string& t) { return t != type; });
+      if (other != types.end()) {
+        co_await ctx.tap_when_visible("CollectorUI_OnClick:" + *other, "the " + *other + " button to be on the screen", 0.0, true);
+      }
+    }
+    for (int attempt = 0; attempt < 8 && !picked(ctx, button); ++attempt) {
+      co_await ctx.tap_when_visible(button, "the " + type + " button to be on the screen", 0.0, true);
+      co_await ctx.frames(2, "the " + type + " button to show it is chosen");
+    }
+    co_await ctx.until([&] { return picked(ctx, button); }, "the " + type + " button to show it is chosen");
 
     // Sweep the vacuum over the heap, coin by coin, until its plate glows.
     engine::GameObject* heap = ctx.find_visible("StartPlate" + type);
@@ -84,6 +103,8 @@ BotTask play_money_collector(BotContext& ctx) {
     glm::vec3 finger = heap->transform().position();
     auto first = on_screen(ctx.engine(), finger);
     co_await ctx.press(*first);
+    // A clumsy hand lifts once mid-sweep and puts the finger down again.
+    bool lift = ctx.clumsy();
     while (!glowing(ctx)) {
       engine::GameObject* coin = nearest_loose_coin(ctx, type, finger);
       if (!coin) {
@@ -97,6 +118,13 @@ BotTask play_money_collector(BotContext& ctx) {
       for (int i = 1; i <= steps && !glowing(ctx); ++i) {
         finger = glm::mix(from, goal, static_cast<float>(i) / static_cast<float>(steps));
         if (auto p = on_screen(ctx.engine(), finger)) co_await ctx.move(*p);
+      }
+      if (lift) {
+        lift = false;
+        const glm::vec2 p = on_screen(ctx.engine(), finger).value_or(glm::vec2(0.0f));
+        co_await ctx.release(p);
+        co_await ctx.frames(3, "the finger to be off the screen");
+        co_await ctx.press(p);
       }
       co_await ctx.frames(2, "the coin to be drawn in");
     }

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "app/bots/bots.h"
 #include "app/screen_point.h"
@@ -54,20 +55,25 @@ BotTask play_money_counter(BotContext& ctx) {
         "the round's bundle to come out with its stamp");
     if (ctx.is_visible("NextLevel")) break;
 
-    // Tap the basket whose number is the stamp's.
-    std::optional<glm::vec2> basket;
-    co_await ctx.until(
-        [&] {
-          for (engine::GameObject* label : ctx.visible_matching("roundValue*")) {
-            if (shown_text(*label).value_or("") != stamp) continue;
-            engine::Transform* holder = label->transform().parent();
-            if (holder && (basket = ctx.screen_of(holder->game_object()))) return true;
-          }
-          return false;
-        },
-        "a basket numbered " + stamp);
-    co_await ctx.press(*basket);
-    co_await ctx.release(*basket);
+    // Tap the basket whose number is the stamp's; a clumsy hand taps another
+    // first (it shakes, and the bundle waits for the right one).
+    const std::vector<bool> taps = ctx.clumsy() ? std::vector<bool>{true, false} : std::vector<bool>{false};
+    for (const bool wrong : taps) {
+      std::optional<glm::vec2> basket;
+      const std::string which = (wrong ? "a basket not numbered " : "a basket numbered ") + stamp;
+      co_await ctx.until(
+          [&] {
+            for (engine::GameObject* label : ctx.visible_matching("roundValue*")) {
+              if ((shown_text(*label).value_or("") == stamp) == wrong) continue;
+              engine::Transform* holder = label->transform().parent();
+              if (holder && (basket = ctx.screen_of(holder->game_object()))) return true;
+            }
+            return false;
+          },
+          which);
+      co_await ctx.press(*basket);
+      co_await ctx.release(*basket);
+    }
   }
 
   co_await ctx.move_on_from_panel();

@@ -1,5 +1,6 @@
 #include <glm/glm.hpp>
 #include <limits>
+#include <utility>
 
 #include "app/bot.h"
 #include "levels/cash/money_sorting.h"
@@ -15,8 +16,8 @@ std::optional<glm::vec4> seen_colour(const engine::GameObject& o) {
   return std::nullopt;
 }
 
-// The tray whose colour is closest to the note's.
-engine::GameObject* matching_tray(BotContext& ctx, const engine::GameObject& note) {
+// The tray whose colour is closest to the note's, or with `wrong` the farthest.
+engine::GameObject* matching_tray(BotContext& ctx, const engine::GameObject& note, bool wrong = false) {
   auto note_colour = seen_colour(note);
   if (!note_colour) return nullptr;
   engine::GameObject* best = nullptr;
@@ -25,7 +26,7 @@ engine::GameObject* matching_tray(BotContext& ctx, const engine::GameObject& not
     engine::Transform* base = tray->transform().find_child("Base");
     auto tray_colour = base ? seen_colour(base->game_object()) : std::nullopt;
     if (!tray_colour) continue;
-    const float d = glm::distance(glm::vec3(*tray_colour), glm::vec3(*note_colour));
+    const float d = glm::distance(glm::vec3(*tray_colour), glm::vec3(*note_colour)) * (wrong ? -1.0f : 1.0f);
     if (d < best_distance) {
       best_distance = d;
       best = tray;
@@ -56,6 +57,9 @@ BotTask play_money_sorting(BotContext& ctx) {
   co_await ctx.tap_when_visible("InitGame", "the START control to be on the screen");
   co_await ctx.until([&ctx] { return !ctx.visible_matching("Note*").empty(); }, "the banknotes to be laid out");
 
+  // A clumsy hand drops its first note in a tray of another colour; the note
+  // slides back onto the table (the drop still counts, as every drop does).
+  bool wrong_tray = ctx.clumsy();
   while (!ctx.is_visible("NextLevel")) {
     auto notes = ctx.visible_matching("Note*");
     if (notes.empty()) {
@@ -64,7 +68,7 @@ BotTask play_money_sorting(BotContext& ctx) {
       continue;
     }
     engine::Ref<engine::GameObject> note = notes.front();
-    engine::GameObject* tray = matching_tray(ctx, *note);
+    engine::GameObject* tray = matching_tray(ctx, *note, std::exchange(wrong_tray, false));
     auto from = ctx.screen_of(*note);
     auto path = tray ? carry_path(*note, *tray, MoneySorting_GameManager::kHeldHeight) : std::vector<glm::vec2>{};
     if (!from || path.empty()) {

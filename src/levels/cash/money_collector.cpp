@@ -169,14 +169,16 @@ void MoneyCollector_GameManager::NextPlate(engine::GameObject& source, engine::G
   else if (tag->currentState == "C") division = Division::C;
   // The vacuum holds one type at a time: no plate would take a mixed load.
   if (division != before && rounds == Rounds::Idle && !Coins.empty()) start_coroutine(DropBack());
-  // Coins of the chosen type the nozzle already rests on are drawn in now,
-  // not only once the vacuum has been moved off them and back.
-  if (division != before) {
-    std::vector<engine::Ref<engine::GameObject>> resting;
-    for (const Inside& e : inside_) resting.push_back(e.object);
-    for (const auto& ref : resting) {
-      if (engine::GameObject* coin = ref.get()) Suck(*coin);
-    }
+  if (division != before) SuckResting();
+}
+
+// Coins of the chosen type the nozzle already rests on are drawn in now, not
+// only once the vacuum has been moved off them and back.
+void MoneyCollector_GameManager::SuckResting() {
+  std::vector<engine::Ref<engine::GameObject>> resting;
+  for (const Inside& e : inside_) resting.push_back(e.object);
+  for (const auto& ref : resting) {
+    if (engine::GameObject* coin = ref.get()) Suck(*coin);
   }
 }
 
@@ -197,6 +199,8 @@ engine::Task MoneyCollector_GameManager::DropBack() {
   dropping_back_ = false;
   if (rounds != Rounds::Idle) co_return;  // a pour owns the blocker now
   if (auto* b = blocker.get()) b->set_active(true);
+  // What the nozzle came to rest on while the load fell out is drawn in now.
+  SuckResting();
 }
 
 void MoneyCollector_GameManager::AreWeFullYet() {

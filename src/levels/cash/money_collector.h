@@ -175,6 +175,7 @@ class MoneyCollector_GameManager : public RewardingLevel {
   // Lets the coins of a part load fall back onto the table.
   engine::Task DropBack();
   void Suck(engine::GameObject& coin);
+  void SuckResting();
   void TouchPlate(engine::GameObject& plate);
   // A stroke on the table (a press that did not land on a button) is
   // answered at each step it takes (a plate taking the load, a full load

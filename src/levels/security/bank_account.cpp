@@ -49,9 +49,15 @@ void BankAccount_GameManager::DisplayAccountInfo() {
   start_coroutine(EnableScreen3());
 }
 
+// The PIN pad, put away under the counter: out of sight, out of reach.
+void BankAccount_GameManager::pad_out(bool out) {
+  if (engine::Animator* pad = keyboard.get()) pad->game_object().set_active(out);
+}
+
 void BankAccount_GameManager::level_start() {
   if (engine::Animator* button = loginButtonUI.get()) button->game_object().set_active(false);
   if (engine::GameObject* busy = spinner.get()) busy->set_active(false);
+  pad_out(false);
 }
 
 void BankAccount_GameManager::level_update() {
@@ -102,6 +108,10 @@ bool BankAccount_GameManager::press_key(PressCap& key) {
     answer(passedLastCode ? engine::Answer::ignored(on) : engine::Answer::accepted(on));
     InsertEnterToATM();
     play("Enter");
+    return false;
+  }
+  if (key.Esc && passedLastCode) {
+    answer(engine::Answer::ignored(on).sounding(engine::Cue::Key));  // logging in: the code stays as sent
     return false;
   }
   if (key.Esc) {
@@ -160,6 +170,7 @@ engine::Task BankAccount_GameManager::EnableScreen3() {
   for (int i = 0; i < kCodeDigits; ++i) arr_pinCode.push_back(engine().random().range(1, 10));
   passIsReady = true;
   for (int digit : arr_pinCode) passcode_str += std::to_string(digit);
+  pad_out(true);
   if (engine::Animator* pad = keyboard.get()) pad->play("Show");
 }
 
@@ -195,7 +206,9 @@ engine::Task BankAccount_GameManager::EndingLevel() {
   if (AddedTransaction* transfer = addedTransaction.get()) transfer->amount = kTransfer;
   totalSum = currentAccountBalance_value + kTransfer;
   if (engine::GameObject* busy = spinner2.get()) busy->set_active(true);
-  co_await engine::wait_seconds(1.0);
+  co_await engine::wait_seconds(0.5);
+  pad_out(false);  // down under the counter again
+  co_await engine::wait_seconds(0.5);
   if (engine::GameObject* page = Screen3.get()) page->set_active(false);
   if (engine::GameObject* page = Screen4.get()) page->set_active(true);
   co_await engine::wait_seconds(1.0);

@@ -81,6 +81,7 @@ class BankAccount_GameManager : public RewardingLevel {
   void handle_keypad();
   bool press_key(PressCap& key);
   void animate_balance();
+  void pad_out(bool out);
 
   int totalSum = 0;
   bool code_requested_ = false;  // the login button works once: one code per level

@@ -11,6 +11,7 @@
 #include "platform/render/sprite.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 
 namespace Tollbrook {
 
@@ -19,6 +20,7 @@ namespace {
 
 constexpr const char* kIdle = "male_idle_breath";
 constexpr const char* kWalk = "walk_front";
+constexpr float kIcon = 72.0f, kCurrentIcon = 88.0f;  // progress icons' sides, canvas units
 
 void set_active(const engine::Ref<engine::GameObject>& object, bool active) {
   if (engine::GameObject* o = object.get()) o->set_active(active);
@@ -36,10 +38,17 @@ void set_sprite(const engine::Ref<engine::GameObject>& object, const engine::Spr
   }
 }
 
-void set_icon_colour(const std::vector<engine::Ref<engine::GameObject>>& icons, int i, glm::vec4 colour) {
+// A progress icon's colour, and its size: the customer at the counter's icon
+// stands larger than the others, so it differs by more than its colour.
+void set_icon(const std::vector<engine::Ref<engine::GameObject>>& icons, int i, glm::vec4 colour, bool current) {
   if (i < 0 || i >= static_cast<int>(icons.size())) return;
   if (engine::GameObject* o = icons[static_cast<size_t>(i)].get()) {
-    if (auto* image = o->get<engine::Image>()) image->color = colour;
+    const float side = current ? kCurrentIcon : kIcon;
+    if (auto* image = o->get<engine::Image>()) {
+      image->color = colour;
+      image->corner_radius = side * 0.5f;  // round at either size
+    }
+    if (auto* rect = o->get<engine::RectTransform>()) rect->size_delta = glm::vec2(side);
   }
 }
 
@@ -164,7 +173,7 @@ engine::Task BankVerify::showPassportInvoice(int i) {
                             &InvoiceBackground, &InvoiceName, &InvoiceMoney, &VerifyWhiteHand}) {
     set_active(*shown, true);
   }
-  set_icon_colour(PersonIcons, i, engine::rgba255(255, 250, 0, 255));
+  set_icon(PersonIcons, i, engine::rgba255(255, 250, 0, 255), true);
 
   if (papers->CustomerPassportName == papers->CustomerInvoiceName) {
     set_sprite(InvoiceBackground, correct);
@@ -261,7 +270,7 @@ void BankVerify::doMove() {
 engine::Task BankVerify::CustomerVerifiedDelay(float delayTime) {
   co_await engine::wait_seconds(delayTime);
   walk_off(2.5f);
-  set_icon_colour(PersonIcons, CurrentCustomerNo, engine::rgba255(37, 255, 0, 255));
+  set_icon(PersonIcons, CurrentCustomerNo, engine::rgba255(37, 255, 0, 255), false);
   co_await engine::wait_seconds(1.0);
   for (const auto* hidden : {&PassportBackground, &PassportName, &PassportFace, &InvoiceBackground, &InvoiceName,
                              &InvoiceMoney, &InvoiceAccepted, &InvoiceRejected}) {

@@ -1,6 +1,7 @@
 // Draws the screen canvases over the picture: images (colour, sprite, rounded
 // corners) and text in the UI's draw order, batched into one draw per run of
-// the same sprite texture. An image whose material has a ScreenImage shader
+// the same sprite texture and program (the insides of large images have a
+// plain one). An image whose material has a ScreenImage shader
 // (the blur panel) gets a copy of what was drawn before it and its own draw.
 #pragma once
 
@@ -34,21 +35,31 @@ class UiPass {
     glm::vec4 extra;   // offset from the rect centre, half size
     glm::vec2 extra2;  // corner radius, mode (0 image, 1 text)
   };
-  void add_image(const Image& image, float scale);
+  // A large image's inside goes to the plain program, its corners and edges to
+  // the rounded one; the pieces do not overlap, so the picture is the same.
+  void add_image(const Image& image, float scale, GLuint texture, RenderStats& stats);
   void add_text(const Text& text, float scale);
   void add_rect(glm::vec2 min, glm::vec2 max, glm::vec2 uv_min, glm::vec2 uv_max, glm::vec4 color, float radius,
                 float mode);
+  // The part from part_min to part_max of the rect from min to max.
+  void add_part(glm::vec2 min, glm::vec2 max, glm::vec2 part_min, glm::vec2 part_max, glm::vec2 uv_min,
+                glm::vec2 uv_max, glm::vec4 color, float radius, float mode);
+  // Goes on with the run being built if it has this program and (0: any) texture, else draws it first.
+  void batch(bool plain, GLuint texture, RenderStats& stats);
   void flush(RenderStats& stats);
   void draw_special(const Image& image, const Program& program, float scale, GLuint target, glm::ivec2 size,
                     RenderStats& stats);
 
   TextureCache* textures_ = nullptr;
   ContentPrograms* content_ = nullptr;
-  Program program_;
+  Program program_;        // rounded images and text
+  Program plain_program_;  // the insides of large images
   StreamBuffer buffer_;
   VertexArray vao_;
   std::vector<Vertex> vertices_;
   GLuint texture_ = 0;  // sprite texture of the batch being built; 0: none chosen yet
+  bool plain_ = false;  // the batch being built is for the plain program
+  float pixel_ = 1.0f;  // a pixel of the target in UI coordinates
   glm::vec2 screen_{1.0f};  // the engine's screen size: UI coordinates
   glm::mat4 projection_{1.0f};
 

@@ -37,6 +37,14 @@ bool WebCanvas::create_context() {
         static_cast<WebCanvas*>(self)->lost_ = false;
         return EM_TRUE;
       });
+  // The page has sized the canvas already (index.html), so the context's
+  // buffers are made once at their size: setting a canvas's width or height
+  // makes them again, even to the same number, and at a phone's size with
+  // antialiasing each time costs tens of milliseconds of the first frame.
+  int width = 0;
+  int height = 0;
+  emscripten_get_canvas_element_size(selector_.c_str(), &width, &height);
+  size_ = {width, height};
   fit();
   return true;
 }
