@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
     Levels, WrongAndIdle,
     ::testing::Values(
         WrongMoves{scenes::kMoneySortingScene, {"InitGame"}, 1.5, {note_to_another_tray}, {kNo}},
-        WrongMoves{scenes::kAtmScene, {"BeginATM"}, 4.0, {on("Enter_keyCap")}, {kNo}},  // the PIN is shown, not typed: the dark key buzzes
+        WrongMoves{scenes::kAtmScene, {"BeginATM"}, 4.0, {on("Enter_keyCap"), on("Glass")}, {kNo, kIdle}},  // the PIN is shown, not typed: the dark key buzzes; the screen is no touch screen
         WrongMoves{scenes::kSignContractScene, {"Begin_SignigContracts"}, 1.0, {short_stroke}, {kNo}},
         WrongMoves{scenes::kDriveThruScene, {"NewRound"}, 3.0, {on("selectableCashControllers[0]"), short_stroke},
                    {kIdle, kNo}},  // no paying before the check is signed; a stroke short of the dots
