@@ -141,6 +141,45 @@ TEST_F(RenderTest, LargeRoundedImageDrawsInPiecesWithoutSeamOrOverlap) {
   EXPECT_EQ(picture.at(22, 22)[0], 255);
 }
 
+// What an opaque large image covers is not drawn under it; anything it lets
+// show (its rounded corners, its own see-through colour or sprite) still is.
+TEST_F(RenderTest, AnOpaqueImageHidesWhatIsUnderItsMiddleAndNothingElse) {
+  struct Case {
+    const char* name;
+    glm::vec4 colour;
+    const char* sprite;  // 4x4, opaque or with a see-through middle
+    bool hides;
+  };
+  Image8 holed = solid_image(4, 4, {0, 0, 1, 1});
+  for (int y = 1; y < 3; ++y) {
+    for (int x = 1; x < 3; ++x) holed.set_pixel(x, y, glm::vec4(0.0f));
+  }
+  for (const Case& c : {Case{"opaque", {0, 0, 1, 1}, "", true}, Case{"see-through colour", {0, 0, 1, 0.5f}, "", false},
+                        Case{"see-through sprite", {1, 1, 1, 1}, "test/holed", false}}) {
+    SCOPED_TRACE(c.name);
+    Engine e({.screen_size = {400, 300}});
+    GameObject& canvas = white_screen(e);
+    Sprites::of(e).add("test/holed", holed);
+    element(canvas, {0, 0}, {400, 300}).add<Image>(glm::vec4(1, 0, 0, 1));
+    Image& cover = element(canvas, {50, 50}, {300, 200}).add<Image>(c.colour, c.sprite);
+    cover.corner_radius = 40.0f;
+    e.step(kDt);
+    const auto picture = draw(e);
+    // The cover in eleven pieces (corners, edges, inside); the red under it
+    // whole, or in the four pieces around the cover's middle.
+    EXPECT_EQ(renderer().stats().triangles - 2 * 11, c.hides ? 2 * 4 : 2);
+    EXPECT_EQ(picture.at(10, 10)[0], 255);  // red beside the cover
+    EXPECT_GT(picture.at(52, 52)[0], 200);  // red in its rounded-off corner
+    const uint8_t* middle = picture.at(200, 150);
+    if (c.hides) {
+      EXPECT_LT(middle[0], 5);
+      EXPECT_GT(middle[2], 250);
+    } else {
+      EXPECT_GT(middle[0], 100);  // the red shows through
+    }
+  }
+}
+
 TEST_F(RenderTest, CanvasScalerScalesTheUi) {
   Engine e({.screen_size = {400, 200}});
   GameObject& canvas = white_screen(e);
