@@ -298,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
         WrongMoves{scenes::kBankVerifyScene, {"GamePlay"}, 0.0, {wrong_verdict}, {kNo}},
         WrongMoves{scenes::kMoneyCollectorScene, {"InitGame"}, 0.5,
                    {slide("StartPlateGold", "TargetPlateGold"), on("CollectorUI_OnClick:Gold"), on("CollectorUI_OnClick:Gold")},
-                   {kIdle, kYes, kYes}},  // no type chosen: nothing comes of the stroke; a type taken up and put down
+                   {kIdle, kYes, kIdle}},  // no type chosen: nothing comes of the stroke; a type chosen, then pressed again
         WrongMoves{scenes::kMoneyCounterScene, {"BeginATM"}, 0.5, {a_basket}, {kIdle}},  // no bundle out yet
         WrongMoves{scenes::kBankAccountScene, {"BeginATM", "DisplayAccountInfo"}, 0.5, {on("Enter_keyCap"), key_off_the_code},
                    {kNo, kNo}},  // Enter before the code; a digit off it
