@@ -119,7 +119,7 @@ void LevelDraw(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(LevelDraw)->Unit(benchmark::kMillisecond)->MinTime(1.0)->DenseRange(1, 11);
+BENCHMARK(LevelDraw)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()->DenseRange(1, 11);
 BENCHMARK(CoinCollectorFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Arg(kWhole);
 BENCHMARK(ShowcaseDrawOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Arg(kWhole)->Arg(kNoCameraEffects)->Arg(kNoBlurPanel);

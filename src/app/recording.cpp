@@ -366,13 +366,9 @@ Recorder::Recorder(engine::Engine& engine, uint64_t seed) : engine_(engine) {
                                                             : Kind::Move;
     recording_.events.push_back({engine_.frame(), kind, at, {}});
   });
-  engine.keyboard().set_observer([this](engine::KeyCode key) {
+  key_watch_ = engine.keyboard().observe([this](engine::KeyCode key) {
     recording_.events.push_back({engine_.frame(), Kind::Key, {}, {}, key});
   });
-}
-
-Recorder::~Recorder() {
-  engine_.keyboard().set_observer(nullptr);
 }
 
 void Recorder::before_step(float dt) {

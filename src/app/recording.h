@@ -79,7 +79,6 @@ class Recorder {
  public:
   Recorder(engine::Engine& engine, uint64_t seed);
   void set_start_scene(std::string scene) { recording_.scene = std::move(scene); }
-  ~Recorder();
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
@@ -94,7 +93,8 @@ class Recorder {
   float last_dt_ = 0.0f;
   glm::ivec2 last_screen_{0};
   engine::ScreenTraits last_traits_;
-  engine::Connection pointer_watch_;  // ends with the recorder
+  engine::Connection pointer_watch_;  // both end with the recorder
+  engine::Connection key_watch_;
 };
 
 // Plays a recording into an engine set up with its seed (see start_replay).

@@ -71,7 +71,11 @@ void build_atm_scene(engine::Engine& e) {
   primitive(e, "Body", Mesh::Box, {0, 1.8f, 0}, {2.6f, 3.6f, 1.0f}, kBody, &atm);
   primitive(e, "Header", Mesh::Box, {0, 3.42f, kFront - 0.02f}, {2.6f, 0.36f, 0.04f}, hex("#1f6fb2"), &atm);
   label3d(e, "Brand", "TOLLBROOK BANK", {0, 3.42f, kFront - 0.05f}, 0.2f, palette::paper, &atm);
-  primitive(e, "Bezel", Mesh::Box, {0, kScreenY, kFront - 0.02f}, {1.95f, 0.92f, 0.04f}, kBezel, &atm);
+  GameObject& bezel = primitive(e, "Bezel", Mesh::Box, {0, kScreenY, kFront - 0.02f}, {1.95f, 0.92f, 0.04f}, kBezel, &atm);
+  // A finger on the screen, as on a touch screen, is answered with the
+  // plate's soft click: the keys below type.
+  bezel.layer = game_layers::Keypad;
+  bezel.add<engine::BoxCollider>();
   primitive(e, "Glass", Mesh::Quad, {0, kScreenY, kFront - 0.045f}, {1.75f, 0.78f, 1}, kGlass, &atm);
 
   GameObject& manager_object = e.create("ATM_GameManager");

@@ -146,8 +146,10 @@ GameObject& door(engine::Engine& e, BankLock_GameManager& manager) {
                               palette::paper, &hinge);
   manager.doorText = label.get<engine::TextMesh>();
   must_read(label);
-  // Under the lock once the code is set: what to do next.
-  GameObject& tip = label3d(e, "doorTip", "Tap the door to open it", {kDoorRadius, -0.88f, kDoorFront - 0.01f}, 0.16f,
+  // Under the lock once the code is set: what to do next. Between the lock
+  // panel and the handle there is no room, so it stands out in front of the
+  // handle's top, where neither covers it.
+  GameObject& tip = label3d(e, "doorTip", "Tap the door to open it", {kDoorRadius, -1.0f, kDoorFront - 0.14f}, 0.16f,
                             palette::paper, &hinge);
   tip.set_active(false);
   manager.doorTip = tip;

@@ -2,6 +2,7 @@
 // and one word each in recordings.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/input/keyboard.h"
@@ -59,4 +60,16 @@ TEST(Keyboard, EveryKeyHasOneWordThatReadsBack) {
   EXPECT_EQ(engine::key_digit(KeyCode::Up), std::nullopt);
   EXPECT_EQ(engine::key_from_name("f11"), std::nullopt);
   EXPECT_EQ(engine::key_from_name("Enter"), std::nullopt) << "words are exact";
+}
+
+TEST(Keyboard, EveryWatcherSeesEachPushedKeyUntilItsConnectionGoes) {
+  Keyboard keyboard;
+  std::vector<KeyCode> first, second;
+  const engine::Connection keep = keyboard.observe([&](KeyCode k) { first.push_back(k); });
+  std::optional<engine::Connection> brief = keyboard.observe([&](KeyCode k) { second.push_back(k); });
+  keyboard.push(KeyCode::D1);
+  brief.reset();
+  keyboard.push(KeyCode::Enter);
+  EXPECT_EQ(first, (std::vector<KeyCode>{KeyCode::D1, KeyCode::Enter}));
+  EXPECT_EQ(second, (std::vector<KeyCode>{KeyCode::D1}));
 }

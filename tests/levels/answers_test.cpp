@@ -291,14 +291,14 @@ INSTANTIATE_TEST_SUITE_P(
     Levels, WrongAndIdle,
     ::testing::Values(
         WrongMoves{scenes::kMoneySortingScene, {"InitGame"}, 1.5, {note_to_another_tray}, {kNo}},
-        WrongMoves{scenes::kAtmScene, {"BeginATM"}, 4.0, {on("Enter_keyCap")}, {kIdle}},  // dark until the PIN is typed
+        WrongMoves{scenes::kAtmScene, {"BeginATM"}, 4.0, {on("Enter_keyCap"), on("Glass")}, {kNo, kIdle}},  // the PIN is shown, not typed: the dark key buzzes; the screen is no touch screen
         WrongMoves{scenes::kSignContractScene, {"Begin_SignigContracts"}, 1.0, {short_stroke}, {kNo}},
         WrongMoves{scenes::kDriveThruScene, {"NewRound"}, 3.0, {on("selectableCashControllers[0]"), short_stroke},
                    {kIdle, kNo}},  // no paying before the check is signed; a stroke short of the dots
         WrongMoves{scenes::kBankVerifyScene, {"GamePlay"}, 0.0, {wrong_verdict}, {kNo}},
         WrongMoves{scenes::kMoneyCollectorScene, {"InitGame"}, 0.5,
                    {slide("StartPlateGold", "TargetPlateGold"), on("CollectorUI_OnClick:Gold"), on("CollectorUI_OnClick:Gold")},
-                   {kIdle, kYes, kYes}},  // no type chosen: nothing comes of the stroke; a type taken up and put down
+                   {kIdle, kYes, kIdle}},  // no type chosen: nothing comes of the stroke; a type chosen, then pressed again
         WrongMoves{scenes::kMoneyCounterScene, {"BeginATM"}, 0.5, {a_basket}, {kIdle}},  // no bundle out yet
         WrongMoves{scenes::kBankAccountScene, {"BeginATM", "DisplayAccountInfo"}, 0.5, {on("Enter_keyCap"), key_off_the_code},
                    {kNo, kNo}},  // Enter before the code; a digit off it

@@ -122,7 +122,7 @@ TEST_F(Atm, TheDarkEnterKeyBuzzesAndDigitsClickOnceThePinIsShown) {
   EXPECT_EQ(atm->feedback->wrongs(), 1) << "the dark key shakes and flashes red";
 }
 
-TEST_F(Atm, StartingMovesTheViewInsertsTheCardShowsTheTipThenThePin) {
+TEST_F(Atm, StartingMovesTheViewInsertsTheCardThenShowsThePinWithTheTip) {
   const glm::vec3 far = atm->camera->transform().position();
   tap(screen(object("BeginATM")));
   EXPECT_TRUE(atm->Init);
@@ -136,12 +136,13 @@ TEST_F(Atm, StartingMovesTheViewInsertsTheCardShowsTheTipThenThePin) {
   frames(60);  // 2.5 s
   EXPECT_TRUE(atm->gameTip->active_self());
   EXPECT_TRUE(atm->Screen1->active_self());
-  EXPECT_TRUE(atm->arr_pinCode.empty());
+  // The tip asks for the PIN from the screen: it is there as the tip shows.
+  ASSERT_EQ(atm->arr_pinCode.size(), 4u);
+  for (int d : atm->arr_pinCode) EXPECT_TRUE(d >= 1 && d <= 9) << d;
+  EXPECT_EQ(text_of("pinCode"), "PIN : " + pin());
   frames(120);  // 4.5 s
   EXPECT_FALSE(atm->gameTip->active_self());
   EXPECT_GT(atm->camera->transform().position().z, far.z + 2.0f) << "walked up to the machine";
-  ASSERT_EQ(atm->arr_pinCode.size(), 4u);
-  for (int d : atm->arr_pinCode) EXPECT_TRUE(d >= 1 && d <= 9) << d;
   EXPECT_EQ(text_of("pinCode"), "PIN : " + pin());
   // START again changes nothing.
   engine::GameObject* control = game.find("BeginATM");
@@ -200,6 +201,21 @@ TEST_F(Atm, EnterRightAfterTheFourthDigitPassesAtOnce) {
   press("Enter_keyCap");
   EXPECT_TRUE(atm->passedPinCode) << "not swallowed by the slot limit";
   EXPECT_EQ(count_lines(engine::LogLevel::Info, "Passed Correct Pin!"), 1);
+}
+
+// A quick hand passes the PIN while the tip still shows: the tip goes, and
+// leaves the check that comes out next in view.
+TEST_F(Atm, AQuickPinTakesTheTipAwayBeforeTheCheckComesOut) {
+  tap(screen(object("BeginATM")));
+  frames(60 * 5 / 2);
+  ASSERT_TRUE(atm->gameTip->active_self());
+  ASSERT_EQ(atm->arr_pinCode.size(), 4u);
+  type(pin());
+  press("Enter_keyCap");
+  ASSERT_TRUE(atm->passedPinCode);
+  EXPECT_FALSE(atm->gameTip->active_self());
+  frames(60 * 2);
+  EXPECT_FALSE(atm->gameTip->active_self()) << "not shown again";
 }
 
 TEST_F(Atm, TheKeysTakeNoTapsBeforeThePinIsShownNorWhileTheCheckIsSigned) {

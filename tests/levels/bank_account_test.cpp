@@ -136,6 +136,9 @@ TEST_F(BankAccount, TheKeypadFollowsItsTapProtocol) {
                                                                                 {"7", 5, "C7", true, false}}},
       {"Esc right after the fifth digit clears at once", {{"C", 5, "C", true, false}, {"X", 0, "", true, false}}},
       {"Enter right after the fifth digit logs in at once", {{"C", 5, "C", true, false}, {"E", 5, "C", true, true}}},
+      {"Esc once logged in leaves the code shown while the pad goes", {{"C", 5, "C", true, false},
+                                                                     {"E", 5, "C", true, true},
+                                                                     {"X", 5, "C", true, true}}},
       {"once usable, Enter stays usable and logs in whatever was typed since",
        {{"C", 5, "C", true, false}, {"X", 0, "", true, false}, {"E", 0, "", true, true}}},
   };

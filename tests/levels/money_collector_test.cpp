@@ -399,11 +399,11 @@ TEST_F(Collector, PickingACoinTypeIsHeard) {
   heard_since();
   choose("Diamond");
   EXPECT_EQ(heard_since(), (std::vector<engine::Cue>{engine::Cue::Pick}));
-  choose("Diamond");  // pressed again: off
+  choose("Diamond");  // pressed again: a soft tap, nothing changes
   EXPECT_EQ(heard_since(), (std::vector<engine::Cue>{engine::Cue::Tap}));
 }
 
-TEST_F(Collector, ACoinButtonPressedAgainFollowsItsOwnList) {
+TEST_F(Collector, AChosenCoinButtonStaysLitAndTheOthersGoDark) {
   start_play();
   auto& silver = *object("CollectorUI_OnClick:Silver").get<Coin_UISection>();
   auto& gold = *object("CollectorUI_OnClick:Gold").get<Coin_UISection>();
@@ -419,19 +419,14 @@ TEST_F(Collector, ACoinButtonPressedAgainFollowsItsOwnList) {
   EXPECT_TRUE(gold.isActive);
   EXPECT_EQ(manager->division, Division::B);
 
-  choose("Gold");  // not in its own list: off, but the type stays chosen
-  EXPECT_FALSE(gold.isActive);
-  EXPECT_EQ(object("CollectorUI_OnClick:Gold").get<engine::Image>()->sprite, gold.UI_disabled);
-  EXPECT_EQ(manager->division, Division::B);
-
-  // In its own list: every press selects it again and picks its plates again.
-  gold.coinButtons.push_back(object("CollectorUI_OnClick:Gold").get<engine::Image>());
+  // Pressed again (a double tap): the button keeps showing the type the
+  // vacuum takes, and nothing about the plates changes.
   object("StartPlateGold").get<engine::BoxCollider>()->set_enabled(false);
-  for (int press = 0; press < 2; ++press) {
-    choose("Gold");
-    EXPECT_TRUE(gold.isActive);
-    EXPECT_TRUE(object("StartPlateGold").get<engine::BoxCollider>()->enabled()) << press;
-  }
+  choose("Gold");
+  EXPECT_TRUE(gold.isActive);
+  EXPECT_EQ(object("CollectorUI_OnClick:Gold").get<engine::Image>()->sprite, gold.UI_enabled);
+  EXPECT_EQ(manager->division, Division::B);
+  EXPECT_FALSE(object("StartPlateGold").get<engine::BoxCollider>()->enabled());
 }
 
 TEST_F(Collector, ThreeLoadsEndTheLevelOnceAfterAQuietWait) {

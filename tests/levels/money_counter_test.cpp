@@ -157,7 +157,10 @@ TEST_F(Counter, ABasketTapShowsZeroForOneFrameAndOnlyTheRightNumberTakesTheBundl
       << "the bundle went into that basket";
 }
 
-TEST_F(Counter, AMatchingTapWhileARoundRunsActsOnTheBundleBefore) {
+// A quick hand taps the basket of the number the machine is counting up to
+// before its bundle is out, or taps a basket twice: a bundle already in its
+// basket stays there, and the round waits for its own bundle.
+TEST_F(Counter, OnlyTheBundleOutOnTheTableGoesToABasket) {
   start_play();
   // Round 1, before any bundle: only the display resets.
   press_button();
@@ -169,18 +172,25 @@ TEST_F(Counter, AMatchingTapWhileARoundRunsActsOnTheBundleBefore) {
   ASSERT_TRUE(manager->clickable);
   frames(60);
   engine::Ref<engine::GameObject> first = manager->recentCollectable;
+  const glm::vec3 settled = first->transform().position();
+  tap_basket(basket_of(1));  // the same basket again
+  frames(1);
+  EXPECT_LT(glm::distance(first->transform().position(), settled), 0.01f) << "the bundle in the basket does not fly again";
 
-  // Round 2 running: its own basket sends the first bundle again.
+  // Round 2 running: its basket waits for the round's own bundle.
   press_button();
   frames(30);
   ASSERT_TRUE(manager->round2);
-  const glm::vec3 settled = first->transform().position();
-  // The second round's number, on its basket, now stands for a running round.
   tap_basket(basket_of(2));
   EXPECT_EQ(manager->recentCollectable, first) << "no second bundle yet";
-  EXPECT_TRUE(manager->clickable) << "the button is back on early";
+  EXPECT_FALSE(manager->clickable) << "the button stays off while the machine counts";
   frames(1);
-  EXPECT_GT(glm::distance(first->transform().position(), settled), 0.1f) << "the old bundle flies again";
+  EXPECT_LT(glm::distance(first->transform().position(), settled), 0.01f) << "the first bundle stays in its basket";
+  frames(140);
+  ASSERT_NE(manager->recentCollectable, first) << "the second bundle is out";
+  tap_basket(basket_of(2));
+  EXPECT_TRUE(manager->clickable) << "the second bundle went";
+  EXPECT_LT(glm::distance(first->transform().position(), settled), 0.01f);
 }
 
 TEST_F(Counter, TheThirdBundlePaysOnceHoweverOftenItsBasketIsTapped) {

@@ -57,6 +57,8 @@ TEST(ContactShadows, FallOnTheSurfaceUnderWhatStandsOrLies) {
        {kFloor, box({0, 0.5f, 0}, {0.4f, 1.0f, 0.3f}, 0), box({0, 1.2f, 0}, {0.8f, 0.4f, 0.5f}, 0),
         box({0, 1.6f, 0}, {0.3f, 0.3f, 0.3f}, 0)},
        {{0.0f, dark(0, 0.4f)}}},
+      {"a wide desk high over the floor casts none: too faint to see",
+       {kFloor, box({0, 0.9f, 0}, {6, 0.2f, 4}), box({0, 1.025f, 0}, {0.3f, 0.05f, 0.3f})}, {{1.0f, dark(0, 0.09f)}}},
       {"a thing beside the table falls on the floor", {kFloor, kTable, box({3, 0.5f, 0}, {0.5f, 1, 0.5f})},
        {{0.0f, kTableOnFloor}, {0.0f, dark(0, 0.25f)}}},
   };

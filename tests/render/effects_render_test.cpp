@@ -136,3 +136,26 @@ TEST_F(RenderTest, BlurPanelSoftensTheEdgeBehindItAndTintsIt) {
   EXPECT_NEAR(tinted[1], 128, 4);
   EXPECT_NEAR(tinted[2], 128, 4);
 }
+
+// An opaque image drawn after the panel must not take away what the panel
+// blurs: the black under both stays black up to the panel's edge.
+TEST_F(RenderTest, BlurPanelSeesWhatALaterOpaqueImageCovers) {
+  Engine e({.screen_size = {400, 300}});
+  GameObject& cam = e.create("Main Camera");
+  cam.add<Camera>().clear_color = {1, 1, 1, 1};
+  GameObject& canvas = e.create("Canvas");
+  canvas.add<Canvas>();
+  const auto image = [&](glm::vec2 top_left, glm::vec2 size, glm::vec4 colour) -> GameObject& {
+    GameObject& o = e.create("Image", &canvas);
+    o.add<RectTransform>().place({0, 0}, top_left, size, {0, 0});
+    o.add<Image>(colour);
+    return o;
+  };
+  image({0, 0}, {400, 300}, {0, 0, 0, 1});
+  image({20, 20}, {200, 200}, glm::vec4(1.0f)).add<GrabPass>().Distortion = 2.0f;
+  image({200, 0}, {200, 300}, glm::vec4(1.0f));
+  e.step(kDt);
+  const auto picture = draw(e);
+  EXPECT_LT(picture.at(198, 120)[0], 10);
+  EXPECT_GT(picture.at(202, 120)[0], 245);
+}

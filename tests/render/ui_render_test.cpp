@@ -2,6 +2,8 @@
 // the drawing canvas's ink, and batching.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "gl_context.h"
 #include "platform/draw/drawing_canvas.h"
 #include "platform/render/camera.h"
@@ -105,6 +107,77 @@ TEST_F(RenderTest, RoundedImageLeavesItsCornersClearAndFillsItsMiddle) {
   EXPECT_FALSE(dark(picture.at(147, 147)));
   EXPECT_TRUE(dark(picture.at(1, 1)));      // the square keeps its corner
   EXPECT_FALSE(dark(picture.at(25, 25)));
+}
+
+// A large image is drawn in pieces (its inside with a plainer program): half
+// see-through over white, any piece drawn twice would come out darker and any
+// gap white, and the inside must match a small image of the same colour.
+TEST_F(RenderTest, LargeRoundedImageDrawsInPiecesWithoutSeamOrOverlap) {
+  Engine e({.screen_size = {400, 400}});
+  GameObject& canvas = white_screen(e);
+  const glm::vec4 half_blue{0.1f, 0.3f, 0.9f, 0.5f};
+  element(canvas, {20, 20}, {360, 300}).add<Image>(half_blue).corner_radius = 50.0f;
+  element(canvas, {20, 340}, {40, 40}).add<Image>(half_blue);  // small: in one piece
+  e.step(kDt);
+  const auto picture = draw(e);
+  EXPECT_EQ(renderer().stats().draw_calls, 3);  // the rim, the inside, the small one
+  const uint8_t* small = picture.at(40, 360);
+  const auto same = [&](const uint8_t* p) {
+    for (int c = 0; c < 3; ++c) {
+      if (std::abs(p[c] - small[c]) > 1) return false;
+    }
+    return true;
+  };
+  int unlike = 0;
+  for (int y = 20; y < 320; ++y) {
+    for (int x = 20; x < 380; ++x) {
+      const bool in_corner = (x < 70 || x >= 330) && (y < 70 || y >= 270);
+      if (!in_corner && !same(picture.at(x, y))) ++unlike;
+    }
+  }
+  EXPECT_EQ(unlike, 0);
+  EXPECT_TRUE(same(picture.at(40, 40)));       // a corner's inside
+  EXPECT_FALSE(same(picture.at(22, 22)));      // rounded off
+  EXPECT_EQ(picture.at(22, 22)[0], 255);
+}
+
+// What an opaque large image covers is not drawn under it; anything it lets
+// show (its rounded corners, its own see-through colour or sprite) still is.
+TEST_F(RenderTest, AnOpaqueImageHidesWhatIsUnderItsMiddleAndNothingElse) {
+  struct Case {
+    const char* name;
+    glm::vec4 colour;
+    const char* sprite;  // 4x4, opaque or with a see-through middle
+    bool hides;
+  };
+  Image8 holed = solid_image(4, 4, {0, 0, 1, 1});
+  for (int y = 1; y < 3; ++y) {
+    for (int x = 1; x < 3; ++x) holed.set_pixel(x, y, glm::vec4(0.0f));
+  }
+  for (const Case& c : {Case{"opaque", {0, 0, 1, 1}, "", true}, Case{"see-through colour", {0, 0, 1, 0.5f}, "", false},
+                        Case{"see-through sprite", {1, 1, 1, 1}, "test/holed", false}}) {
+    SCOPED_TRACE(c.name);
+    Engine e({.screen_size = {400, 300}});
+    GameObject& canvas = white_screen(e);
+    Sprites::of(e).add("test/holed", holed);
+    element(canvas, {0, 0}, {400, 300}).add<Image>(glm::vec4(1, 0, 0, 1));
+    Image& cover = element(canvas, {50, 50}, {300, 200}).add<Image>(c.colour, c.sprite);
+    cover.corner_radius = 40.0f;
+    e.step(kDt);
+    const auto picture = draw(e);
+    // The cover in eleven pieces (corners, edges, inside); the red under it
+    // whole, or in the four pieces around the cover's middle.
+    EXPECT_EQ(renderer().stats().triangles - 2 * 11, c.hides ? 2 * 4 : 2);
+    EXPECT_EQ(picture.at(10, 10)[0], 255);  // red beside the cover
+    EXPECT_GT(picture.at(52, 52)[0], 200);  // red in its rounded-off corner
+    const uint8_t* middle = picture.at(200, 150);
+    if (c.hides) {
+      EXPECT_LT(middle[0], 5);
+      EXPECT_GT(middle[2], 250);
+    } else {
+      EXPECT_GT(middle[0], 100);  // the red shows through
+    }
+  }
 }
 
 TEST_F(RenderTest, CanvasScalerScalesTheUi) {

@@ -39,7 +39,7 @@ Seen run(const std::vector<std::vector<SDL_Keycode>>& frames, bool input, Uint16
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   engine::Engine game;
   Seen out;
-  game.keyboard().set_observer([&](KeyCode k) { out.game_keys.push_back(k); });
+  const engine::Connection watch = game.keyboard().observe([&](KeyCode k) { out.game_keys.push_back(k); });
   engine::WindowOptions options;
   options.size = {320, 180};
   options.fixed_dt = 1.0f / 60.0f;

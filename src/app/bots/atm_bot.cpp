@@ -64,11 +64,26 @@ std::vector<glm::vec2> signing_stroke(BotContext& ctx, int attempt) {
   return signature_stroke(ctx, ctx.stroke_steps(30), early ? 0.3f : 1.0f);
 }
 
+BotTask sign_until_taken(BotContext& ctx, std::string area, std::string what) {
+  co_await ctx.seconds(0.2, what + " to settle");
+  for (int attempt = 0; attempt < 8 && ctx.is_visible(area); ++attempt) {
+    std::vector<glm::vec2> stroke;
+    co_await ctx.until([&] { return !(stroke = signing_stroke(ctx, attempt)).empty(); }, what + "'s signature line");
+    co_await ctx.press(stroke.front());
+    for (size_t i = 1; i < stroke.size(); ++i) co_await ctx.move(stroke[i]);
+    co_await ctx.release(stroke.back());
+    co_await ctx.gone_or_frames(area, 20, what + "'s signature to be judged");
+  }
+  co_await ctx.until([&] { return !ctx.is_visible(area); }, what + " to be signed");
+}
+
 BotTask play_atm(BotContext& ctx) {
   std::optional<glm::vec2> at;
   co_await ctx.on_screen("BeginATM", at);
   co_await ctx.press(*at);
   co_await ctx.release(*at);
+  // A clumsy hand taps a key while the card goes in (it types nothing yet).
+  if (ctx.clumsy()) co_await ctx.tap_when_visible("Key5", "the keypad to be on the screen", 0.0, true);
 
   // Read the PIN off the machine's screen and type it.
   std::string pin;
@@ -85,15 +100,7 @@ BotTask play_atm(BotContext& ctx) {
 
   // Sign the check with one stroke along its line.
   co_await ctx.visible("drawer");
-  co_await ctx.seconds(0.2, "the check to settle");
-  for (int attempt = 0; attempt < 8 && ctx.is_visible("drawer"); ++attempt) {
-    std::vector<glm::vec2> stroke;
-    co_await ctx.until([&] { return !(stroke = signing_stroke(ctx, attempt)).empty(); }, "the signature line");
-    co_await ctx.press(stroke.front());
-    for (size_t i = 1; i < stroke.size(); ++i) co_await ctx.move(stroke[i]);
-    co_await ctx.release(stroke.back());
-    co_await ctx.gone_or_frames("drawer", 20, "the signature to be judged");
-  }
+  co_await ctx.run(sign_until_taken(ctx, "drawer", "the check"), "the check signed");
 
   // Type the amount written on the check and confirm it.
   std::string amount;

@@ -38,6 +38,8 @@ std::string code_on_note(BotContext& ctx) {
 
 BotTask play_bank_lock(BotContext& ctx) {
   co_await ctx.tap_when_visible("Begin_Unlocking", "the START control to be on the screen");
+  // A clumsy hand taps an arrow while the camera moves in; the dialling below mends what it turned.
+  if (ctx.clumsy()) co_await ctx.tap_when_visible("UpArrow[0]", "the arrows to be on the screen", 0.0, true);
   co_await ctx.seconds(1.6, "the camera to move in to the lock");
   std::string code;
   co_await ctx.until([&] { return !(code = code_on_note(ctx)).empty(); }, "the code to be written on the note");

@@ -32,6 +32,18 @@ engine::GameObject* cap_under_marker(BotContext& ctx) {
 BotTask play_bank_robbery(BotContext& ctx) {
   co_await ctx.tap_when_visible("InitGame", "the START control to be on the screen");
   co_await ctx.visible("maskedTheif");
+  // A clumsy hand first presses an alarm that is not lit: it buzzes, shakes and sends nothing.
+  if (ctx.clumsy() && !ctx.is_visible("LitMarker")) {
+    std::optional<glm::vec2> dark;
+    for (engine::GameObject* button : ctx.visible_matching("SOS_Buttons*")) {
+      engine::Transform* cap = button->transform().find_child("Backcolor");
+      if (cap && (dark = ctx.screen_of(cap->game_object()))) break;
+    }
+    if (dark) {
+      co_await ctx.press(*dark);
+      co_await ctx.release(*dark);
+    }
+  }
 
   while (!ctx.is_visible("NextLevel")) {
     co_await ctx.until([&ctx] { return ctx.is_visible("NextLevel") || ctx.is_visible("LitMarker"); },

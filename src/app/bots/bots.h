@@ -23,6 +23,9 @@ std::vector<glm::vec2> signature_stroke(BotContext& ctx, int steps, float reach 
 // A stroke along the signature line: the careful hand's 30 moves, or a
 // clumsy flick; a clumsy hand's first try lifts early, short of the line's end.
 std::vector<glm::vec2> signing_stroke(BotContext& ctx, int attempt);
+// Signs the open signing area `area` along its line until it is taken: up to
+// eight strokes, each judged before the next; `what` names it in a stall.
+BotTask sign_until_taken(BotContext& ctx, std::string area, std::string what);
 // The keypad key of a digit other than the first of `digits`: a clumsy hand's wrong start.
 std::string wrong_first_key(const std::string& digits);
 BotTask play_drive_thru(BotContext& ctx);

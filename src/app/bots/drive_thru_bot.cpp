@@ -61,16 +61,7 @@ BotTask play_drive_thru(BotContext& ctx) {
         co_await ctx.release(*at);
       }
     }
-    co_await ctx.seconds(0.2, "the check to settle");
-    for (int attempt = 0; attempt < 8 && ctx.is_visible("check"); ++attempt) {
-      std::vector<glm::vec2> stroke;
-      co_await ctx.until([&] { return !(stroke = signing_stroke(ctx, attempt)).empty(); }, which + "'s signature line");
-      co_await ctx.press(stroke.front());
-      for (size_t i = 1; i < stroke.size(); ++i) co_await ctx.move(stroke[i]);
-      co_await ctx.release(stroke.back());
-      co_await ctx.gone_or_frames("check", 20, which + "'s signature to be judged");
-    }
-    co_await ctx.until([&] { return !ctx.is_visible("check"); }, which + "'s check to be signed");
+    co_await ctx.run(sign_until_taken(ctx, "check", which + "'s check"), which + "'s check signed");
 
     // A stray tap while signing (or a note that moved under the finger as the
     // screen turned) may have overpaid already.

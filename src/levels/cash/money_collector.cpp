@@ -80,17 +80,16 @@ void Coin_UISection::disableOther_Buttons() {
 }
 
 void Coin_UISection::CollectorUI_OnClick() {
-  disableOther_Buttons();
-  isActive = !isActive;
-  engine::Image* own = Image.get();
-  // Taking a type up and putting it down again are both moves that did what was meant.
-  engine::answer(engine(), engine::Answer::accepted(&game_object()).sounding(isActive ? engine::Cue::Pick : engine::Cue::Tap).still(),
-                 this);
-  if (!isActive) {
-    if (own) own->sprite = UI_disabled;
+  if (isActive) {
+    // The type is chosen already. Putting it down would darken the button
+    // while the vacuum went on taking that type, so the press changes nothing.
+    engine::answer(engine(), engine::Answer::ignored(&game_object()).sounding(engine::Cue::Tap).still(), this);
     return;
   }
-  if (own) own->sprite = UI_enabled;
+  disableOther_Buttons();
+  isActive = true;
+  engine::answer(engine(), engine::Answer::accepted(&game_object()).sounding(engine::Cue::Pick).still(), this);
+  if (engine::Image* own = Image.get()) own->sprite = UI_enabled;
   MoneyCollector_GameManager* manager = Vaccum.get();
   engine::GameObject* source = startPlate.get();
   engine::GameObject* target = targetPlate.get();

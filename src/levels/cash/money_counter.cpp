@@ -126,17 +126,19 @@ void MoneyCounter_GameManager::level_update() {
       const bool running[] = {round1, round2, round3};
       bool sent = false;
       for (int i = 0; i < 3 && basket; ++i) {
-        // Before the first bundle there is nothing to send, and nothing more happens.
-        if (!running[i] || basket->value != targets[i] || !recentCollectable) continue;
+        // Only the bundle out on the table goes: none before the first, and
+        // one already in its basket stays there while the next is counted.
+        if (!running[i] || basket->value != targets[i] || !bundleWaiting) continue;
         MoveBundle(*basket);
+        bundleWaiting = false;
         clickable = true;
         sent = true;
         if (i == 2) FinishLevel();
       }
       // A bundle sent to its basket; the wrong number shakes; with no bundle out, nothing to send.
-      engine::Answer a = sent ? engine::Answer::accepted(hit->game_object)
-                              : recentCollectable ? engine::Answer::rejected(hit->game_object)
-                                                  : engine::Answer::ignored(hit->game_object);
+      engine::Answer a = sent            ? engine::Answer::accepted(hit->game_object)
+                         : bundleWaiting ? engine::Answer::rejected(hit->game_object)
+                                         : engine::Answer::ignored(hit->game_object);
       if (!level_finished() || sent) engine::answer(engine(), std::move(a), this);
     }
   }
@@ -190,4 +192,5 @@ engine::Task MoneyCounter_GameManager::Begin() {
   engine::GameObject& bundle = engine().spawn(Money_Collectable, at->position(), at->rotation());
   if (auto* stamp = bundle.get<CollectableItem>()) stamp->SetStamp_Value(std::to_string(target));
   recentCollectable = bundle;
+  bundleWaiting = true;
 }

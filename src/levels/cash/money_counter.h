@@ -68,6 +68,8 @@ class MoneyCounter_GameManager : public RewardingLevel {
   engine::Prefab Money_Collectable;
   engine::Ref<engine::Transform> spawn_Collectable;
   engine::Ref<engine::GameObject> recentCollectable;
+  // The last bundle is out on the table and not yet sent to a basket.
+  bool bundleWaiting = false;
 
  private:
   int minimum = 400;

@@ -110,6 +110,10 @@ bool BankAccount_GameManager::press_key(PressCap& key) {
     play("Enter");
     return false;
   }
+  if (key.Esc && passedLastCode) {
+    answer(engine::Answer::ignored(on).sounding(engine::Cue::Key));  // logging in: the code stays as sent
+    return false;
+  }
   if (key.Esc) {
     answer(engine::Answer::accepted(on).sounding(engine::Cue::Key));
     InsertEscToATM();

@@ -164,11 +164,13 @@ engine::Task ATM_GameManager::InsertingCard() {
   enable_animator(CardInsertion, true);
   co_await engine::wait_seconds(1.0);
   keys_in_reach(true);
-  if (auto* screen = Screen1.get()) screen->set_active(true);  // the card is in: the screen wakes
+  // The card is in: the screen wakes with the PIN on it, as the tip asking
+  // for it shows.
+  if (auto* screen = Screen1.get()) screen->set_active(true);
+  OperateTheATM();
   if (auto* tip = gameTip.get()) tip->set_active(true);
   co_await engine::wait_seconds(2.0);
   if (auto* tip = gameTip.get()) tip->set_active(false);
-  OperateTheATM();
 }
 
 void ATM_GameManager::GeneratePinCode() {
@@ -202,6 +204,7 @@ void ATM_GameManager::InsertEnterToATM() {
   if (shown(Screen1)) {
     passedPinCode = true;
     keys_in_reach(false);  // the check comes out over them
+    if (auto* tip = gameTip.get()) tip->set_active(false);  // its job is done, and it would cover the check
     engine::Log::info("Passed Correct Pin!");
     if (MoveFeedback* f = feedback.get()) {
       if (const engine::TextMesh* label = pinCode.get()) f->correct(label->transform().position(), "PIN OK");

@@ -48,6 +48,10 @@ bool UiPass::init(TextureCache& textures, ContentPrograms& content) {
   textures_ = &textures;
   content_ = &content;
   program_ = Program("UI", shaders::kUiVertex, shaders::kUiFragment);
+  // The inside of a large image is its colour times its sprite and nothing else,
+  // as a sprite in the scene: a software rasteriser's fast path, and the least
+  // work per pixel on a phone's GPU.
+  plain_program_ = Program("UI plain", shaders::kUiVertex, shaders::kSpriteFragment);
   buffer_.upload(nullptr, 0);
   vao_ = make_vertex_array();
   glBindVertexArray(vao_.get());
@@ -59,24 +63,102 @@ bool UiPass::init(TextureCache& textures, ContentPrograms& content) {
   attribute(kExtra, 4, offsetof(Vertex, extra), stride);
   attribute(kExtra2, 2, offsetof(Vertex, extra2), stride);
   glBindVertexArray(0);
-  return program_.valid();
+  return program_.valid() && plain_program_.valid();
 }
 
 void UiPass::add_rect(glm::vec2 min, glm::vec2 max, glm::vec2 uv_min, glm::vec2 uv_max, glm::vec4 color, float radius,
                       float mode) {
+  add_part(min, max, min, max, uv_min, uv_max, color, radius, mode, cover_begin_);
+}
+
+void UiPass::add_part(glm::vec2 min, glm::vec2 max, glm::vec2 part_min, glm::vec2 part_max, glm::vec2 uv_min,
+                      glm::vec2 uv_max, glm::vec4 color, float radius, float mode, size_t first_cover) {
+  if (part_max.x <= part_min.x || part_max.y <= part_min.y) return;
+  // Where an opaque image drawn later covers this part, leave that out: what
+  // is left of it, above, below, left and right of the cover.
+  for (size_t k = first_cover; k < cover_end_; ++k) {
+    const Rect& c = covers_[k];
+    if (c.min.x >= part_max.x || c.max.x <= part_min.x || c.min.y >= part_max.y || c.max.y <= part_min.y) continue;
+    const float top = std::max(part_min.y, c.min.y), bottom = std::min(part_max.y, c.max.y);
+    const auto rest = [&](glm::vec2 from, glm::vec2 to) {
+      add_part(min, max, from, to, uv_min, uv_max, color, radius, mode, k + 1);
+    };
+    rest(part_min, {part_max.x, top});
+    rest({part_min.x, bottom}, part_max);
+    rest({part_min.x, top}, {std::min(part_max.x, c.min.x), bottom});
+    rest({std::max(part_min.x, c.max.x), top}, {part_max.x, bottom});
+    return;
+  }
   const glm::vec2 centre = (min + max) * 0.5f, half = (max - min) * 0.5f;
-  const glm::vec2 corner[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
-  const glm::vec2 uv[4] = {uv_min, {uv_max.x, uv_min.y}, uv_max, {uv_min.x, uv_max.y}};
+  const auto uv_at = [&](glm::vec2 p) { return uv_min + (p - min) / (max - min) * (uv_max - uv_min); };
+  const glm::vec2 corner[4] = {part_min, {part_max.x, part_min.y}, part_max, {part_min.x, part_max.y}};
   for (int i : {0, 1, 2, 0, 2, 3}) {
-    vertices_.push_back({corner[i], uv[i], color, glm::vec4(corner[i] - centre, half), {radius, mode}});
+    vertices_.push_back({corner[i], uv_at(corner[i]), color, glm::vec4(corner[i] - centre, half), {radius, mode}});
   }
 }
 
-void UiPass::add_image(const Image& image, float scale) {
-  const Rect rect = ui_screen_rect(image.game_object());
-  if (rect.size().x <= 0.0f || rect.size().y <= 0.0f) return;
-  const float radius = std::min(image.corner_radius * scale, std::min(rect.size().x, rect.size().y) * 0.5f);
-  add_rect(rect.min, rect.max, {0, 0}, {1, 1}, shown_colour(image), std::max(radius, 0.0f), 0.0f);
+void UiPass::batch(bool plain, GLuint texture, RenderStats& stats) {
+  if (!vertices_.empty() && (plain != plain_ || (texture && texture_ && texture != texture_))) flush(stats);
+  plain_ = plain;
+  if (texture) texture_ = texture;
+}
+
+UiPass::Shape UiPass::shape(const Image& image, float scale) const {
+  Shape shape;
+  shape.rect = ui_screen_rect(image.game_object());
+  const glm::vec2 size = shape.rect.size();
+  if (size.x <= 0.0f || size.y <= 0.0f) return shape;
+  shape.radius = std::max(std::min(image.corner_radius * scale, std::min(size.x, size.y) * 0.5f), 0.0f);
+  // The rounded shader's corners reach in by the radius, its smoothed edges by
+  // under a pixel; a band of two pixels is sure to be whole inside them.
+  shape.band = shape.radius > 0.0f ? 2.0f * pixel_ : 0.0f;
+  shape.reach = shape.radius > 0.0f ? std::max(shape.radius, shape.band) : 0.0f;
+  // Small images stay in one piece: splitting would cost more draws than it saves.
+  constexpr float kPlainArea = 128.0f * 128.0f;
+  const glm::vec2 core = size - 2.0f * shape.reach;
+  shape.split = core.x > 0.0f && core.y > 0.0f && core.x * core.y >= kPlainArea;
+  return shape;
+}
+
+void UiPass::add_image(const Image& image, const Shape& shape, GLuint texture, RenderStats& stats) {
+  const glm::vec2 min = shape.rect.min, max = shape.rect.max;
+  if (shape.rect.size().x <= 0.0f || shape.rect.size().y <= 0.0f) return;
+  const glm::vec4 colour = shown_colour(image);
+  const float radius = shape.radius, band = shape.band, e = shape.reach;
+  if (!shape.split) {
+    batch(false, texture, stats);
+    add_rect(min, max, {0, 0}, {1, 1}, colour, radius, 0.0f);
+    return;
+  }
+  const auto part = [&](glm::vec2 from, glm::vec2 to) {
+    add_part(min, max, from, to, {0, 0}, {1, 1}, colour, radius, 0.0f, cover_begin_);
+  };
+  const auto inside = [&] {
+    batch(true, texture, stats);
+    const Rect middle = shape.middle();
+    part(middle.min, middle.max);
+    part({min.x + e, min.y + band}, {max.x - e, min.y + e});
+    part({min.x + e, max.y - e}, {max.x - e, max.y - band});
+  };
+  const auto rim = [&] {
+    batch(false, texture, stats);
+    part(min, min + e);
+    part({max.x - e, min.y}, {max.x, min.y + e});
+    part({min.x, max.y - e}, {min.x + e, max.y});
+    part(max - e, max);
+    part({min.x + e, min.y}, {max.x - e, min.y + band});
+    part({min.x + e, max.y - band}, {max.x - e, max.y});
+    part({min.x, min.y + e}, {min.x + band, max.y - e});
+    part({max.x - band, min.y + e}, {max.x, max.y - e});
+  };
+  // The pieces do not overlap: whichever suits the run being built goes first.
+  if (plain_ && !vertices_.empty()) {
+    inside();
+    rim();
+  } else {
+    rim();
+    inside();
+  }
 }
 
 void UiPass::add_text(const Text& text, float scale) {
@@ -95,10 +177,11 @@ void UiPass::add_text(const Text& text, float scale) {
 
 void UiPass::flush(RenderStats& stats) {
   if (vertices_.empty()) return;
-  program_.use();
-  program_.set("u_projection", projection_);
-  program_.set("u_texture", 0);
-  program_.set("u_font", 1);
+  const Program& program = plain_ ? plain_program_ : program_;
+  program.use();
+  program.set("u_projection", projection_);
+  program.set("u_texture", 0);
+  if (!plain_) program.set("u_font", 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, textures_->font());
   glActiveTexture(GL_TEXTURE0);
@@ -158,33 +241,63 @@ void UiPass::draw_special(const Image& image, const Program& program, float scal
   vertices_.clear();
 }
 
+const Program* UiPass::special_program(const Image& image) const {
+  return screen_image_source(image) ? content_->find(image.material->shader_name()) : nullptr;
+}
+
 void UiPass::draw(Engine& engine, GLuint target, glm::ivec2 size, RenderStats& stats) {
   const auto graphics = graphics_in_draw_order(engine);
   if (graphics.empty()) return;
   screen_ = engine.screen_size();
+  pixel_ = std::max(screen_.x / static_cast<float>(size.x), screen_.y / static_cast<float>(size.y));
   projection_ = glm::ortho(0.0f, screen_.x, screen_.y, 0.0f, -1.0f, 1.0f);
+
+  // The opaque middles of large images, in draw order: what an earlier graphic
+  // has under one is never seen, so it is not drawn. A panel that copies the
+  // picture behind it (the blur) must see what was drawn before it, so a cover
+  // after such a panel hides nothing before it.
+  covers_.clear();
+  std::vector<Shape> shapes(graphics.size());
+  std::vector<const Program*> specials(graphics.size(), nullptr);
+  std::vector<size_t> covers_after(graphics.size()), covers_until(graphics.size());
+  for (size_t i = 0; i < graphics.size(); ++i) {
+    if (const auto* image = dynamic_cast<const Image*>(graphics[i])) {
+      specials[i] = special_program(*image);
+      shapes[i] = shape(*image, canvas_scale(*image));
+      if (!specials[i] && shapes[i].split && shown_colour(*image).a >= 1.0f &&
+          !textures_->sprite(image->sprite).has_alpha) {
+        covers_.push_back(shapes[i].middle());
+      }
+    }
+    covers_after[i] = covers_.size();
+  }
+  size_t until = covers_.size();
+  for (size_t i = graphics.size(); i-- > 0;) {
+    if (specials[i]) until = covers_after[i];
+    covers_until[i] = until;
+  }
+
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   vertices_.clear();
   texture_ = 0;
-  for (const Graphic* g : graphics) {
+  for (size_t i = 0; i < graphics.size(); ++i) {
+    const Graphic* g = graphics[i];
+    cover_begin_ = covers_after[i];
+    cover_end_ = covers_until[i];
     const float scale = canvas_scale(*g);
     if (const auto* image = dynamic_cast<const Image*>(g)) {
-      if (screen_image_source(*image)) {
-        if (const Program* program = content_->find(image->material->shader_name())) {
-          flush(stats);
-          draw_special(*image, *program, scale, target, size, stats);
-          continue;
-        }
+      if (specials[i]) {
+        flush(stats);
+        draw_special(*image, *specials[i], scale, target, size, stats);
+      } else {
+        add_image(*image, shapes[i], textures_->sprite(image->sprite).id, stats);
       }
-      // Text joins any batch (its atlas has a unit of its own); images need theirs.
-      const GLuint texture = textures_->sprite(image->sprite).id;
-      if (texture_ && texture != texture_) flush(stats);
-      texture_ = texture;
-      add_image(*image, scale);
     } else if (const auto* text = dynamic_cast<const Text*>(g)) {
+      // Text joins any run of the rounded program (its atlas has a unit of its own).
+      batch(false, 0, stats);
       add_text(*text, scale);
     }
   }

@@ -8,9 +8,10 @@
 #pragma once
 
 #include <deque>
-#include <functional>
 #include <optional>
 #include <string_view>
+
+#include "platform/base/observers.h"
 
 namespace engine {
 
@@ -29,7 +30,7 @@ class Keyboard {
  public:
   void push(KeyCode key) {
     queue_.push_back(key);
-    if (observer_) observer_(key);
+    observers_.tell(key);
   }
   // Called once at the start of every frame.
   void sample();
@@ -45,8 +46,9 @@ class Keyboard {
   std::optional<int> take_digit();
 
   bool has_pending() const { return !queue_.empty(); }
-  // Sees every pushed key as it comes (a recording of the run); empty: none.
-  void set_observer(std::function<void(KeyCode)> observer) { observer_ = std::move(observer); }
+  // Sees every pushed key as it comes (a recording of the run) while the
+  // returned connection lives.
+  [[nodiscard]] Connection observe(Observers<KeyCode>::Observer observer) { return observers_.observe(std::move(observer)); }
   void reset() {
     queue_.clear();
     key_.reset();
@@ -54,7 +56,7 @@ class Keyboard {
 
  private:
   std::deque<KeyCode> queue_;
-  std::function<void(KeyCode)> observer_;
+  Observers<KeyCode> observers_;
   std::optional<KeyCode> key_;
 };
 

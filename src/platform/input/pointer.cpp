@@ -66,19 +66,4 @@ void Pointer::reset() {
   pressed_ = held_ = released_ = hovering_ = false;
 }
 
-Connection Pointer::observe(Observer observer) {
-  const uint64_t id = ++observers_->next_id;
-  observers_->list.emplace_back(id, std::move(observer));
-  std::weak_ptr<Observers> weak = observers_;
-  return Connection([weak, id] {
-    if (auto o = weak.lock()) std::erase_if(o->list, [id](const auto& entry) { return entry.first == id; });
-  });
-}
-
-void Pointer::tell_observers(Phase phase, glm::vec2 position) {
-  // A copy: an observer may stop observing (or start another) as it is told.
-  const auto list = observers_->list;
-  for (const auto& [id, observer] : list) observer(phase, position);
-}
-
 }  // namespace engine

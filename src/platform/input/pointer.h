@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/base/connection.h"
+#include "platform/base/observers.h"
 
 namespace engine {
 
@@ -29,7 +29,7 @@ class Pointer {
   // Backend / injection side.
   void push(Phase phase, glm::vec2 position) {
     queue_.push_back({phase, position});
-    if (!observers_->list.empty()) tell_observers(phase, position);
+    observers_.tell(phase, position);
   }
   void push_down(glm::vec2 p) { push(Phase::Down, p); }
   void push_move(glm::vec2 p) { push(Phase::Move, p); }
@@ -51,21 +51,16 @@ class Pointer {
   // (the first entry is last frame's position while held). Strokes use it.
   const std::vector<glm::vec2>& path() const { return path_; }
   bool has_pending() const { return !queue_.empty(); }
-  using Observer = std::function<void(Phase, glm::vec2)>;
   // Sees every pushed event as it comes (a recording of the run) while the
   // returned connection lives.
-  [[nodiscard]] Connection observe(Observer observer);
+  [[nodiscard]] Connection observe(Observers<Phase, glm::vec2>::Observer observer) {
+    return observers_.observe(std::move(observer));
+  }
   void reset();
 
  private:
-  struct Observers {
-    uint64_t next_id = 0;
-    std::vector<std::pair<uint64_t, Observer>> list;
-  };
-  void tell_observers(Phase phase, glm::vec2 position);
-
   std::deque<RawEvent> queue_;
-  std::shared_ptr<Observers> observers_ = std::make_shared<Observers>();
+  Observers<Phase, glm::vec2> observers_;
   std::vector<glm::vec2> path_;
   glm::vec2 position_{0.0f};
   glm::vec2 previous_position_{0.0f};

@@ -27,6 +27,7 @@ struct Extent {
 };
 
 constexpr float kEdge = 0.04f;  // world units of soft edge even under the thinnest thing
+constexpr float kFaintest = 0.12f;  // the least strength drawn
 
 glm::vec3 flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
 
@@ -102,6 +103,9 @@ std::vector<ShadowBlob> contact_blobs(const std::vector<ShadowBody>& bodies, glm
     // The wider the thing, the less dark its shadow: little light is kept
     // from under a coin, much sky still reaches under a table.
     blob.strength = (1.0f - lifted) * (1.0f - lifted) / (1.0f + area / 4.0f);
+    // Too faint to see (the top of a wide table, high over the floor): left
+    // out, since its quad would cover much of the screen for nothing.
+    if (blob.strength < kFaintest) continue;
     blob.round = c.round;
     blobs.push_back(blob);
   }

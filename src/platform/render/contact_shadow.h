@@ -10,7 +10,8 @@
 // centre and is at least three times the caster's: so a note lies on the
 // table, a head does not cast onto the shoulders and a coin onto its equal.
 // Things narrower than 4 cm (print on a page, trims, wires) cast none, nor a
-// rug (wide and flat on its support); wide things cast lighter shadows.
+// rug (wide and flat on its support); wide things cast lighter shadows, and
+// the widest (a table top over the floor) none: too faint to see.
 #pragma once
 
 #include <glm/glm.hpp>
