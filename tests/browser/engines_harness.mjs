@@ -1,0 +1,159 @@
+// Firefox ESR and WebKitGTK (its MiniBrowser) opened on a page of the web
+// build, headed on a virtual X screen of their own (headless Firefox has no
+// WebGL), with no WebDriver: the test's server hands out the page with a few
+// lines put first that send every console line, uncaught error and the first
+// frame's time back to it. For tests/browser/engines.mjs and
+// bench/web_engines_first_frame.mjs.
+import { spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+import { startServer } from '../../web/serve.mjs';
+
+export const FIREFOX = process.env.BANKDAY_FIREFOX || '/usr/bin/firefox-esr';
+export const MINIBROWSER = process.env.BANKDAY_MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+
+// Put first in the page's head: every console line and uncaught error goes
+// to /report, numbered so that their order survives the requests, and the
+// page's first frame (window.bankday.firstFrameAt, ms from navigation).
+const REPORTER = `<script>
+(function () {
+  var n = 0;
+  function send(kind, args) {
+    var text = Array.prototype.map.call(args, String).join(' ');
+    fetch('/report', { method: 'POST', body: JSON.stringify({ n: n++, kind: kind, text: text }), keepalive: true });
+  }
+  var frame = setInterval(function () {
+    if (window.bankday && window.bankday.firstFrameAt) {
+      clearInterval(frame);
+      send('first-frame', [window.bankday.firstFrameAt]);
+    }
+  }, 10);
+  ['log', 'info', 'warn', 'error'].forEach(function (kind) {
+    var original = console[kind];
+    console[kind] = function () { send(kind, arguments); return original.apply(console, arguments); };
+  });
+  addEventListener('error', function (e) { send('error', ['page error: ' + e.message]); });
+  addEventListener('unhandledrejection', function (e) { send('error', ['unhandled rejection: ' + e.reason]); });
+})();
+</script>`;
+
+// The folder as web/serve.mjs serves it, but the page (`page`, an .html file
+// of it) with the reporter, and /report taking the lines. Resolves to
+// { url, lines, errors, firstFrame, changed, close }.
+async function reportingServer(root, page) {
+  const { server, url } = await startServer(root);
+  const serveFile = server.listeners('request')[0];
+  const reports = [];
+  let wake = () => {};
+  const html = readFileSync(join(root, page), 'utf8').replace('<head>', `<head>${REPORTER}`);
+  server.removeAllListeners('request');
+  server.on('request', (req, res) => {
+    const path = new URL(req.url, url).pathname;
+    if (req.method === 'POST' && path === '/report') {
+      let body = '';
+      req.on('data', (chunk) => { body += chunk; });
+      req.on('end', () => {
+        reports.push(JSON.parse(body));
+        reports.sort((a, b) => a.n - b.n);
+        res.writeHead(204).end();
+        wake();
+      });
+    } else if (req.method === 'GET' && (path === `/${page}` || (page === 'index.html' && path === '/'))) {
+      res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Cache-Control': 'no-cache' }).end(html);
+    } else {
+      serveFile(req, res);
+    }
+  });
+  return {
+    url,
+    lines: () => reports.filter((r) => r.kind !== 'first-frame').map((r) => r.text),
+    firstFrame: () => {
+      const report = reports.find((r) => r.kind === 'first-frame');
+      return report ? Number(report.text) : null;
+    },
+    errors: () => reports.filter((r) => r.kind === 'error').map((r) => r.text),
+    // Resolves at the next report or after `ms`.
+    changed: (ms) => new Promise((done) => {
+      const timer = setTimeout(done, ms);
+      wake = () => { clearTimeout(timer); done(); };
+    }),
+    close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
+  };
+}
+
+// A virtual X screen of its own for the browser; stopped with it.
+async function xServer() {
+  for (let display = 90 + (process.pid % 100); ; ++display) {
+    if (existsSync(`/tmp/.X11-unix/X${display}`) || existsSync(`/tmp/.X${display}-lock`)) continue;
+    const x = spawn('Xvfb', [`:${display}`, '-screen', '0', '1280x900x24', '-nolisten', 'tcp'], { stdio: 'ignore' });
+    const up = await new Promise((done) => {
+      const poll = setInterval(() => {
+        if (existsSync(`/tmp/.X11-unix/X${display}`)) { clearInterval(poll); done(true); }
+      }, 50);
+      x.once('exit', () => { clearInterval(poll); done(false); });
+    });
+    if (up) return { display: `:${display}`, stop: () => x.kill() };
+  }
+}
+
+// Firefox with a fresh profile that asks nothing, fetches nothing of its own
+// and lets the page's sound start without a tap.
+function firefox(url, env) {
+  const profile = mkdtempSync(join(tmpdir(), 'bankday-firefox-'));
+  const prefs = {
+    'browser.shell.checkDefaultBrowser': false,
+    'browser.aboutwelcome.enabled': false,
+    'browser.startup.homepage_override.mstone': 'ignore',
+    'startup.homepage_welcome_url': '',
+    'datareporting.policy.dataSubmissionEnabled': false,
+    'datareporting.healthreport.uploadEnabled': false,
+    'toolkit.telemetry.enabled': false,
+    'app.update.auto': false,
+    'app.normandy.enabled': false,
+    'extensions.update.enabled': false,
+    'browser.safebrowsing.malware.enabled': false,
+    'browser.safebrowsing.phishing.enabled': false,
+    'browser.safebrowsing.downloads.enabled': false,
+    'network.captive-portal-service.enabled': false,
+    'network.connectivity-service.enabled': false,
+    'browser.newtabpage.enabled': false,
+    'browser.search.update': false,
+    'media.gmp-manager.url': '',
+    'media.autoplay.default': 0,
+  };
+  writeFileSync(join(profile, 'user.js'),
+    Object.entries(prefs).map(([k, v]) => `user_pref(${JSON.stringify(k)}, ${JSON.stringify(v)});\n`).join(''));
+  const child = spawn(FIREFOX, ['--no-remote', '--new-instance', '--profile', profile, url], { env, stdio: 'ignore' });
+  return { child, cleanup: () => rmSync(profile, { recursive: true, force: true }) };
+}
+
+function minibrowser(url, env) {
+  return { child: spawn(MINIBROWSER, [url], { env, stdio: 'ignore' }), cleanup: () => {} };
+}
+
+export const ENGINES = [
+  { name: 'Firefox ESR', path: FIREFOX, open: firefox },
+  { name: 'WebKitGTK', path: MINIBROWSER, open: minibrowser },
+];
+
+// The engine on `page` of the folder `root` (+ `query`): resolves to the
+// reporting server (lines, errors, firstFrame, changed), the browser's
+// process, and close().
+export async function openInEngine(engine, root, page = 'index.html', query = '') {
+  const site = await reportingServer(root, page);
+  const x = await xServer();
+  const browser = engine.open(`${site.url}${page === 'index.html' ? '' : page}${query}`, { ...process.env, DISPLAY: x.display });
+  return {
+    site,
+    child: browser.child,
+    async close() {
+      browser.child.kill();
+      await new Promise((done) => (browser.child.exitCode !== null ? done() : browser.child.once('exit', done)));
+      browser.cleanup();
+      x.stop();
+      await site.close();
+    },
+  };
+}
