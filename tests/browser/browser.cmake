@@ -23,6 +23,22 @@ if(BANKDAY_NODE AND BANKDAY_EMXX AND EXISTS "${BANKDAY_CHROMIUM}" AND EXISTS "${
     set_tests_properties(browser_${name} PROPERTIES FIXTURES_REQUIRED web_build TIMEOUT 900
       ENVIRONMENT "BANKDAY_BINARY=$<TARGET_FILE:bankday>")
   endforeach()
+  # The same autoplay in Firefox ESR and WebKitGTK (Debian's firefox-esr and
+  # webkit2gtk-driver, which brings the MiniBrowser), each on its own Xvfb.
+  set(BANKDAY_FIREFOX /usr/bin/firefox-esr)
+  set(BANKDAY_MINIBROWSER /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/webkit2gtk-4.1/MiniBrowser)
+  find_program(BANKDAY_XVFB Xvfb)
+  if(BANKDAY_XVFB AND EXISTS "${BANKDAY_FIREFOX}" AND EXISTS "${BANKDAY_MINIBROWSER}")
+    add_test(NAME browser_engines
+      COMMAND "${BANKDAY_NODE}" tests/browser/engines.mjs "build/${web_preset}/site"
+      WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
+    set_tests_properties(browser_engines PROPERTIES FIXTURES_REQUIRED web_build TIMEOUT 900
+      ENVIRONMENT "BANKDAY_FIREFOX=${BANKDAY_FIREFOX};BANKDAY_MINIBROWSER=${BANKDAY_MINIBROWSER}")
+  elseif(DEFINED ENV{CI})
+    message(FATAL_ERROR "The browser tests need Xvfb, ${BANKDAY_FIREFOX} and ${BANKDAY_MINIBROWSER} (run scripts/setup)")
+  else()
+    message(STATUS "Firefox and WebKitGTK browser tests skipped: they need Xvfb, ${BANKDAY_FIREFOX} and ${BANKDAY_MINIBROWSER}")
+  endif()
   # The download's budget: the gzipped files a player's page fetches stay
   # under the budget bench/web_size.mjs holds (the tools build, which only
   # tests and bug reports load, is not counted).
