@@ -24,7 +24,8 @@ if(BANKDAY_NODE AND BANKDAY_EMXX AND EXISTS "${BANKDAY_CHROMIUM}" AND EXISTS "${
       ENVIRONMENT "BANKDAY_BINARY=$<TARGET_FILE:bankday>")
   endforeach()
   # The same autoplay in Firefox ESR and WebKitGTK (Debian's firefox-esr and
-  # webkit2gtk-driver, which brings the MiniBrowser), each on its own Xvfb.
+  # webkit2gtk-driver, which brings the MiniBrowser), each on its own Xvfb;
+  # Firefox's first tap's sound with a real click (xdotool; skipped without).
   set(BANKDAY_FIREFOX /usr/bin/firefox-esr)
   set(BANKDAY_MINIBROWSER /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/webkit2gtk-4.1/MiniBrowser)
   find_program(BANKDAY_XVFB Xvfb)

@@ -5,6 +5,7 @@
 // speed; each engine must finish the list and save, with no error.
 // Run: node tests/browser/engines.mjs build/web/site
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { test } from 'node:test';
 
@@ -35,3 +36,35 @@ for (const engine of ENGINES) {
     }
   });
 }
+
+// Firefox's sound may start a second or two after the first touch: the cue
+// that touch asks for meanwhile waits, and is heard once sound runs, once. The touch is a
+// real click (xdotool) on PLAY, at the foot of the boot screen.
+const firefox = ENGINES.find((e) => e.name === 'Firefox ESR');
+const xdotool = ['/usr/bin/xdotool'].find(existsSync);
+test('in Firefox the first tap is heard once sound has started', { skip: !(existsSync(firefox.path) && xdotool) && 'no Firefox or xdotool' }, async () => {
+  const { site, display, close } = await openInEngine(firefox, root, 'index.html', '?seed=1');
+  const x = (...args) => execFileSync(xdotool, args, { env: { ...process.env, DISPLAY: display } }).toString();
+  const until = async (what, done, ms = 20000) => {
+    const end = Date.now() + ms;
+    while (!done()) {
+      if (Date.now() > end) assert.fail(`${what}; sound: ${JSON.stringify(site.audio())}; lines ${JSON.stringify(site.lines().slice(-5))}`);
+      await site.changed(500);
+    }
+  };
+  try {
+    await until('no boot screen', () => site.lines().includes('Screen Resized') && site.audio().length > 0);
+    const window = x('search', '--sync', '--onlyvisible', '--name', 'Bank Day').trim().split('\n')[0];
+    const [width, height] = x('getwindowgeometry', '--shell', window).match(/WIDTH=(\d+)\s+HEIGHT=(\d+)/).slice(1).map(Number);
+    x('mousemove', '--window', window, String(Math.round(width / 2)), String(Math.round(height * 0.92)), 'click', '1');
+    // Sound may start before the click's cue is asked for, or after (then the cue waits).
+    await until('the tap was not heard', () => site.audio().some((a) => a.state === 'running' && a.played.length > 0));
+    // Cues that waited are all started together: a second playing would be in the same report.
+    const heard = site.audio().find((a) => a.state === 'running' && a.played.length > 0);
+    assert.deepEqual(heard.played, ['tap'], 'the tap heard once sound runs, once');
+    assert.ok(site.audio().every((a) => a.state === 'running' || a.played.length === 0), 'nothing heard before sound runs');
+    assert.deepEqual(site.errors(), []);
+  } finally {
+    await close();
+  }
+});

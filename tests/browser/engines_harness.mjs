@@ -30,6 +30,14 @@ const REPORTER = `<script>
       send('first-frame', [window.bankday.firstFrameAt]);
     }
   }, 10);
+  // The sound's state and the cues heard, whenever they change.
+  var heard = '';
+  setInterval(function () {
+    var a = window.Module && window.Module.bankdayAudio;
+    if (!a) return;
+    var now = JSON.stringify({ state: a.state(), waiting: a.waiting.length, played: a.played });
+    if (now !== heard) send('audio', [heard = now]);
+  }, 20);
   ['log', 'info', 'warn', 'error'].forEach(function (kind) {
     var original = console[kind];
     console[kind] = function () { send(kind, arguments); return original.apply(console, arguments); };
@@ -68,7 +76,8 @@ async function reportingServer(root, page) {
   });
   return {
     url,
-    lines: () => reports.filter((r) => r.kind !== 'first-frame').map((r) => r.text),
+    lines: () => reports.filter((r) => r.kind !== 'first-frame' && r.kind !== 'audio').map((r) => r.text),
+    audio: () => reports.filter((r) => r.kind === 'audio').map((r) => JSON.parse(r.text)),
     firstFrame: () => {
       const report = reports.find((r) => r.kind === 'first-frame');
       return report ? Number(report.text) : null;
@@ -98,8 +107,8 @@ async function xServer() {
   }
 }
 
-// Firefox with a fresh profile that asks nothing, fetches nothing of its own
-// and lets the page's sound start without a tap.
+// Firefox, the page filling its screen, with a fresh profile that asks
+// nothing and fetches nothing of its own.
 function firefox(url, env) {
   const profile = mkdtempSync(join(tmpdir(), 'bankday-firefox-'));
   const prefs = {
@@ -121,11 +130,13 @@ function firefox(url, env) {
     'browser.newtabpage.enabled': false,
     'browser.search.update': false,
     'media.gmp-manager.url': '',
-    'media.autoplay.default': 0,
+    // A stand-in sound output (a machine may have no sound card), so that Web
+    // Audio starts and runs as it would.
+    'media.cubeb.force_mock_context': true,
   };
   writeFileSync(join(profile, 'user.js'),
     Object.entries(prefs).map(([k, v]) => `user_pref(${JSON.stringify(k)}, ${JSON.stringify(v)});\n`).join(''));
-  const child = spawn(FIREFOX, ['--no-remote', '--new-instance', '--profile', profile, url], { env, stdio: 'ignore' });
+  const child = spawn(FIREFOX, ['--no-remote', '--new-instance', '--kiosk', '--profile', profile, url], { env, stdio: 'ignore' });
   return { child, cleanup: () => rmSync(profile, { recursive: true, force: true }) };
 }
 
@@ -148,6 +159,7 @@ export async function openInEngine(engine, root, page = 'index.html', query = ''
   return {
     site,
     child: browser.child,
+    display: x.display,
     async close() {
       browser.child.kill();
       await new Promise((done) => (browser.child.exitCode !== null ? done() : browser.child.once('exit', done)));
