@@ -107,15 +107,13 @@ void BankLock_GameManager::level_update() {
     if (auto hit = engine::pointer_raycast(engine(), hitLayers)) {
       if (GearInput* arrow = hit->game_object->get<GearInput>()) {
         arrow->OnClick_DigitGear();
-      } else if (opening) {
-        // The door is already on its way open: a tap more changes nothing.
+      } else if (opening || (!passedDigitGears && !checkingPassCode)) {
+        // The door already on its way open, or the camera not yet in at the
+        // lock: a tap changes nothing.
         engine::answer(engine(), engine::Answer::ignored(hit->game_object), this);
       } else if (passedDigitGears) {
         engine::answer(engine(), engine::Answer::accepted(hit->game_object), this);
         open_door();
-      } else if (!checkingPassCode) {
-        // Before the camera is in at the lock: nothing to judge yet.
-        engine::answer(engine(), engine::Answer::ignored(hit->game_object), this);
       } else {
         // The door, still locked: its label flashes red.
         engine::answer(engine(), engine::Answer::rejected(hit->game_object).still(), this);
