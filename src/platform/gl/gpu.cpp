@@ -1,5 +1,7 @@
 #include "platform/gl/gpu.h"
 
+#include <cmath>
+#include <glm/glm.hpp>
 #include <vector>
 
 #include "platform/base/log.h"
@@ -68,9 +70,32 @@ void StreamBuffer::upload(const void* data, size_t bytes) {
   if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+namespace {
+
+Texture make_blob_texture() {
+  constexpr int kSide = 64;
+  std::vector<unsigned char> pixels(static_cast<size_t>(kSide) * 2 * kSide * 4, 255);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < 2 * kSide; ++x) {
+      const bool square = x >= kSide;
+      const glm::vec2 p = (glm::vec2(static_cast<float>(x % kSide), static_cast<float>(y)) + 0.5f) * (2.0f / kSide) - 1.0f;
+      const glm::vec2 q = p * p;
+      const float r = square ? std::sqrt(std::sqrt(glm::dot(q, q))) : std::sqrt(q.x + q.y);
+      const float t = glm::clamp((r - 0.6f) / 0.4f, 0.0f, 1.0f);
+      const float alpha = 1.0f - t * t * (3.0f - 2.0f * t);
+      pixels[(static_cast<size_t>(y) * 2 * kSide + static_cast<size_t>(x)) * 4 + 3] =
+          static_cast<unsigned char>(std::lround(alpha * 255.0f));
+    }
+  }
+  return make_texture({2 * kSide, kSide}, pixels.data());
+}
+
+}  // namespace
+
 void TextureCache::init() {
   const unsigned char white[4] = {255, 255, 255, 255};
   white_ = make_texture({1, 1}, white);
+  blob_ = make_blob_texture();
   const BakedAtlas& atlas = kBakedAtlas;
   const std::vector<unsigned char> pixels =
       decode_atlas_pixels(atlas.pixels, atlas.pixels_size, atlas.width, atlas.height);

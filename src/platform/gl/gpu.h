@@ -98,6 +98,10 @@ class TextureCache {
   TextureInfo sprite(const std::string& path);
   GLuint white() const { return white_.get(); }
   GLuint font() const { return font_.get(); }
+  // A contact shadow's falloff in white with alpha: even under the caster,
+  // fading to nothing at the rim; round in the left half, a rounded square in
+  // the right.
+  GLuint blob() const { return blob_.get(); }
   int uploads() const { return uploads_; }  // since init
 
  private:
@@ -110,6 +114,7 @@ class TextureCache {
   const Sprites* registry_ = nullptr;
   Texture white_;
   Texture font_;
+  Texture blob_;
   std::unordered_map<std::string, Entry> sprites_;
   int uploads_ = 0;
 };

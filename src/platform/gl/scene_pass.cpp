@@ -58,7 +58,10 @@ bool ScenePass::init(TextureCache& textures) {
   unlit_ = Program("Unlit", shaders::kMeshVertex, shaders::kMeshFragment);
   sprite_ = Program("Sprites", shaders::kQuadVertex, shaders::kSpriteFragment);
   text_ = Program("Text", shaders::kQuadVertex, shaders::kTextFragment);
-  blob_ = Program("Blob", shaders::kQuadVertex, shaders::kBlobFragment);
+  // Contact shadows: the sprite program over the baked blob texture (the
+  // software renderer draws that fast); a program of their own so that they
+  // alone are pulled towards the eye.
+  blob_ = Program("Blob", shaders::kQuadVertex, shaders::kSpriteFragment);
 
   instance_buffer_.upload(nullptr, 0);
   for (int m = 0; m < static_cast<int>(meshes_.size()); ++m) {
@@ -187,12 +190,12 @@ void ScenePass::collect(Engine& engine, const LightLook& look, const glm::vec3& 
     for (const ShadowBlob& blob : contact_blobs(bodies_, look.key_direction)) {
       const glm::vec3 c = blob.centre;
       const glm::vec3 corner[4] = {c - blob.a - blob.b, c + blob.a - blob.b, c + blob.a + blob.b, c - blob.a + blob.b};
-      // The blob program reads u 2..3 as a rounded square, 0..1 as round.
-      const float u = blob.round ? 0.0f : 2.0f;
-      push_quad(scratch_, corner, {u, 0}, {u + 1, 1}, glm::vec4(kShadowTint, look.shadow * blob.strength));
+      // The blob texture's left half is round, its right half a rounded square.
+      const float u = blob.round ? 0.0f : 0.5f;
+      push_quad(scratch_, corner, {u, 0}, {u + 0.5f, 1}, glm::vec4(kShadowTint, look.shadow * blob.strength));
     }
     // Under everything else that is see-through: drawn first of them.
-    add_quads({&blob_, textures_->white()}, std::numeric_limits<float>::max(), scratch_);
+    add_quads({&blob_, textures_->blob()}, std::numeric_limits<float>::max(), scratch_);
   }
 
   for (SpriteRenderer* s : engine.find_all<SpriteRenderer>()) {

@@ -86,22 +86,6 @@ void main() {
 }
 )";
 
-// A contact shadow: even under the caster, fading to nothing at the quad's
-// rim; u 0..1 draws a round blob, u 2..3 a rounded square (under a box).
-const char* const kBlobFragment = R"(#version 300 es
-precision mediump float;
-in vec2 v_uv;
-in vec4 v_color;
-out vec4 frag_color;
-void main() {
-  bool square = v_uv.x > 1.5;
-  vec2 p = vec2(square ? v_uv.x - 2.0 : v_uv.x, v_uv.y) * 2.0 - 1.0;
-  vec2 q = p * p;
-  float r = square ? sqrt(sqrt(dot(q, q))) : sqrt(q.x + q.y);
-  frag_color = vec4(v_color.rgb, v_color.a * (1.0 - smoothstep(0.6, 1.0, r)));
-}
-)";
-
 // Signed-distance glyphs: 0.5 is the outline; the edge is smoothed over about
 // one screen pixel whatever the text's size.
 const char* const kTextFragment = R"(#version 300 es

@@ -11,7 +11,6 @@ extern const char* const kMeshFragment;
 extern const char* const kQuadVertex;
 extern const char* const kSpriteFragment;
 extern const char* const kTextFragment;
-extern const char* const kBlobFragment;  // contact shadows
 
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
