@@ -309,7 +309,8 @@ INSTANTIATE_TEST_SUITE_P(
         WrongMoves{scenes::kMoneyCollectorScene, {"InitGame"}, 0.5,
                    {slide("StartPlateGold", "TargetPlateGold"), on("CollectorUI_OnClick:Gold"), on("CollectorUI_OnClick:Gold")},
                    {kIdle, kYes, kIdle}},  // no type chosen: nothing comes of the stroke; a type chosen, then pressed again
-        WrongMoves{scenes::kMoneyCounterScene, {"BeginATM"}, 0.5, {a_basket}, {kIdle}},  // no bundle out yet
+        WrongMoves{scenes::kMoneyCounterScene, {"BeginATM"}, 0.5, {a_basket, on("Display")},
+                   {kIdle, kIdle}},  // no bundle out yet; the machine's body beside its button
         WrongMoves{scenes::kBankAccountScene, {"BeginATM", "DisplayAccountInfo"}, 0.5, {on("Enter_keyCap"), key_off_the_code},
                    {kNo, kNo}},  // Enter before the code; a digit off it
         WrongMoves{scenes::kBankLockScene, {"Begin_Unlocking"}, 1.6,
