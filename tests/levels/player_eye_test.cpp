@@ -149,3 +149,33 @@ TEST(PlayerEye, LooksAtWhatMovesInTheSceneOnceItRests) {
   e.step(1.0f / 60.0f);
   EXPECT_NE(about(eye.look(), "Sliding").find("cap height"), std::string::npos) << "at rest, too small";
 }
+
+// A crate over a label hides it only once it stays there a few looks, and
+// not while the finger holds it down (the player moves it away at will).
+TEST(PlayerEye, ACrateHeldOverALabelHidesItOnlyOnceLetGo) {
+  engine::Engine e;
+  e.set_screen_size({844, 390});
+  e.add_extra_scene({"Carry", [](engine::Engine& game) {
+                       camera(game, {0, 0, -6}, {0, 0, 0}, 50);
+                       must_read(label3d(game, "Under", "GOLD", {0, 0, 0}, 0.3f, palette::ink));
+                       primitive(game, "Crate", engine::Mesh::Box, {0, 0, -1.0f}, {0.6f, 0.4f, 0.2f}, palette::wood);
+                     }});
+  ASSERT_TRUE(e.load_scene_now("Carry"));
+  testing_support::PlayerEye eye(e);
+  const glm::vec3 on_crate = engine::Camera::main(e)->world_to_screen({0, 0, -1.0f});
+  e.pointer().push_down(glm::vec2(on_crate));
+  for (int i = 0; i < 2 * testing_support::PlayerEye::kCoveredLooks; ++i) {
+    e.step(1.0f / 60.0f);
+    EXPECT_EQ(about(eye.look(), "Under"), "") << "held, look " << i;
+  }
+  e.pointer().push_up(glm::vec2(on_crate));
+  std::vector<std::string> failures;
+  for (int i = 0; i < testing_support::PlayerEye::kCoveredLooks + 1; ++i) {
+    e.step(1.0f / 60.0f);
+    failures = eye.look();
+    if (i + 2 < testing_support::PlayerEye::kCoveredLooks) {
+      EXPECT_EQ(about(failures, "Under"), "") << "let go, look " << i;
+    }
+  }
+  EXPECT_NE(about(failures, "Under").find("covered by Crate in the scene"), std::string::npos) << about(failures, "Under");
+}
