@@ -63,7 +63,9 @@ bool Program::valid() const {
     // One question for the whole build: a failed compile fails the link too.
     GLint ok = 0;
     glGetProgramiv(id_, GL_LINK_STATUS, &ok);
-    if (!ok) {
+    // A lost context has no program and no log to give (a browser's WebGL
+    // may even fail on asking): nothing to report, the context is made again.
+    if (!ok && glIsProgram(id_)) {
       for (GLuint shader : shaders_) {
         GLint compiled = 0;
         glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
@@ -72,6 +74,8 @@ bool Program::valid() const {
                      ") does not compile: " + info_log(shader, glGetShaderiv, glGetShaderInfoLog));
       }
       Log::warning("Shader '" + name_ + "' does not link: " + info_log(id_, glGetProgramiv, glGetProgramInfoLog));
+    }
+    if (!ok) {
       glDeleteProgram(id_);
       id_ = 0;
     }

@@ -181,8 +181,9 @@ bool run_browser(Engine& engine, std::function<void(float dt)> tick, BrowserMode
     show_message("This game needs WebGL2, which this browser does not offer. Try an up-to-date browser.");
     return false;
   }
-  loop->renderer = make_renderer();
-  // A context lost this early gets its renderer once it is back.
+  // A context lost this early (the page made it while the game downloaded)
+  // gets its renderer once it is back.
+  if (!loop->canvas.lost()) loop->renderer = make_renderer();
   if (!loop->renderer && !loop->canvas.lost()) {
     show_message("The game could not set up its graphics on this device. Try an up-to-date browser.");
     return false;
