@@ -255,7 +255,7 @@ void build_money_counter_scene(engine::Engine& e) {
   manager.Play_UI = start_control(canvas, manager_object, "BeginATM", "START",
                                   "Press the button, then tap the basket with the bundle's number");
   // What the player must read and touch, for the player's-eye check.
-  must_read_all(e, {"Number", "CounterText", "Caption"});
+  must_read_all(e, {"roundValue*", "CounterText", "Caption"});
   must_touch_all(e, {"Button", "Basket*"});
 }
 
