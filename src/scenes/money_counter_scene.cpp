@@ -195,9 +195,10 @@ void build_money_counter_scene(engine::Engine& e) {
   auto& manager = manager_object.add<MoneyCounter_GameManager>();
 
   GameObject& table = e.create("Table");
-  // Deep enough for the baskets' second row upright.
-  primitive(e, "Top", Mesh::Box, {0, kTableTop - 0.06f, -1.85f}, {8.4f, 0.12f, 6.4f}, palette::wood, &table);
-  for (glm::vec2 leg : {glm::vec2{-3.9f, -4.8f}, glm::vec2{3.9f, -4.8f}, glm::vec2{-3.9f, 1.1f}, glm::vec2{3.9f, 1.1f}}) {
+  // Deep enough for the baskets' second row upright, and on to the bottom of
+  // the narrow screen.
+  primitive(e, "Top", Mesh::Box, {0, kTableTop - 0.06f, -2.6f}, {8.4f, 0.12f, 7.9f}, palette::wood, &table);
+  for (glm::vec2 leg : {glm::vec2{-3.9f, -6.3f}, glm::vec2{3.9f, -6.3f}, glm::vec2{-3.9f, 1.1f}, glm::vec2{3.9f, 1.1f}}) {
     primitive(e, "Leg", Mesh::Box, {leg.x, (kTableTop - 0.12f) * 0.5f, leg.y}, {0.2f, kTableTop - 0.12f, 0.2f},
               palette::wood_dark, &table);
   }
