@@ -10,7 +10,7 @@
 
 #include <glm/glm.hpp>
 #include <string>
-#include <unordered_map>
+#include <map>
 
 #include "platform/gl/gl.h"
 
@@ -79,7 +79,7 @@ class Program {
   mutable GLuint id_ = 0;
   mutable GLuint shaders_[2] = {0, 0};  // kept until checked, for their compile logs
   mutable bool checked_ = true;         // a default-made program has nothing to check
-  mutable std::unordered_map<std::string, GLint> locations_;  // filled on first look-up
+  mutable std::map<std::string, GLint, std::less<>> locations_;  // filled on first look-up
 };
 
 // Programs that content registered by shader name (shader_source.h), compiled
@@ -92,7 +92,7 @@ class ContentPrograms {
   static void apply(const Program& program, const Material& material);
 
  private:
-  std::unordered_map<std::string, Program> programs_;
+  std::map<std::string, Program, std::less<>> programs_;
 };
 
 }  // namespace engine::gl
