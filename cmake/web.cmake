@@ -89,9 +89,10 @@ function(bankday_web_link target name dir)
       "--closure-args=--externs=${BANKDAY_CLOSURE_EXTERNS}")
   endif()
   # emscripten's one size pass leaves more to find: running it again until
-  # nothing shrinks takes 2.3 KB more off the gzipped game.
+  # nothing shrinks takes 2.3 KB more off the gzipped game; rebuilding the
+  # control flow first (flatten, rereloop) about 2 KB more.
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND "${BANKDAY_WASM_OPT}" -Oz --converge "${dir}/${name}.wasm" -o "${dir}/${name}.wasm"
+    COMMAND "${BANKDAY_WASM_OPT}" --flatten --rereloop -Oz -Oz --converge "${dir}/${name}.wasm" -o "${dir}/${name}.wasm"
     VERBATIM)
 endfunction()
 
