@@ -51,12 +51,11 @@ std::vector<unsigned char> decode_atlas_pixels(const unsigned char* data, size_t
   const unsigned char* const end = data + size;
   int zeros = 0;  // left of the current run of zero differences
   for (int y = 0; y < height; ++y) {
-    unsigned char* row = grey.data() + static_cast<size_t>(y) * w;
-    const unsigned char* up = y > 0 ? row - w : nullptr;
+    const size_t row = static_cast<size_t>(y) * w;
     int left = 0;
     int corner = 0;
     for (size_t x = 0; x < w; ++x) {
-      const int above = up ? up[x] : 0;
+      const int above = y > 0 ? grey[row + x - w] : 0;
       int guess = left + above - corner;
       guess = guess < 0 ? 0 : guess > 255 ? 255 : guess;
       int difference = 0;
@@ -71,7 +70,7 @@ std::vector<unsigned char> decode_atlas_pixels(const unsigned char* data, size_t
         }
       }
       left = (guess + difference) & 0xff;
-      row[x] = static_cast<unsigned char>(left);
+      grey[row + x] = static_cast<unsigned char>(left);
       corner = above;
     }
   }
