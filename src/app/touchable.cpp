@@ -28,6 +28,7 @@ engine::GameObject* touchable_object_at_pointer(engine::Engine& e) {
   if (auto hit = engine::pointer_raycast(e, engine::LayerMask::of({VaultLock}))) {
     if (hit->game_object->get<GearInput>()) return hit->game_object;
     const BankLock_GameManager* lock = e.find_first<BankLock_GameManager>();
+    if (lock && lock->arrow_for_drum(*hit)) return hit->game_object;  // a drum turns like its arrows
     return lock && lock->passedDigitGears ? hit->game_object : nullptr;  // the door, once it glows
   }
   if (auto hit = engine::pointer_raycast(e, engine::LayerMask::default_layers())) {

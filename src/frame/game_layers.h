@@ -13,5 +13,6 @@ inline constexpr int VaultLock = engine::Layers::User2;    // vault: the wheels'
 inline constexpr int CollectorTable = engine::Layers::User4;  // coin collector: the table top the vacuum follows
 inline constexpr int CounterButton = engine::Layers::User5;   // money counter: the machine's button
 inline constexpr int CounterBasket = engine::Layers::User6;   // money counter: the baskets a tap picks
+inline constexpr int CounterMachine = engine::Layers::User7;  // money counter: the machine's body around its button
 inline constexpr int Unseen = engine::Layers::IgnoreRaycast;  // felt by trigger volumes, never by a tap (robbery radar)
 }  // namespace game_layers

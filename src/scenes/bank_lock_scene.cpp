@@ -70,6 +70,9 @@ GameObject& wheel(engine::Engine& e, int i, GearNumber*& number) {
   GameObject& mount = e.create("gearDigits[" + std::to_string(i) + "]");
   mount.transform().local_position = wheel_position(i);
   number = &mount.add<GearNumber>();
+  // The drum takes taps too: its upper half turns it up, its lower half down.
+  mount.layer = game_layers::VaultLock;
+  mount.add<engine::BoxCollider>(glm::vec3(0.3f, kWheelRadius * 2, kWheelRadius * 2));
   GameObject& drum = e.create("Drum", &mount);
   primitive(e, "Rim", Mesh::Cylinder, {0, 0, 0}, {kWheelRadius * 2, 0.16f, kWheelRadius * 2}, hex("#f1ede4"), &drum)
       .transform()

@@ -94,6 +94,9 @@ BasketSpot& basket(engine::Engine& e, GameObject& table, int place, engine::Text
 GameObject& machine(engine::Engine& e, GameObject& table, MoneyCounter_GameManager& manager) {
   GameObject& root = e.create("Machine", &table);
   root.transform().local_position = {0, kTableTop, 0.75f};
+  // The body takes taps too, so one beside the button is answered.
+  root.layer = game_layers::CounterMachine;
+  root.add<engine::BoxCollider>(glm::vec3(2.6f, 0.66f, 1.2f), glm::vec3(0.0f, 0.33f, 0.0f));
   primitive(e, "Body", Mesh::Box, {0, 0.3f, 0}, {2.6f, 0.6f, 1.2f}, hex("#3b4654"), &root);
   primitive(e, "Hopper", Mesh::Box, {0, 0.62f, 0.1f}, {1.2f, 0.06f, 0.7f}, hex("#5c6977"), &root);
   primitive(e, "Mouth", Mesh::Box, {0, 0.08f, -0.61f}, {1.1f, 0.12f, 0.04f}, palette::ink, &root);
@@ -128,6 +131,7 @@ GameObject& machine(engine::Engine& e, GameObject& table, MoneyCounter_GameManag
   label3d(e, "Caption", "PRESS", caption_at + kFacingNormal * 0.02f, {kFacing, 0, 0}, 0.42f, palette::paper, &root);
   manager.Button = button;
   manager.hitLayers = engine::LayerMask::of({game_layers::CounterButton});
+  manager.machineLayer = engine::LayerMask::of({game_layers::CounterMachine});
 
   GameObject& collecting = e.create("CollectingVFX");
   collecting.transform().local_position = kSpawn + glm::vec3(0, 0.2f, 0);

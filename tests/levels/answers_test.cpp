@@ -225,6 +225,16 @@ std::vector<glm::vec2> a_basket(BotContext& ctx) {
   return at ? std::vector<glm::vec2>{*at} : std::vector<glm::vec2>{};
 }
 
+// A tap on a vault wheel's drum, on its upper or lower half.
+Path on_drum(int wheel, bool upper) {
+  return [wheel, upper](BotContext& ctx) -> std::vector<glm::vec2> {
+    const auto axle = on("gearDigits[" + std::to_string(wheel) + "]")(ctx);
+    const auto arrow = on(std::string(upper ? "UpArrow[" : "DownArrow[") + std::to_string(wheel) + "]")(ctx);
+    if (axle.empty() || arrow.empty()) return {};
+    return {glm::mix(axle.front(), arrow.front(), 0.4f)};  // inside the rim
+  };
+}
+
 // An alarm button while it is dark.
 std::vector<glm::vec2> dark_alarm(BotContext& ctx) {
   engine::GameObject* button = ctx.find_visible("SOS_Buttons[0]");
@@ -299,11 +309,13 @@ INSTANTIATE_TEST_SUITE_P(
         WrongMoves{scenes::kMoneyCollectorScene, {"InitGame"}, 0.5,
                    {slide("StartPlateGold", "TargetPlateGold"), on("CollectorUI_OnClick:Gold"), on("CollectorUI_OnClick:Gold")},
                    {kIdle, kYes, kIdle}},  // no type chosen: nothing comes of the stroke; a type chosen, then pressed again
-        WrongMoves{scenes::kMoneyCounterScene, {"BeginATM"}, 0.5, {a_basket}, {kIdle}},  // no bundle out yet
+        WrongMoves{scenes::kMoneyCounterScene, {"BeginATM"}, 0.5, {a_basket, on("Display")},
+                   {kIdle, kIdle}},  // no bundle out yet; the machine's body beside its button
         WrongMoves{scenes::kBankAccountScene, {"BeginATM", "DisplayAccountInfo"}, 0.5, {on("Enter_keyCap"), key_off_the_code},
                    {kNo, kNo}},  // Enter before the code; a digit off it
-        WrongMoves{scenes::kBankLockScene, {"Begin_Unlocking"}, 1.6, {on("DownArrow[0]"), on("Door")},
-                   {kIdle, kNo}},  // a wheel at its stop; the locked door
+        WrongMoves{scenes::kBankLockScene, {"Begin_Unlocking"}, 1.6,
+                   {on("DownArrow[0]"), on_drum(0, false), on("Door"), on_drum(0, true)},
+                   {kIdle, kIdle, kNo, kYes}},  // a wheel at its stop, by arrow and drum; the locked door; the drum turned up
         WrongMoves{scenes::kBankRobberyScene, {"InitGame"}, 0.5, {dark_alarm}, {kNo}},
         WrongMoves{scenes::kSmsHackScene, {}, 0.5, {slide("Message", "Clock")}, {kIdle}}),  // over no dot
     [](const auto& param_info) { return std::string(param_info.param.scene); });

@@ -206,15 +206,70 @@ TEST_F(BankLock, TheDoorIsReadyOnlyOnceTheCameraIsInAndTheWheelsShowTheCode) {
   EXPECT_FALSE(door_ready());
   frames(16);
   EXPECT_TRUE(door_ready()) << "set during the move-in: ready on the first compared frame";
-  EXPECT_FALSE(manager->checkingPassCode);
   EXPECT_EQ(manager->doorText->text, "Press");
   EXPECT_TRUE(manager->doorTip->active_self()) << "the line under the lock says to tap the door";
   EXPECT_EQ(manager->doorEmission->material->get_color("_EmissionColor"), glm::vec4(0, 1, 0, 1));
+}
 
-  // Turning a wheel away afterwards keeps the door ready.
-  tap_arrow(manager->code_digit(0) < 9, 0);
+TEST_F(BankLock, AWheelTurnedAwayFromTheCodeLocksTheDoorAgain) {
+  start_unlocking();
+  const glm::vec4 locked_glow = manager->doorEmission->material->get_color("_EmissionColor");
+  dial_code();
+  frames(2);
+  ASSERT_TRUE(door_ready());
+  // Each wheel in turn: a step away locks the door (its look and its tap),
+  // the step back makes it ready again.
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE("wheel " + std::to_string(i));
+    const bool up = manager->code_digit(i) < 9;
+    tap_arrow(up, i);
+    frames(2);
+    EXPECT_FALSE(door_ready());
+    EXPECT_EQ(manager->doorText->text, "LOCKED");
+    EXPECT_EQ(manager->doorEmission->material->get_color("_EmissionColor"), locked_glow);
+    EXPECT_FALSE(manager->doorTip->active_self());
+    tap(screen(object("Door")));
+    frames(2);
+    EXPECT_EQ(count_lines(LogLevel::Info, "Level Completed"), 0) << "the door is locked again";
+    tap_arrow(!up, i);
+    frames(2);
+    EXPECT_TRUE(door_ready());
+    EXPECT_EQ(manager->doorText->text, "Press");
+    EXPECT_TRUE(manager->doorTip->active_self());
+  }
+  tap(screen(object("Door")));
+  EXPECT_EQ(count_lines(LogLevel::Info, "Level Completed"), 1);
+  // Once the door is on its way, the wheels no longer count.
+  manager->gearDigits[0]->currentNumber = (manager->code_digit(0) + 1) % 10;
   frames(2);
   EXPECT_TRUE(door_ready());
+}
+
+TEST_F(BankLock, ATapOnADrumTurnsItAsTheArrowOnThatSide) {
+  // Two fifths of the way from the axle to an arrow: on the drum's face.
+  auto on_drum = [&](int i, bool upper) {
+    const glm::vec2 axle = screen(object("gearDigits[" + std::to_string(i) + "]"));
+    const glm::vec2 arrow = screen(object(std::string(upper ? "UpArrow[" : "DownArrow[") + std::to_string(i) + "]"));
+    return glm::mix(axle, arrow, 0.4f);
+  };
+  tap(on_drum(2, true));
+  EXPECT_EQ(wheel(2).currentNumber, 0) << "before the camera is in";
+  start_unlocking();
+  const struct {
+    int start;
+    bool upper;
+    int digit;
+  } cases[] = {{4, true, 5}, {4, false, 3}, {9, true, 9}, {0, false, 0}, {8, true, 9}, {1, false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + (c.upper ? " upper half" : " lower half"));
+    for (int i : {0, 2}) {
+      wheel(i).currentNumber = c.start;
+      const int other = wheel(i == 0 ? 1 : 3).currentNumber;
+      tap(on_drum(i, c.upper));
+      EXPECT_EQ(wheel(i).currentNumber, c.digit);
+      EXPECT_EQ(wheel(i == 0 ? 1 : 3).currentNumber, other) << "only the drum tapped turns";
+    }
+  }
 }
 
 TEST_F(BankLock, TappingTheLockedDoorDoesNothing) {

@@ -5,6 +5,7 @@
 
 #include "app/bots/bots.h"
 #include "platform/audio/audio.h"
+#include "platform/core/answer.h"
 #include "levels/cash/counter_hint.h"
 #include "scenes/feedback.h"
 #include "levels/cash/money_counter.h"
@@ -296,6 +297,44 @@ TEST_F(Counter, TheButtonPulsesUntilTheFirstPress) {
   EXPECT_FALSE(hint->showing_button());
   EXPECT_FALSE(object("HintFinger").active_in_hierarchy());
   EXPECT_EQ(manager->Button->transform().local_scale, glm::vec3(1.0f));
+}
+
+TEST_F(Counter, ATapOnTheMachinesBodyIsAnsweredAndPointsAtTheButtonWhileItTakesAPress) {
+  auto* hint = game.find_first<CounterHint>();
+  ASSERT_NE(hint, nullptr);
+  std::vector<engine::Verdict> answers;
+  engine::Connection listening = game.service<engine::Answers>().answered.subscribe(
+      [&](engine::Object*, const engine::Answer& a) { answers.push_back(a.verdict); });
+  start_play();
+  frames(40);
+  run_round();
+  ASSERT_TRUE(manager->bundleWaiting);
+  // The display, left of the button: the machine's body.
+  const glm::vec2 body = screen(object("Display"));
+  answers.clear();
+  tap(body);
+  EXPECT_EQ(answers, std::vector<engine::Verdict>{engine::Verdict::Ignored});
+  frames(2);
+  EXPECT_FALSE(hint->showing_button()) << "a bundle waits for its basket: the button takes no press";
+  EXPECT_EQ(manager->clickIndex, 1) << "the body runs nothing";
+
+  tap_basket(basket_of(1));
+  frames(30);
+  ASSERT_TRUE(manager->clickable);
+  EXPECT_FALSE(hint->showing_button()) << "after the first press, only a missed press brings it back";
+  answers.clear();
+  tap(body);
+  EXPECT_EQ(answers, std::vector<engine::Verdict>{engine::Verdict::Ignored});
+  EXPECT_EQ(manager->clickIndex, 1);
+  frames(2);
+  EXPECT_TRUE(hint->showing_button());
+  EXPECT_TRUE(object("HintFinger").active_in_hierarchy());
+  frames(static_cast<int>(CounterHint::kReminder * 60) + 2);
+  EXPECT_FALSE(hint->showing_button()) << "for a while";
+  // A press on the button itself is answered once, by the button.
+  answers.clear();
+  press_button();
+  EXPECT_EQ(answers, std::vector<engine::Verdict>{engine::Verdict::Accepted});
 }
 
 TEST_F(Counter, TheBotPlaysToThePanel) {

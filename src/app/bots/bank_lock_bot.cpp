@@ -34,17 +34,9 @@ std::string code_on_note(BotContext& ctx) {
   return text.rfind(prefix, 0) == 0 && text.size() == prefix.size() + 4 ? text.substr(prefix.size()) : "";
 }
 
-}  // namespace
-
-BotTask play_bank_lock(BotContext& ctx) {
-  co_await ctx.tap_when_visible("Begin_Unlocking", "the START control to be on the screen");
-  // A clumsy hand taps an arrow while the camera moves in; the dialling below mends what it turned.
-  if (ctx.clumsy()) co_await ctx.tap_when_visible("UpArrow[0]", "the arrows to be on the screen", 0.0, true);
-  co_await ctx.seconds(1.6, "the camera to move in to the lock");
-  std::string code;
-  co_await ctx.until([&] { return !(code = code_on_note(ctx)).empty(); }, "the code to be written on the note");
-
-  // Dialled until the door reads Press: a stray tap may turn a wheel set before.
+// Turns the wheels until the door reads Press: a stray tap may turn a wheel
+// set before.
+BotTask dial(BotContext& ctx, std::string code) {
   for (int round = 0; round < 4 && ctx.text_of("doorText") != "Press"; ++round) {
     for (int wheel = 0; wheel < 4; ++wheel) {
       const int target = code[static_cast<size_t>(wheel)] - '0';
@@ -70,7 +62,24 @@ BotTask play_bank_lock(BotContext& ctx) {
                        "the door to read Press");
   }
   co_await ctx.until([&ctx] { return ctx.text_of("doorText") == "Press"; }, "the door to read Press");
-  co_await ctx.tap_when_visible("Door", "the vault door to be on the screen");
+}
+
+}  // namespace
+
+BotTask play_bank_lock(BotContext& ctx) {
+  co_await ctx.tap_when_visible("Begin_Unlocking", "the START control to be on the screen");
+  // A clumsy hand taps an arrow while the camera moves in; the dialling below mends what it turned.
+  if (ctx.clumsy()) co_await ctx.tap_when_visible("UpArrow[0]", "the arrows to be on the screen", 0.0, true);
+  co_await ctx.seconds(1.6, "the camera to move in to the lock");
+  std::string code;
+  co_await ctx.until([&] { return !(code = code_on_note(ctx)).empty(); }, "the code to be written on the note");
+
+  // A wheel turned away locks the door again: then it is dialled once more.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    co_await ctx.run(dial(ctx, code), "the wheels to show the code");
+    co_await ctx.tap_when_visible("Door", "the vault door to be on the screen");
+    if (ctx.text_of("doorText") != "LOCKED") break;
+  }
   co_await ctx.move_on_from_panel();
 }
 

@@ -2,12 +2,23 @@
 
 #include <glm/glm.hpp>
 
+#include "frame/game_layers.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 
 engine::GameObject* CounterHint::button_shown() const {
   const MoneyCounter_GameManager* level = manager.get();
-  return level && level->canBuzz && level->clickIndex == 0 ? level->Button.get() : nullptr;
+  if (!level || !level->canBuzz) return nullptr;
+  const bool reminded = level->clickable && engine().time() < remind_until_;
+  return level->clickIndex == 0 || reminded ? level->Button.get() : nullptr;
+}
+
+void CounterHint::awake() {
+  answers_ = engine().service<engine::Answers>().answered.subscribe([this](engine::Object*, const engine::Answer& a) {
+    const MoneyCounter_GameManager* level = manager.get();
+    if (!level || a.verdict != engine::Verdict::Ignored || !a.about || !level->clickable) return;
+    if (a.about->layer == game_layers::CounterMachine) remind_until_ = engine().time() + kReminder;
+  });
 }
 
 void CounterHint::update() {

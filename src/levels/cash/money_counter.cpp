@@ -105,7 +105,9 @@ void MoneyCounter_GameManager::level_update() {
   }
 
   if (engine().pointer().pressed() && canBuzz) {
+    bool answered = false;
     if (auto hit = engine::pointer_raycast(engine(), hitLayers)) {
+      answered = true;
       if (clickable) {
         if (engine::GameObject* button = Button.get()) {
           if (auto* animator = button->get<engine::Animator>()) animator->play("Buzz");
@@ -120,6 +122,7 @@ void MoneyCounter_GameManager::level_update() {
     // Once the third bundle is sent a press on a basket only shows zero: the
     // level is answered (and the panel over the baskets takes the taps).
     if (auto hit = engine::pointer_raycast(engine(), spotLayer)) {
+      answered = true;
       CounterVar = 0;
       if (auto* t = CounterText.get()) t->text = "0";
       const BasketSpot* basket = hit->game_object->get<BasketSpot>();
@@ -140,6 +143,13 @@ void MoneyCounter_GameManager::level_update() {
                          : bundleWaiting ? engine::Answer::rejected(hit->game_object)
                                          : engine::Answer::ignored(hit->game_object);
       if (!level_finished() || sent) engine::answer(engine(), std::move(a), this);
+    }
+    // The machine's body beside its button runs nothing: a soft tap and a
+    // nudge (the counter's hint then points at the button if it takes a press).
+    if (!answered && !level_finished()) {
+      if (auto hit = engine::pointer_raycast(engine(), machineLayer)) {
+        engine::answer(engine(), engine::Answer::ignored(hit->game_object), this);
+      }
     }
   }
 }

@@ -64,6 +64,9 @@ class MoneyCounter_GameManager : public RewardingLevel {
   bool clickable = false;
   bool canBuzz = false;
   engine::LayerMask spotLayer;
+  // The machine's body: a tap on it beside the button is answered as doing
+  // nothing (optional).
+  engine::LayerMask machineLayer;
   engine::Ref<engine::GameObject> CollectingVFX, StackingVFX;
   engine::Prefab Money_Collectable;
   engine::Ref<engine::Transform> spawn_Collectable;

@@ -92,6 +92,10 @@ void BankLock_GameManager::level_start() {
   digit2 = random.range(0, 10);
   digit3 = random.range(0, 10);
   digit4 = random.range(0, 10);
+  if (engine::TextMesh* label = doorText.get()) lockedText = label->text;
+  if (engine::MeshRenderer* glow = doorEmission.get(); glow && glow->material) {
+    lockedGlow = glow->material->get_color("_EmissionColor");
+  }
   if (engine::TextMesh* label = passCode.get()) {
     label->text = "Code = " + std::to_string(digit1) + std::to_string(digit2) + std::to_string(digit3) +
                   std::to_string(digit4);
@@ -105,7 +109,9 @@ void BankLock_GameManager::level_update() {
   }
   if (engine().pointer().pressed()) {
     if (auto hit = engine::pointer_raycast(engine(), hitLayers)) {
-      if (GearInput* arrow = hit->game_object->get<GearInput>()) {
+      GearInput* arrow = hit->game_object->get<GearInput>();
+      if (!arrow) arrow = arrow_for_drum(*hit);
+      if (arrow) {
         arrow->OnClick_DigitGear();
       } else if (opening || (!passedDigitGears && !checkingPassCode)) {
         // The door already on its way open, or the camera not yet in at the
@@ -157,6 +163,17 @@ GearInput* BankLock_GameManager::arrow_of(int wheel, bool up) const {
   return nullptr;
 }
 
+GearInput* BankLock_GameManager::arrow_for_drum(const engine::RaycastHit& hit) const {
+  const GearNumber* gear = hit.game_object->get<GearNumber>();
+  if (!gear) return nullptr;
+  for (size_t i = 0; i < gearDigits.size(); ++i) {
+    if (gearDigits[i].get() != gear) continue;
+    const bool upper = hit.transform->inverse_transform_point(hit.point).y >= 0.0f;
+    return arrow_of(static_cast<int>(i), upper);
+  }
+  return nullptr;
+}
+
 engine::Task BankLock_GameManager::Begin() {
   if (engine::Animator* camera = cam.get()) camera->play("In");
   co_await engine::wait_seconds(1.4);
@@ -164,31 +181,42 @@ engine::Task BankLock_GameManager::Begin() {
   set_arrows_live(true);
 }
 
+// The wheels are compared for as long as the lock is live: the door is ready
+// while they show the code, and locked again once one is turned away.
 void BankLock_GameManager::Runtime_CheckPassCode() {
-  for (int i = 0; i < 4; ++i) {
+  bool shows = true;
+  for (int i = 0; i < 4 && shows; ++i) {
     const GearNumber* gear = i < static_cast<int>(gearDigits.size()) ? gearDigits[static_cast<size_t>(i)].get() : nullptr;
-    if (!gear || gear->currentNumber != code_digit(i)) return;
+    shows = gear && gear->currentNumber == code_digit(i);
   }
-  checkingPassCode = false;
-  if (engine::TextMesh* label = doorText.get()) label->text = "Press";
-  if (engine::MeshRenderer* glow = doorEmission.get(); glow && glow->material) {
-    glow->material->set_color("_EmissionColor", {0.0f, 1.0f, 0.0f, 1.0f});
-  }
-  passedDigitGears = true;
-  if (engine::GameObject* tip = doorTip.get()) tip->set_active(true);
+  if (shows != passedDigitGears) show_ready(shows);
 }
 
-// The arrows take taps once the camera has come in to the lock, where they
-// are a fingertip wide, until the door opens.
+void BankLock_GameManager::show_ready(bool ready) {
+  passedDigitGears = ready;
+  if (engine::TextMesh* label = doorText.get()) label->text = ready ? "Press" : lockedText;
+  if (engine::MeshRenderer* glow = doorEmission.get(); glow && glow->material) {
+    glow->material->set_color("_EmissionColor", ready ? glm::vec4(0.0f, 1.0f, 0.0f, 1.0f) : lockedGlow);
+  }
+  if (engine::GameObject* tip = doorTip.get()) tip->set_active(ready);
+}
+
+// The arrows and drums take taps once the camera has come in to the lock,
+// where they are a fingertip wide, until the door opens.
 void BankLock_GameManager::set_arrows_live(bool live) {
-  for (GearInput* arrow : engine().find_all<GearInput>()) {
-    if (auto* collider = arrow->game_object().get<engine::Collider>()) collider->set_enabled(live);
+  auto set = [live](engine::GameObject& o) {
+    if (auto* collider = o.get<engine::Collider>()) collider->set_enabled(live);
+  };
+  for (GearInput* arrow : engine().find_all<GearInput>()) set(arrow->game_object());
+  for (const auto& gear : gearDigits) {
+    if (GearNumber* g = gear.get()) set(g->game_object());
   }
 }
 
 // The end sequence plays once, whatever taps or keys follow.
 void BankLock_GameManager::open_door() {
   opening = true;
+  checkingPassCode = false;  // the door is on its way: the wheels no longer count
   if (engine::GameObject* tip = doorTip.get()) tip->set_active(false);
   set_arrows_live(false);  // the lock is done with
   start_coroutine(EndingGame());

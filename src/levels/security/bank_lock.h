@@ -1,18 +1,24 @@
 // The vault lock: four digit wheels, each turned one step at a time by an up
 // or a down arrow, must be set to a code drawn when the level starts. Once
-// they show it the door glows and reads "Press"; a tap opens the vault, the
-// thief inside is caught in the light, and the level pays out. On a keyboard
+// they show it the door glows and reads "Press" (and goes back to its locked
+// look if a wheel is turned away again); a tap opens the vault, the thief
+// inside is caught in the light, and the level pays out. A tap on a wheel's
+// drum turns it as the arrow on that side does: up on its upper half, down on
+// its lower. On a keyboard
 // Left and Right choose a wheel, Up and Down press its arrows, and Enter or
 // Space presses the door. The arrows take taps and keys once the camera is in
 // at the lock, until the door opens.
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <string>
 #include <vector>
 
 #include "frame/rewarding_level.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/layers.h"
+#include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
 
 // The digit a wheel shows.
@@ -73,6 +79,9 @@ class BankLock_GameManager : public RewardingLevel {
   int code_digit(int i) const;
   // The wheel the arrow keys turn; -1 before Left or Right chose one.
   int chosen_wheel() const { return chosenWheel; }
+  // The arrow a tap on a wheel's drum stands for: the up arrow on the drum's
+  // upper half, the down arrow on its lower; none off the drums.
+  GearInput* arrow_for_drum(const engine::RaycastHit& hit) const;
 
  protected:
   void required(engine::RequiredFields& fields) const override;
@@ -82,11 +91,15 @@ class BankLock_GameManager : public RewardingLevel {
  private:
   int chosenWheel = -1;
   bool opening = false;  // the door's tap taken: the end sequence runs
+  // The door's look while locked, put back when a wheel leaves the code.
+  std::string lockedText;
+  glm::vec4 lockedGlow{0.0f, 0.0f, 0.0f, 1.0f};
   engine::Task Begin();
   void handle_keys();
   void choose_wheel(int wheel);
   GearInput* arrow_of(int wheel, bool up) const;
   void Runtime_CheckPassCode();
+  void show_ready(bool ready);
   void set_arrows_live(bool live);
   void open_door();
   engine::Task EndingGame();

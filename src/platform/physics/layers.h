@@ -21,6 +21,7 @@ struct Layers {
   static constexpr int User4 = 11;
   static constexpr int User5 = 12;
   static constexpr int User6 = 13;
+  static constexpr int User7 = 14;
   static constexpr int Count = 32;
 };
 
