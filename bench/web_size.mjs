@@ -3,7 +3,7 @@
 // time from navigation to the first drawn frame in headless Chromium on
 // localhost (median of several cold loads).
 // Run: node bench/web_size.mjs [build/web/site] [--runs N] [--size-only] [--check] [--budget KB]
-// --check exits 1 when a goal is missed: 326 KB gzipped (the budget ctest
+// --check exits 1 when a goal is missed: 314 KB gzipped (the budget ctest
 // holds the build to, with --size-only; --budget sets another), of which the
 // service worker and manifest under 10 KB, first frame in 1 s.
 import { existsSync, readFileSync, readdirSync, statSync } from 'node:fs';
@@ -12,7 +12,7 @@ import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
 import { launchBrowser, openGame, siteDir, waitForFirstFrame } from '../tests/browser/harness.mjs';
 
-let GOAL_GZIP_BYTES = 326 * 1024;
+let GOAL_GZIP_BYTES = 314 * 1024;
 const GOAL_FIRST_FRAME_MS = 1000;
 const GOAL_OFFLINE_APP_GZIP_BYTES = 10 * 1024;
 

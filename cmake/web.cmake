@@ -23,6 +23,15 @@ target_compile_options(engine_web PRIVATE ${BANKDAY_WARNINGS})
 find_program(BANKDAY_GZIP gzip REQUIRED)
 find_program(BANKDAY_WASM_OPT wasm-opt REQUIRED)  # binaryen, which emscripten itself runs
 find_program(BANKDAY_BROTLI brotli)  # optional: without it only .gz copies are written
+# The closure compiler shortens the script emscripten writes (--closure 1):
+# the native build of the version emscripten 3.1.6 was made with, pinned in
+# package.json (npm ci, which scripts/setup runs), so no Java is needed.
+set(BANKDAY_CLOSURE_COMPILER "${CMAKE_CURRENT_SOURCE_DIR}/node_modules/google-closure-compiler-linux/compiler")
+if(NOT EXISTS "${BANKDAY_CLOSURE_COMPILER}")
+  message(FATAL_ERROR "The web build needs the closure compiler in node_modules: run scripts/setup (npm ci)")
+endif()
+set(BANKDAY_CLOSURE_EXTERNS "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web/closure_externs.js")
+find_program(BANKDAY_WEB_NODE node REQUIRED)  # emscripten runs it too
 include(cmake/web_split.cmake)  # the player's levels in a module of their own
 
 # The installable app's icons are rendered by the native game (its AppIcon
@@ -41,17 +50,21 @@ foreach(size 180 192 512)
   list(APPEND BANKDAY_ICONS "${icon}")
 endforeach()
 
-# The link options every program for the page shares.
+# The link options every program for the page shares. PLAIN_JS leaves the
+# script as emscripten writes it by default (the benchmarks' bare page, the
+# yardstick); the others have it shortened by the closure compiler.
 function(bankday_web_link target name dir)
+  cmake_parse_arguments(link "PLAIN_JS" "" "" ${ARGN})
   target_link_libraries(${target} PRIVATE engine_web)
   target_compile_options(${target} PRIVATE ${BANKDAY_WARNINGS})
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME ${name}
     SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY "${dir}"
-    LINK_DEPENDS "${BANKDAY_WEB_LIBRARY};${BANKDAY_WEB_DISPLAY_LIBRARY}"
-    # emscripten's JavaScript optimiser needs Debian's acorn module.
-    RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+    LINK_DEPENDS "${BANKDAY_WEB_LIBRARY};${BANKDAY_WEB_DISPLAY_LIBRARY};${BANKDAY_CLOSURE_EXTERNS}"
+    # emscripten's JavaScript optimiser needs Debian's acorn module; emcc
+    # finds the closure compiler through EM_CLOSURE_COMPILER.
+    RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs EM_CLOSURE_COMPILER=${BANKDAY_CLOSURE_COMPILER}")
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web
     -sFILESYSTEM=0
@@ -63,6 +76,19 @@ function(bankday_web_link target name dir)
     "-sEXPORTED_RUNTIME_METHODS=[ccall,cwrap]"
     "--js-library=${BANKDAY_WEB_LIBRARY}"
     "--js-library=${BANKDAY_WEB_DISPLAY_LIBRARY}")
+  if(NOT link_PLAIN_JS)
+    target_link_options(${target} PRIVATE
+      # What the script reads from the page's Module, all other hooks left out
+      # (the page's own ones, such as showMessage, are read by our libraries).
+      "-sINCOMING_MODULE_JS_API=[canvas,instantiateWasm,onRuntimeInitialized,print,printErr,onAbort]"
+      # Every browser the game runs in (WebGL2) has TextDecoder.
+      -sTEXTDECODER=2
+      # Nothing calls glGetError, so emscripten's own record of GL errors
+      # is not needed.
+      -sGL_TRACK_ERRORS=0
+      --closure 1
+      "--closure-args=--externs=${BANKDAY_CLOSURE_EXTERNS}")
+  endif()
   # emscripten's one size pass leaves more to find: running it again until
   # nothing shrinks takes 2.3 KB more off the gzipped game.
   set(names)
@@ -77,17 +103,27 @@ endfunction()
 # A program for the page: <dir>/<name>.js + .wasm, the page <html> written
 # next to it as <page_name> (with the wasm's size and files' addresses filled
 # in), and a .gz (and .br) copy of each. OFFLINE_APP adds the installable
-# app: manifest, icons and service worker. TOOLS names a second program of
-# the page's (its target), which the page loads instead for tests and bug reports.
+# app: manifest, icons and service worker. The page and sw.js are shortened
+# as they are written, unless PLAIN_JS (as for bankday_web_link).
+# TOOLS names a second program of the page's (its target), which the page
+# loads instead for tests and bug reports.
 function(bankday_web_program target name dir source html page_name)
-  cmake_parse_arguments(web "OFFLINE_APP" "TOOLS" "" ${ARGN})
+  cmake_parse_arguments(web "OFFLINE_APP;PLAIN_JS" "TOOLS" "" ${ARGN})
   add_executable(${target} ${source})
-  bankday_web_link(${target} ${name} "${dir}")
+  if(web_PLAIN_JS)
+    bankday_web_link(${target} ${name} "${dir}" PLAIN_JS)
+  else()
+    bankday_web_link(${target} ${name} "${dir}")
+  endif()
   set(served_files ${page_name} ${name}.js ${name}.wasm)
   set(offline_options)
   set(offline_inputs)
   set(offline_outputs)
   set(tools_options)
+  set(minify_options)
+  if(NOT web_PLAIN_JS)
+    set(minify_options "-DNODE=${BANKDAY_WEB_NODE}" "-DCLOSURE=${BANKDAY_CLOSURE_COMPILER}")
+  endif()
   if(web_TOOLS)
     get_target_property(tools_name ${web_TOOLS} OUTPUT_NAME)
     list(APPEND served_files ${tools_name}.js ${tools_name}.wasm)
@@ -117,8 +153,9 @@ function(bankday_web_program target name dir source html page_name)
     OUTPUT "${dir}/${page_name}" ${offline_outputs} ${compressed}
     COMMAND ${CMAKE_COMMAND} "-DPAGE_IN=${CMAKE_CURRENT_SOURCE_DIR}/${html}" "-DPAGE_OUT=${dir}/${page_name}"
             "-DJS=${dir}/${name}.js" "-DWASM=${dir}/${name}.wasm" "-DGZIP=${BANKDAY_GZIP}" "-DBROTLI=${BANKDAY_BROTLI}"
-            ${offline_options} ${tools_options} -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/web_site.cmake"
-    DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${html}" "${CMAKE_CURRENT_SOURCE_DIR}/cmake/web_site.cmake" ${target}
+            ${minify_options} ${offline_options} ${tools_options} -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/web_site.cmake"
+    DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${html}" "${CMAKE_CURRENT_SOURCE_DIR}/cmake/web_site.cmake"
+            "${CMAKE_CURRENT_SOURCE_DIR}/cmake/minify.mjs" ${target}
             ${web_TOOLS} ${offline_inputs}
     COMMENT "Writing ${page_name} and the compressed copies in ${dir}")
   add_custom_target(${target}_page ALL DEPENDS "${dir}/${page_name}")
@@ -144,5 +181,6 @@ bankday_web_program(bankday_store_check store_check "${BANKDAY_CHECKS_DIR}"
   web/checks/store_check.cpp web/checks/store_check.html store_check.html)
 
 # The benchmarks' yardstick: a bare page that only clears the screen.
-bankday_web_program(bankday_bare bare "${BANKDAY_CHECKS_DIR}" web/checks/bare.cpp web/checks/bare.html bare.html)
+bankday_web_program(bankday_bare bare "${BANKDAY_CHECKS_DIR}" web/checks/bare.cpp web/checks/bare.html bare.html
+  PLAIN_JS)
 target_link_options(bankday_bare PRIVATE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)

@@ -4,7 +4,10 @@
 # page downloads, for web/serve.mjs (or any server) to send pre-compressed.
 #   cmake -DPAGE_IN=.. -DPAGE_OUT=.. -DJS=.. -DWASM=.. -DGZIP=.. [-DBROTLI=..]
 #         [-DTOOLS_JS=.. -DTOOLS_WASM=..] [-DDEFERRED_WASM=..]
-#         [-DMANIFEST_IN=.. -DWORKER_IN=.. -DICONS=a.png,b.png] -P web_site.cmake
+#         [-DMANIFEST_IN=.. -DWORKER_IN=.. -DICONS=a.png,b.png]
+#         [-DNODE=.. -DCLOSURE=..] -P web_site.cmake
+# With NODE and CLOSURE (the closure compiler) the page and sw.js are
+# shortened as they are written (minify.mjs beside this file).
 # TOOLS_JS and TOOLS_WASM are the tools build, which the page loads instead
 # of JS and WASM for ?autoplay, ?replay, ?debug and ?driver. DEFERRED_WASM
 # is the levels' code of WASM, which the page fetches after its first frame
@@ -15,6 +18,17 @@
 # the icons (already rendered into the folder); sw.js lists what it keeps
 # offline with each file's SHA-256, which it checks before keeping a file.
 get_filename_component(site "${PAGE_OUT}" DIRECTORY)
+
+# Shortens a page or script just written, before its hash is taken.
+function(minify file)
+  if(DEFINED CLOSURE)
+    execute_process(COMMAND "${NODE}" "${CMAKE_CURRENT_LIST_DIR}/minify.mjs" "${CLOSURE}" "${file}"
+      RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "Shortening ${file} failed")
+    endif()
+  endif()
+endfunction()
 
 # "name?v=<16 hex of the file's SHA-256>", and the whole hash in <var>_SHA256.
 function(versioned var file)
@@ -90,6 +104,7 @@ foreach(i RANGE 0 ${last} 2)
   string(REPLACE "${placeholder}" "${value}" page "${page}")
 endforeach()
 file(WRITE "${PAGE_OUT}" "${page}")
+minify("${PAGE_OUT}")
 
 if(DEFINED WORKER_IN AND NOT DEFINED MANIFEST_IN)
   message(FATAL_ERROR "WORKER_IN needs MANIFEST_IN: the service worker keeps the manifest")
@@ -121,6 +136,7 @@ if(DEFINED WORKER_IN)
   string(REPLACE "__BANKDAY_FILES__" "[${files}\n]" worker "${worker}")
   string(REPLACE "__BANKDAY_ON_DEMAND__" "[${on_demand}\n]" worker "${worker}")
   file(WRITE "${site}/sw.js" "${worker}")
+  minify("${site}/sw.js")
   list(APPEND served "${site}/sw.js")
 endif()
 

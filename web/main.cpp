@@ -276,8 +276,8 @@ int main() {
   engine::Log::info(engine::format("Random seed {0} (add ?seed={0} to the address to deal the same again)", seed));
   static WebGame game(seed, player_config(seed));
   g_game = &game;
-  bankday::setup_game(game.engine);
 #if BANKDAY_WEB_TOOLS
+  bankday::setup_game(game.engine);
   game.recorder = std::make_unique<bankday::Recorder>(game.engine, game.seed);
   game.engine.load_scene_now(0);
   game.recorder->set_start_scene(game.engine.active_scene_name());
@@ -302,6 +302,7 @@ int main() {
     }
   });
 #else
+  bankday::setup_levels(game.engine);  // a player reaches no extra scene
   // The levels' code comes after the first frame (bankday.deferred.wasm): a
   // level asked for sooner waits, the boot scene playing on.
   const std::string boot = game.engine.build_list().front().name;

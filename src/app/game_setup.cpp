@@ -12,12 +12,16 @@ engine::SceneDef scene_def(const SceneEntry& entry) {
 }
 }  // namespace
 
-void setup_game(engine::Engine& engine) {
+void setup_levels(engine::Engine& engine) {
   std::vector<engine::SceneDef> list;
   for (const SceneEntry& entry : build_list_table()) list.push_back(scene_def(entry));
   engine.set_build_list(std::move(list));
-  for (const SceneEntry& entry : extra_scene_table()) engine.add_extra_scene(scene_def(entry));
   engine.service<PressFeedback>();
+}
+
+void setup_game(engine::Engine& engine) {
+  setup_levels(engine);
+  for (const SceneEntry& entry : extra_scene_table()) engine.add_extra_scene(scene_def(entry));
 }
 
 }  // namespace bankday

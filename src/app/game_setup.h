@@ -8,5 +8,9 @@ class Engine;
 }
 
 namespace bankday {
+// The scene list alone: all a player reaches. The player's web build uses it,
+// so the extra scenes (showcase, app icon, variants) stay out of its download.
+void setup_levels(engine::Engine& engine);
+// The scene list and the extra scenes: the command line, the tools and tests.
 void setup_game(engine::Engine& engine);
 }

@@ -2,23 +2,32 @@
 // phone held upright), where the landscape arrangement would leave it off the
 // screen or small: the upright place and turn replace the built ones while the
 // screen stands upright, and the built ones come back when it is turned; or,
-// for what has no room upright, it is not drawn there.
+// for what only the upright arrangement needs (a stand), it is drawn only there.
 // For things no animator moves (a display, a note to tap, a board).
+// And UprightShift: for a thing an animator flies somewhere the upright
+// arrangement puts elsewhere (a signed paper into its tray).
 #pragma once
 
 #include <glm/glm.hpp>
 #include <optional>
+#include <string>
 
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/anim/animator.h"
 #include "platform/render/mesh_renderer.h"
+
+inline bool screen_upright(const engine::Engine& e) {
+  const glm::ivec2 screen = e.screen_size();
+  return screen.x > 0 && screen.y > screen.x;
+}
 
 class UprightPose : public engine::Component {
  public:
   glm::vec3 position{0.0f};
   std::optional<glm::vec3> euler;  // degrees; none: the built turn
-  bool hidden = false;              // upright it and what it holds are not drawn (and keep their place)
+  bool only_upright = false;        // it and what it holds are drawn only upright, in their built place
 
  protected:
   void awake() override { apply(); }
@@ -31,10 +40,9 @@ class UprightPose : public engine::Component {
       built_position_ = t.local_position;
       built_rotation_ = t.local_rotation;
     }
-    const glm::ivec2 screen = engine().screen_size();
-    const bool upright = screen.x > 0 && screen.y > screen.x;
-    if (hidden) {
-      show(t, !upright);
+    const bool upright = screen_upright(engine());
+    if (only_upright) {
+      show(t, upright);
       return;
     }
     if (upright) {
@@ -56,4 +64,29 @@ class UprightPose : public engine::Component {
 
   std::optional<glm::vec3> built_position_;
   glm::quat built_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+// Upright, while its animator is in `state` (and after, until another state
+// plays), the object is carried by `offset` over the part of the state's clip
+// from `from` (0 to 1) to its end: the flight the clip draws ends `offset`
+// away, at the upright place. On any other screen the clip's own flight holds.
+class UprightShift : public engine::Component {
+ public:
+  std::string state;
+  glm::vec3 offset{0.0f};
+  float from = 0.0f;
+
+ protected:
+  void update() override {
+    if (!built_) built_ = transform().local_position;
+    const auto* animator = game_object().get<engine::Animator>();
+    float share = 0.0f;
+    if (animator && screen_upright(engine()) && animator->is_in_state(state)) {
+      share = from < 1.0f ? glm::clamp((animator->normalized_time() - from) / (1.0f - from), 0.0f, 1.0f) : 1.0f;
+    }
+    transform().local_position = *built_ + offset * share;
+  }
+
+ private:
+  std::optional<glm::vec3> built_;
 };

@@ -5,6 +5,7 @@
 #include "components/cashier_controller.h"
 #include "components/drive_thru_drawer.h"
 #include "components/narrow_placement.h"
+#include "components/player_eye_mark.h"
 #include "components/press_cap.h"
 #include "components/reduced_motion.h"
 #include "components/upright_layout.h"
@@ -192,6 +193,9 @@ void build_atm_scene(engine::Engine& e) {
   // and is fed back in ("Insert").
   GameObject& check = e.create("check");
   GameObject& paper = e.create("Paper", &check);
+  // Held up to be signed, it is what the player deals with first: the PIN it
+  // hides for that while is already typed.
+  paper.add<PlayerEyeMark>().modal = true;
   const glm::vec3 inside{0, kCashY, kFront + 0.1f}, signing{0, 1.86f, -1.5f};
   paper.transform().local_position = inside;
   primitive(e, "Sheet", Mesh::Box, {0, 0, 0.006f}, {2.4f, 1.05f, 0.01f}, hex("#f8f2dc"), &paper);

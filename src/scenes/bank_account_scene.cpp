@@ -120,14 +120,17 @@ void login_page(GameObject& display, GameObject& manager_object, BankAccount_Gam
 
 void verification_page(GameObject& display, BankAccount_GameManager& manager) {
   GameObject& p = page(display, "Screen3", "SECURITY CHECK", false);
-  must_read(ui_text(p, "Ask", "Type this code on the PIN pad:", {0.5f, 0.5f}, {0, -160}, {900, 70}, type::body, kMuted)
-                .game_object());
+  GameObject& ask = ui_text(p, "Ask", "Type this code on the PIN pad:", {0.5f, 0.5f}, {0, -160}, {900, 70}, type::body, kMuted)
+                       .game_object();
+  must_read(ask);
   engine::Text& code = ui_text(p, "lastVerification", "", {0.5f, 0.5f}, {0, -80}, {700, 110}, type::title, kBankBlue);
   code.bold = true;
   must_read(code.game_object());
   manager.lastVerification = code;
   manager.printedInput = &field(p, "printedInput", "You typed", {0, 80}, "", 460);
-  must_read(ui_text(p, "Then", "then press ENTER", {0.5f, 0.5f}, {0, 180}, {900, 70}, type::body, kMuted).game_object());
+  GameObject& then = ui_text(p, "Then", "then press ENTER", {0.5f, 0.5f}, {0, 180}, {900, 70}, type::body, kMuted).game_object();
+  must_read(then);
+  manager.padPrompts = {ask, then};
   manager.spinner2 = busy_indicator(p, "spinner2", {0, 250}, "Logging in...");
   manager.Screen3 = p;
 }

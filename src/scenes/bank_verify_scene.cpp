@@ -223,7 +223,7 @@ void build_bank_verify_scene(engine::Engine& e) {
       engine::TextMesh::Anchor::Left;
   GameObject& invoice_name = label3d(e, "InvoiceName", "", {0.22f, 0.08f, -0.005f}, kNameHeight, palette::ink, &desk);
   invoice_name.get<engine::TextMesh>()->anchor = engine::TextMesh::Anchor::Left;
-  GameObject& invoice_money = label3d(e, "InvoiceMoney", "", {0.78f, -0.18f, -0.005f}, 0.15f, palette::go_text, &desk);
+  GameObject& invoice_money = label3d(e, "InvoiceMoney", "", {0.5f, -0.18f, -0.005f}, 0.15f, palette::go_text, &desk);
   GameObject& accepted = label3d(e, "InvoiceAccepted", "ACCEPTED", {0.95f, -0.32f, -0.008f}, 0.12f, palette::go_text, &desk);
   accepted.transform().set_local_euler({0, 0, 12});
   GameObject& rejected = label3d(e, "InvoiceRejected", "REJECTED", {0.95f, -0.32f, -0.008f}, 0.12f, kRed, &desk);
@@ -251,7 +251,9 @@ void build_bank_verify_scene(engine::Engine& e) {
   manager.InvoiceAccepted = accepted;
   manager.InvoiceRejected = rejected;
 
-  // The stamp, held above the invoice; it comes down on the verdict.
+  // The stamp, held above the invoice; it comes down on the verdict at the
+  // invoice's lower right, beside the amount (which keeps to the left, so the
+  // stamp's handle never stands over it).
   GameObject& stamp = e.create("StampObject");
   const glm::vec3 stamp_up{1.75f, 1.9f, 0.0f}, stamp_down{0.95f, 1.45f, -0.75f};
   stamp.transform().local_position = stamp_up;

@@ -38,10 +38,11 @@ void build_boot_scene(engine::Engine& e) {
 
   engine::GameObject& canvas = screen_canvas(e);
   ui_text(canvas, "Title", "BANK DAY", {0.5f, 0.0f}, {0, 130}, {1400, 160}, type::title * 1.4f, palette::ink).bold = true;
-  ui_text(canvas, "Subtitle", "Opening the bank...", {0.5f, 0.0f}, {0, 250}, {1200, 80}, type::body, palette::ink);
   confirm_key(ui_button(canvas, manager, "StartGame", "PLAY", {0.5f, 1.0f}, {0, -140}, {520, 130}));
   // What the player must read and touch, for the player's-eye check.
-  must_read_all(e, {"Title", "Subtitle"});
+  // PLAY takes a press from the first frame (and the bank opens by itself
+  // after 2 s), so no line says to wait.
+  must_read_all(e, {"Title"});
 }
 
 }  // namespace scenes

@@ -27,7 +27,7 @@ namespace {
 
 constexpr float kTop = 1.0f;  // the counter's top
 constexpr std::array<int, 6> kNotes{1, 5, 10, 20, 50, 100};
-const glm::vec3 kTray{2.25f, kTop + 0.07f, -0.95f};  // the paid notes tray, on the counter top
+const glm::vec3 kTray{2.25f, kTop + 0.07f, -0.8f};  // the paid notes tray, on the counter top, clear of the notes to tap
 // The flying copy's scale (set by the level) times this is its size.
 const glm::vec3 kFlyingScale{0.08801389f, 0.006359976f, 0.17651355f};
 const glm::vec3 kNoteSize{0.54f, 0.02f, 0.36f};

@@ -2,6 +2,7 @@
 
 #include "components/narrow_placement.h"
 #include "components/upright_layout.h"
+#include "components/upright_pose.h"
 
 #include <string>
 #include <vector>
@@ -31,9 +32,15 @@ constexpr float kTableTop = 1.0f;
 constexpr float kPlateTop = 1.08f;      // the dish floor coins lie on
 constexpr float kCoinDiameter = 0.3f;
 constexpr float kCoinThickness = 0.04f;
-constexpr float kStartRowZ = 1.75f;     // heaps at the back
+constexpr float kStartRowZ = 2.2f;     // heaps at the back, clear of the vacuum over a plate in front
 constexpr float kTargetRowZ = -0.45f;   // empty plates at the front
 constexpr float kPlateDiameter = 1.6f;
+// The plates' names (and a target plate's share under its name), on the
+// table in front of each plate: large enough to read on a phone, and far
+// enough out that a coin at the plate's edge never lies over them.
+constexpr float kPlateLabelHeight = 0.46f;
+constexpr float kPlateLabelOut = 0.34f;  // from the plate's edge to the name's middle
+constexpr float kShareBelow = 0.42f;     // from the name's middle to the share's
 // A coin card of the screen (its picture, name and share), in canvas units.
 constexpr glm::vec2 kCoinCardSize{260.0f, 200.0f};
 
@@ -122,9 +129,8 @@ GameObject& plate(engine::Engine& e, const std::string& name, const CoinKind& ki
                               {kPlateDiameter + 0.12f, 0.02f, kPlateDiameter + 0.12f}, glm::mix(kind.emblem, palette::ink, 0.3f));
   rim.transform().set_parent(&p.transform(), true);
   // The type's name on the table in front of the plate, readable from the camera.
-  // A target plate's share goes to the right of its name.
-  label3d(e, "Label", kind.label, {at.x - (target ? 0.3f : 0.0f), kTableTop + 0.01f, at.z - kPlateDiameter * 0.5f - 0.22f},
-          {90, 0, 0}, 0.26f, palette::ink);
+  must_read(label3d(e, "Label", kind.label, {at.x, kTableTop + 0.01f, at.z - kPlateDiameter * 0.5f - kPlateLabelOut}, {90, 0, 0},
+                    kPlateLabelHeight, palette::ink));
   return p;
 }
 
@@ -229,9 +235,15 @@ void build(engine::Engine& e, int types) {
   GameObject& view = camera(e, {0, 8.6f, -2.3f}, {70, 0, 0}, 50);
   light(view, looks::cash);
   {
-    // Upright, the plates across the width, the coin cards in a row under them.
+    // Upright, the plates across the width, the coin cards in a row under
+    // them, seen from higher up: the narrow screen's taller view would
+    // otherwise see the back row so slantwise that the vacuum's head, over a
+    // plate in front, stands over its name.
     auto& layout = kit::upright_layout(view);
-    layout.box_min = {-3.5f, kTableTop, kTargetRowZ - 0.9f};
+    auto& pose = view.add<UprightPose>();
+    pose.position = view.transform().local_position;
+    pose.euler = glm::vec3(82, 0, 0);
+    layout.box_min = {-3.5f, kTableTop, kTargetRowZ - kPlateDiameter * 0.5f - kPlateLabelOut - kShareBelow - 0.25f};
     layout.box_max = {3.5f, kTableTop + 0.3f, kStartRowZ + 0.9f};
     layout.margins.w = (kCoinCardSize.y + 60.0f) * kCssPxPerUnit;
   }
@@ -239,10 +251,10 @@ void build(engine::Engine& e, int types) {
   primitive(e, "Rug", Mesh::Plane, {0, 0.005f, 0.4f}, {1.3f, 1, 0.85f}, hex("#d8e3c9"));
 
   GameObject& table = e.create("Table");
-  GameObject& top = primitive(e, "Top", Mesh::Box, {0, kTableTop - 0.06f, 0.55f}, {8.8f, 0.12f, 4.9f}, palette::wood, &table);
+  GameObject& top = primitive(e, "Top", Mesh::Box, {0, kTableTop - 0.06f, 0.5f}, {8.8f, 0.12f, 5.8f}, palette::wood, &table);
   top.add<engine::BoxCollider>();
   top.layer = game_layers::CollectorTable;
-  for (glm::vec2 leg : {glm::vec2{-4.1f, -1.6f}, glm::vec2{4.1f, -1.6f}, glm::vec2{-4.1f, 2.7f}, glm::vec2{4.1f, 2.7f}}) {
+  for (glm::vec2 leg : {glm::vec2{-4.1f, -2.1f}, glm::vec2{4.1f, -2.1f}, glm::vec2{-4.1f, 3.1f}, glm::vec2{4.1f, 3.1f}}) {
     primitive(e, "Leg", Mesh::Box, {leg.x, (kTableTop - 0.12f) * 0.5f, leg.y}, {0.2f, kTableTop - 0.12f, 0.2f},
               palette::wood_dark, &table);
   }
@@ -352,8 +364,8 @@ void build(engine::Engine& e, int types) {
     glow.transform().local_scale = {kPlateDiameter + 0.45f, 0.01f, kPlateDiameter + 0.45f};
     glow.add<engine::MeshRenderer>(Mesh::Cylinder, engine::Material::unlit(glm::vec4(1.0f, 0.95f, 0.5f, 0.6f)));
     glow.set_active(false);
-    GameObject& share = label3d(e, "Share", "0%", {at.x + 0.75f, kTableTop + 0.01f, at.z - kPlateDiameter * 0.5f - 0.22f},
-                                {90, 0, 0}, 0.26f, palette::go_dark, &hint);
+    GameObject& share = label3d(e, "Share", "0%", {at.x, kTableTop + 0.01f, at.z - kPlateDiameter * 0.5f - kPlateLabelOut - kShareBelow},
+                                {90, 0, 0}, kPlateLabelHeight * 0.8f, palette::go_dark, &hint);
     hint_logic.plates.push_back({target, glow, share.get<engine::TextMesh>(), buttons[static_cast<size_t>(i)]});
   }
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "components/upright_layout.h"
+#include "components/upright_pose.h"
 #include "effects/money_burst.h"
 #include "frame/game_layers.h"
 #include "levels/cash/counter_hint.h"
@@ -24,12 +26,20 @@ using engine::Mesh;
 namespace {
 
 constexpr float kTableTop = 1.0f;
-const glm::vec3 kSpawn{0.0f, kTableTop + 0.02f, -0.45f};  // in front of the machine's mouth
+// In front of the machine's mouth, far enough out that the bundle's stamp
+// stands below the display and PRESS, never over them.
+const glm::vec3 kSpawn{0.0f, kTableTop + 0.02f, -0.62f};
 constexpr float kBasketZ = -1.55f;
 // Faces tilted by this much about x look straight at the camera.
 constexpr float kFacing = 45.0f;
+// The camera's look down upright, steeper than sideways's 45.
+constexpr float kUprightPitch = 64.0f;
 const glm::vec3 kFacingNormal{0.0f, 0.707f, -0.707f};
 constexpr float kBasketX[] = {-2.5f, 0.0f, 2.5f};
+// Upright the baskets stand in two rows in front of the machine (left and
+// right, then the middle one), so the table is narrow and deep and fills
+// the narrow screen.
+const glm::vec2 kUprightBasket[] = {{-0.8f, -2.0f}, {0.0f, -3.75f}, {0.8f, -2.0f}};
 const char* const kPlaces[] = {"Left", "Center", "Right"};
 const char* const kStates[] = {"LeftDiv", "CenterDiv", "RightDiv"};
 
@@ -41,7 +51,7 @@ engine::Prefab bundle_template() {
             primitive(e, "Notes", Mesh::Box, {0, 0.07f, 0}, {0.9f, 0.14f, 0.46f}, palette::note_green, &bundle);
             primitive(e, "Band", Mesh::Box, {0, 0.07f, 0}, {0.34f, 0.15f, 0.47f}, palette::paper, &bundle);
             // The stamp: a card standing on the front of the bundle, facing the camera.
-            const glm::vec3 card_at{0, 0.36f, -0.12f};
+            const glm::vec3 card_at{0, 0.27f, -0.12f};
             GameObject& card = primitive(e, "Stamp", Mesh::Box, card_at, {0.92f, 0.5f, 0.02f}, hex("#fff6d6"), &bundle);
             card.transform().set_local_euler({kFacing, 0, 0});
             GameObject& sticker = label3d(e, "sticker", "", card_at + kFacingNormal * 0.015f, {kFacing, 0, 0}, 0.48f,
@@ -51,8 +61,12 @@ engine::Prefab bundle_template() {
             auto& animator = bundle.add<engine::Animator>();
             animator.add_state("Idle", std::make_shared<engine::AnimationClip>("Idle", 0.1f));
             for (int i = 0; i < 3; ++i) {
-              const glm::vec3 into{kBasketX[i], kTableTop + 0.38f, kBasketZ};
-              const glm::vec3 over = glm::mix(kSpawn, into, 0.5f) + glm::vec3(0, 1.2f, 0);
+              // Into the basket where it stands now (upright it stands elsewhere).
+              const engine::GameObject* target = e.find(std::string("Basket") + kPlaces[i]);
+              const glm::vec3 at = target ? target->transform().position() : glm::vec3(kBasketX[i], kTableTop, kBasketZ);
+              const glm::vec3 into{at.x, kTableTop + 0.38f, at.z};
+              // A low arc, out in front of the machine: it never passes over the display or PRESS.
+              const glm::vec3 over = glm::mix(kSpawn, into, 0.6f) + glm::vec3(0, 0.6f, 0);
               auto clip = std::make_shared<engine::AnimationClip>(kStates[i], 0.8f);
               clip->position("", {{0.0f, kSpawn}, {0.4f, over}, {0.8f, into}})
                   .scale("", {{0.0f, glm::vec3(1.0f)}, {0.6f, glm::vec3(0.9f)}, {0.8f, glm::vec3(0.7f)}});
@@ -66,6 +80,7 @@ BasketSpot& basket(engine::Engine& e, GameObject& table, int place, engine::Text
   GameObject& root = e.create(std::string("Basket") + kPlaces[place], &table);
   root.layer = game_layers::CounterBasket;
   root.transform().local_position = {kBasketX[place], kTableTop, kBasketZ};
+  root.add<UprightPose>().position = {kUprightBasket[place].x, kTableTop, kUprightBasket[place].y};
   root.add<engine::BoxCollider>(glm::vec3(1.5f, 0.9f, 1.5f), glm::vec3(0, 0.35f, -0.05f));
   // A shallow basket, so it hides nothing behind it.
   primitive(e, "Body", Mesh::Cylinder, {0, 0.17f, 0}, {1.3f, 0.17f, 1.3f}, palette::wicker, &root);
@@ -153,6 +168,16 @@ void build_money_counter_scene(engine::Engine& e) {
   light(view, looks::cash);
   // The baskets and their signs in front, the machine behind them up to its button.
   frame_play_area(view, {-3.3f, kTableTop, -2.6f}, {3.3f, kTableTop + 0.8f, 1.45f});  // the baskets' touch boxes too
+  {
+    // Upright, the baskets in two rows under a steeper look: the machine,
+    // its display and the baskets fill the narrow screen.
+    auto& layout = kit::upright_layout(view);
+    layout.box_min = {kUprightBasket[0].x - 0.78f, kTableTop, kUprightBasket[1].y - 0.95f};
+    layout.box_max = {kUprightBasket[2].x + 0.78f, kTableTop + 0.8f, 1.4f};
+    auto& pose = view.add<UprightPose>();
+    pose.position = view.transform().local_position;
+    pose.euler = glm::vec3(kUprightPitch, 0, 0);
+  }
   primitive(e, "Floor", Mesh::Plane, {0, 0, 0}, {4, 1, 4}, palette::floor);
   primitive(e, "Rug", Mesh::Plane, {0, 0.005f, -0.4f}, {1.3f, 1, 0.85f}, hex("#e3d2c9"));
 
@@ -160,8 +185,9 @@ void build_money_counter_scene(engine::Engine& e) {
   auto& manager = manager_object.add<MoneyCounter_GameManager>();
 
   GameObject& table = e.create("Table");
-  primitive(e, "Top", Mesh::Box, {0, kTableTop - 0.06f, -0.55f}, {8.4f, 0.12f, 3.8f}, palette::wood, &table);
-  for (glm::vec2 leg : {glm::vec2{-3.9f, -2.2f}, glm::vec2{3.9f, -2.2f}, glm::vec2{-3.9f, 1.1f}, glm::vec2{3.9f, 1.1f}}) {
+  // Deep enough for the baskets' second row upright.
+  primitive(e, "Top", Mesh::Box, {0, kTableTop - 0.06f, -1.85f}, {8.4f, 0.12f, 6.4f}, palette::wood, &table);
+  for (glm::vec2 leg : {glm::vec2{-3.9f, -4.8f}, glm::vec2{3.9f, -4.8f}, glm::vec2{-3.9f, 1.1f}, glm::vec2{3.9f, 1.1f}}) {
     primitive(e, "Leg", Mesh::Box, {leg.x, (kTableTop - 0.12f) * 0.5f, leg.y}, {0.2f, kTableTop - 0.12f, 0.2f},
               palette::wood_dark, &table);
   }
@@ -229,7 +255,7 @@ void build_money_counter_scene(engine::Engine& e) {
   manager.Play_UI = start_control(canvas, manager_object, "BeginATM", "START",
                                   "Press the button, then tap the basket with the bundle's number");
   // What the player must read and touch, for the player's-eye check.
-  must_read_all(e, {"Number", "CounterText", "Caption"});
+  must_read_all(e, {"roundValue*", "CounterText", "Caption"});
   must_touch_all(e, {"Button", "Basket*"});
 }
 

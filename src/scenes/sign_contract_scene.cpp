@@ -24,6 +24,9 @@ constexpr float kCounterTop = 1.0f;
 const glm::vec3 kOnCounter{-0.1f, kCounterTop + 0.012f, -0.05f};
 const glm::vec3 kFromCustomer{-0.1f, kCounterTop + 0.012f, 1.0f};
 const glm::vec3 kOutTray{1.35f, kCounterTop + 0.1f, -0.32f};
+// Upright there is no room for the tray beside the contract: it stands on a
+// low cabinet on the teller's side, in front of the counter.
+const glm::vec3 kUprightTray{0.05f, 0.86f, -0.95f};
 const glm::vec2 kSheet{1.7f, 1.25f};  // a contract, landscape, as it lies on the counter
 // Upright the contract fills the width but for its side margins.
 constexpr float kUprightFrame = 1.6f;
@@ -58,6 +61,11 @@ GameObject& contract(engine::Engine& e, const std::string& name, const std::stri
   auto& animator = root.add<engine::Animator>();
   animator.add_state("In", in);
   animator.add_state("Out", out);
+  // Upright, once lifted it flies to the tray there.
+  auto& upright = root.add<UprightShift>();
+  upright.state = "Out";
+  upright.offset = kUprightTray - kOutTray;
+  upright.from = 0.3f / 0.8f;
   root.set_active(false);
   return root;
 }
@@ -115,16 +123,21 @@ void build_sign_contract_scene(engine::Engine& e) {
   primitive(e, "CounterTop", Mesh::Box, {0, kCounterTop - 0.03f, 0.25f}, {5.4f, 0.06f, 1.45f}, palette::wood);
 
   // Where signed contracts go.
-  // Upright there is no room for it beside the contract: signed contracts fly
-  // off towards the tube station there.
-  primitive(e, "OutTray", Mesh::Box, kOutTray - glm::vec3(0, 0.07f, 0), {0.95f, 0.06f, 0.75f}, palette::metal)
+  GameObject& tray = primitive(e, "OutTray", Mesh::Box, kOutTray - glm::vec3(0, 0.07f, 0), {0.95f, 0.06f, 0.75f}, palette::metal);
+  tray.add<UprightPose>().position = kUprightTray - glm::vec3(0, 0.07f, 0);
+  primitive(e, "TrayCabinet", Mesh::Box, {kUprightTray.x, (kUprightTray.y - 0.1f) * 0.5f, kUprightTray.z},
+            {1.05f, kUprightTray.y - 0.1f, 0.8f}, palette::wood_dark)
       .add<UprightPose>()
-      .hidden = true;
-  // Its name on a card standing at its back edge, turned to the teller.
+      .only_upright = true;
+  // Its name on a card standing at its back edge, turned to the teller;
+  // upright at its front edge, leaning back towards the camera above it,
+  // where the contract being signed never hides it.
   GameObject& placard = primitive(e, "DonePlacard", Mesh::Box, kOutTray + glm::vec3(0, 0.06f, 0.42f), {0.62f, 0.26f, 0.02f},
                                   palette::paper);
   placard.transform().set_local_euler({33, 0, 0});
-  placard.add<UprightPose>().hidden = true;
+  auto& placard_upright = placard.add<UprightPose>();
+  placard_upright.position = kUprightTray + glm::vec3(0, 0.04f, -0.4f);
+  placard_upright.euler = glm::vec3(60, 0, 0);
   label3d(e, "Label", "DONE", {0, 0, -0.8f}, 0.16f, palette::ink, &placard).transform().local_scale = {1 / 0.62f, 1 / 0.26f, 1 / 0.02f};
 
   // The customer, across the counter, with a random look each time.

@@ -1,9 +1,13 @@
 #include "scenes/sms_hack_scene.h"
 
+#include <vector>
+
 #include "levels/security/pattern_view.h"
 #include "levels/security/sms_hack.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/render/sprite.h"
 #include "scenes/hint.h"
 #include "scenes/kit.h"
@@ -29,6 +33,56 @@ std::string sprite(engine::Engine& e, const std::string& path, engine::Image8 (*
   if (!sprites.contains(path)) sprites.add(path, paint());
   return path;
 }
+
+// The phone fills a sideways screen's height, where the message card's lines
+// on it would be too small to read: there, when the room beside the phone
+// holds it, the card stands beside the phone, all of it larger by kGrow;
+// elsewhere it lies on the phone's screen as built.
+class SideCard : public engine::Component {
+ public:
+  static constexpr float kGrow = 1.3f;
+  static constexpr float kPhoneHalfWidth = 310.0f;  // canvas units, the phone's body
+  static constexpr float kGap = 40.0f;              // between the phone and the card
+  static constexpr float kMargin = 24.0f;           // between the card and the screen's edge
+
+ protected:
+  void start() override { apply(); }
+  void update() override { apply(); }
+
+ private:
+  struct Built {
+    engine::RectTransform* rect;
+    glm::vec2 position, size;
+    engine::Text* text;
+    float font;
+  };
+
+  void apply() {
+    if (built_.empty()) {
+      for (engine::RectTransform* r : game_object().get_all_in_children<engine::RectTransform>()) {
+        engine::Text* t = r->game_object().get<engine::Text>();
+        built_.push_back({r, r->anchored_position, r->size_delta, t, t ? t->font_size : 0.0f});
+      }
+    }
+    const engine::Canvas* canvas = game_object().get_in_parent<engine::Canvas>();
+    if (!canvas || built_.empty()) return;
+    const engine::Rect area = canvas->area();
+    const float card = built_.front().size.x * kGrow;
+    const float room = canvas->size().x * 0.5f - area.min.x - kPhoneHalfWidth;
+    const bool beside = room >= kGap + card + kMargin;
+    for (size_t i = 0; i < built_.size(); ++i) {
+      const Built& b = built_[i];
+      const float k = beside ? kGrow : 1.0f;
+      // The card itself, anchored at the top middle of the phone's screen, goes left of the phone.
+      b.rect->anchored_position = i == 0 && beside ? glm::vec2(-(kPhoneHalfWidth + kGap + card * 0.5f), b.position.y + 220.0f)
+                                                   : b.position * k;
+      b.rect->size_delta = b.size * k;
+      if (b.text) b.text->font_size = b.font * k;
+    }
+  }
+
+  std::vector<Built> built_;
+};
 
 engine::Image8 wallpaper() {
   engine::Image8 art(64, 128);
@@ -75,6 +129,8 @@ GameObject& phone(GameObject& canvas) {
   ui_text(note, "Body", "Unlock his phone!", {0.5f, 0.5f}, {0, 2}, {470, 50}, type::label, palette::ink).bold = true;
   // As wide as the card allows: on two lines it would run into the line above.
   ui_text(note, "Hint", "Slide over the glowing dots", {0.5f, 1.0f}, {0, -34}, {500, 40}, type::small, hex("#3a4458"));
+  for (const char* line : {"From", "Body", "Hint"}) must_read(note.transform().find_child(line)->game_object());
+  note.add<SideCard>();
   return screen;
 }
 

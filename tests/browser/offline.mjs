@@ -67,6 +67,7 @@ function makeNewBuild(dir) {
     `-DDEFERRED_WASM=${join(dir, 'bankday.deferred.wasm')}`,
     `-DTOOLS_JS=${join(dir, 'bankday-tools.js')}`, `-DTOOLS_WASM=${join(dir, 'bankday-tools.wasm')}`,
     '-DGZIP=gzip', `-DBROTLI=${brotli}`,
+    `-DNODE=${process.execPath}`, `-DCLOSURE=${resolve('node_modules/google-closure-compiler-linux/compiler')}`,
     `-DMANIFEST_IN=${resolve('web/manifest.webmanifest')}`, `-DWORKER_IN=${resolve('web/sw.js')}`,
     `-DICONS=${icons.join(',')}`, '-P', resolve('cmake/web_site.cmake'),
   ], { stdio: 'inherit' });
@@ -95,7 +96,7 @@ async function keptFiles(page) {
     for (;;) {
       const names = (await caches.keys()).filter((n) => n.startsWith('bankday-'));
       const script = await (await fetch('sw.js', { cache: 'no-store' }).catch(() => null))?.text();
-      const wanted = script ? /const CACHE = '([^']+)'/.exec(script)[1] : names[0];
+      const wanted = script ? /\bCACHE\s*=\s*['"]([^'"]+)['"]/.exec(script)[1] : names[0];
       if (names.length === 1 && names[0] === wanted) {
         const cache = await caches.open(names[0]);
         const urls = (await cache.keys()).map((r) => new URL(r.url).pathname + new URL(r.url).search);
@@ -192,8 +193,9 @@ test('after one visit the game starts and plays with no network, and a new build
     const build = await tab.page.evaluate(() => window.bankday.build);
     const kept = await keptFiles(tab.page);
     const sw = readFileSync(join(first, 'sw.js'), 'utf8');
-    const files = /const FILES = \[([\s\S]*?)\n\];/.exec(sw)[1];  // what it keeps at once (not ON_DEMAND)
-    const listed = [...files.matchAll(/\['([^']+)', '[0-9a-f]{64}'\]/g)].map((m) => `/${m[1]}`).sort();
+    // What it keeps at once (FILES, not ON_DEMAND): [address, SHA-256] pairs, as the build shortened them.
+    const files = /\bFILES\s*=\s*\[([\s\S]*?\])\s*,?\s*\]/.exec(sw)[1];
+    const listed = [...files.matchAll(/\[\s*['"]([^'"]+)['"],\s*['"][0-9a-f]{64}['"]\s*\]/g)].map((m) => `/${m[1]}`).sort();
     assert.deepEqual(kept.urls, listed, 'every file the worker lists is kept, by its hashed address');
     assert.ok(listed.some((u) => u.startsWith('/bankday.wasm?v=')));
     assert.equal(server.requests['/bankday.wasm'], 1, 'keeping the wasm took it from the browser cache: one download');

@@ -108,7 +108,8 @@ describe('the build', () => {
     // The page knows each build's wasm size, for its loading indicator.
     const page = readFileSync(join(root, 'index.html'), 'utf8');
     for (const wasm of ['bankday.wasm', 'bankday-tools.wasm']) {
-      assert.ok(page.includes(`'${statSync(join(root, wasm)).size}'`), `${wasm}'s size is filled in`);
+      const size = statSync(join(root, wasm)).size;
+      assert.ok(page.includes(`'${size}'`) || page.includes(`"${size}"`), `${wasm}'s size is filled in`);
     }
   });
 });

@@ -208,9 +208,13 @@ TEST_F(BankAccount, TheNextKeyGlowsAndWrongDigitsTurnRed) {
 TEST_F(BankAccount, EnterOpensTheAccountAndBothCountsShareOneProgress) {
   reach_verification();
   type(manager->passcode_str);
+  ASSERT_TRUE(shown("Ask") && shown("Then")) << "the page asks for the pad while it is out";
   press("Enter_keyCap");
   EXPECT_EQ(count_lines(LogLevel::Info, "Level is Complete !"), 1) << "the first Enter after the code";
   EXPECT_TRUE(shown("spinner2"));
+  EXPECT_FALSE(shown("Ask")) << "the pad goes: the page no longer asks to type on it";
+  EXPECT_FALSE(shown("Then"));
+  EXPECT_TRUE(shown("lastVerification")) << "the code sent stays";
   press("Enter_keyCap");  // a further press changes nothing
   EXPECT_EQ(count_lines(LogLevel::Info, "Level is Complete !"), 1);
   frames(60);

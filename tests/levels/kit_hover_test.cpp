@@ -1,6 +1,6 @@
 // The mouse over a control: a kit button brightens while a click would
 // press it, the hand shows over what a tap would press (buttons, keys,
-// arrows), and a finger, which never hovers, changes nothing.
+// arrows, drums), and a finger, which never hovers, changes nothing.
 #include <gtest/gtest.h>
 
 #include "app/touchable.h"
@@ -36,6 +36,9 @@ TEST_F(KitHover, ControlsBrightenUnderTheMouseAndTheHandShowsOverWhatCanBeTouche
   EXPECT_EQ(brighten("ToggleSound"), 0.0f);
   hover(screen(*game.find("UpArrow[1]")));
   EXPECT_TRUE(bankday::touchable_at_pointer(game)) << "an arrow";
+  // A wheel's drum turns like its arrows: on its face, between the axle and an arrow.
+  hover(glm::mix(screen(*game.find("gearDigits[1]")), screen(*game.find("UpArrow[1]")), 0.4f));
+  EXPECT_TRUE(bankday::touchable_at_pointer(game)) << "a drum";
   hover(screen(*game.find("Door")));
   EXPECT_FALSE(bankday::touchable_at_pointer(game)) << "the door before the code is set";
   hover(screen(*game.find("ToggleSound")));

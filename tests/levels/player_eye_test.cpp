@@ -30,6 +30,19 @@ void build_wall(engine::Engine& e) {
   engine::GameObject& small_key = primitive(e, "SmallKey", engine::Mesh::Box, {0, -1.6f, 0}, {0.2f, 0.1f, 0.1f}, palette::metal);
   small_key.add<engine::BoxCollider>();
   must_touch(small_key);
+  // A crate in front of half a label; a label on the plate it lies on.
+  must_read(label3d(e, "Behind", "VAULT", {1.5f, 0.6f, 0}, 0.3f, palette::ink));
+  primitive(e, "Crate", engine::Mesh::Box, {1.75f, 0.6f, -1.0f}, {0.4f, 0.3f, 0.2f}, palette::wood);
+  primitive(e, "Plate", engine::Mesh::Box, {-1.5f, 0.9f, 0.03f}, {1.2f, 0.4f, 0.04f}, palette::paper);
+  must_read(label3d(e, "Plated", "GOLD", {-1.5f, 0.9f, 0.0f}, 0.3f, palette::ink));
+  // A see-through finger over one label; a paper held up to be dealt with
+  // first over another.
+  must_read(label3d(e, "Pointed", "NEXT", {1.5f, 1.4f, 0}, 0.3f, palette::ink));
+  primitive(e, "Finger", engine::Mesh::Sphere, {1.5f, 1.4f, -1.0f}, glm::vec3(0.3f), glm::vec4(1, 1, 1, 0.9f));
+  must_read(label3d(e, "Waiting", "PIN", {-1.5f, 1.6f, 0}, 0.3f, palette::ink));
+  primitive(e, "Paper", engine::Mesh::Box, {-1.5f, 1.6f, -1.0f}, {0.8f, 0.4f, 0.01f}, palette::paper)
+      .add<PlayerEyeMark>()
+      .modal = true;
 
   engine::GameObject& canvas = screen_canvas(e);
   engine::GameObject& target = e.create("Target");
@@ -48,8 +61,13 @@ std::vector<std::string> look_at(glm::ivec2 screen, engine::ScreenTraits traits 
   testing_support::PlayerEye eye(e);
   e.step(1.0f / 60.0f);
   EXPECT_TRUE(eye.look().empty()) << "the first look only sees where things are";
-  e.step(1.0f / 60.0f);
-  return eye.look();
+  // Text stays covered for a few looks before it counts as covered.
+  std::vector<std::string> failures;
+  for (int i = 0; i < testing_support::PlayerEye::kCoveredLooks; ++i) {
+    e.step(1.0f / 60.0f);
+    failures = eye.look();
+  }
+  return failures;
 }
 
 // The failures that name this object, joined.
@@ -77,6 +95,10 @@ TEST(PlayerEye, NamesWhatCannotBeReadOrTouchedWithItsFigure) {
       {"SmallKey", "touch box"},
       {"Covered", "covered by Sticker"},
       {"Open", ""},
+      {"Behind", "covered by Crate in the scene"},
+      {"Plated", ""},
+      {"Pointed", ""},
+      {"Waiting", ""},
       {"Whisper", "cap height"},
   };
   for (const auto& c : cases) {
@@ -126,4 +148,34 @@ TEST(PlayerEye, LooksAtWhatMovesInTheSceneOnceItRests) {
   }
   e.step(1.0f / 60.0f);
   EXPECT_NE(about(eye.look(), "Sliding").find("cap height"), std::string::npos) << "at rest, too small";
+}
+
+// A crate over a label hides it only once it stays there a few looks, and
+// not while the finger holds it down (the player moves it away at will).
+TEST(PlayerEye, ACrateHeldOverALabelHidesItOnlyOnceLetGo) {
+  engine::Engine e;
+  e.set_screen_size({844, 390});
+  e.add_extra_scene({"Carry", [](engine::Engine& game) {
+                       camera(game, {0, 0, -6}, {0, 0, 0}, 50);
+                       must_read(label3d(game, "Under", "GOLD", {0, 0, 0}, 0.3f, palette::ink));
+                       primitive(game, "Crate", engine::Mesh::Box, {0, 0, -1.0f}, {0.6f, 0.4f, 0.2f}, palette::wood);
+                     }});
+  ASSERT_TRUE(e.load_scene_now("Carry"));
+  testing_support::PlayerEye eye(e);
+  const glm::vec3 on_crate = engine::Camera::main(e)->world_to_screen({0, 0, -1.0f});
+  e.pointer().push_down(glm::vec2(on_crate));
+  for (int i = 0; i < 2 * testing_support::PlayerEye::kCoveredLooks; ++i) {
+    e.step(1.0f / 60.0f);
+    EXPECT_EQ(about(eye.look(), "Under"), "") << "held, look " << i;
+  }
+  e.pointer().push_up(glm::vec2(on_crate));
+  std::vector<std::string> failures;
+  for (int i = 0; i < testing_support::PlayerEye::kCoveredLooks + 1; ++i) {
+    e.step(1.0f / 60.0f);
+    failures = eye.look();
+    if (i + 2 < testing_support::PlayerEye::kCoveredLooks) {
+      EXPECT_EQ(about(failures, "Under"), "") << "let go, look " << i;
+    }
+  }
+  EXPECT_NE(about(failures, "Under").find("covered by Crate in the scene"), std::string::npos) << about(failures, "Under");
 }

@@ -6,6 +6,7 @@
 #include "levels/teller/sign_contract.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio.h"
+#include "platform/render/mesh_renderer.h"
 #include "scenes/sign_contract_scene.h"
 #include "support/level_fixture.h"
 
@@ -129,6 +130,45 @@ TEST_F(SignContract, TwoSignaturesFillTheBarAndPayOnce) {
   EXPECT_EQ(level->moneyUI->text, "30");
   EXPECT_EQ(count_lines(engine::LogLevel::Info, "Saved money : 30 and At Day : 2"), 1);
   EXPECT_EQ(count_lines(engine::LogLevel::Info, "Correct Signature!"), 2);
+}
+
+// On either shape a signed contract lands in the tray, and the tray and its
+// name are drawn where the player sees them; turning the phone carries both.
+TEST_F(SignContract, ASignedContractLandsInTheTrayOnEitherShape) {
+  const glm::ivec2 sideways{844, 390}, upright{390, 844};
+  auto in_tray = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const engine::GameObject& tray = *game.find("OutTray");
+    const glm::vec3 sheet = level->Contract1->transform().find_child("Sheet")->position();
+    const glm::vec3 at = tray.transform().position();
+    EXPECT_LT(std::abs(sheet.x - at.x), 0.2f);
+    EXPECT_LT(std::abs(sheet.z - at.z), 0.2f);
+    EXPECT_GT(sheet.y, at.y) << "on it";
+    EXPECT_LT(sheet.y - at.y, 0.2f);
+    for (const char* name : {"OutTray", "DonePlacard"}) {
+      const engine::GameObject& o = *game.find(name);
+      EXPECT_TRUE(o.get<engine::MeshRenderer>()->enabled()) << name;
+      const glm::vec2 p = screen(o);
+      const glm::vec2 size = game.screen_size();
+      EXPECT_TRUE(p.x > 0 && p.y > 0 && p.x < size.x && p.y < size.y) << name << " on the screen";
+    }
+    EXPECT_EQ(game.find("TrayCabinet")->get<engine::MeshRenderer>()->enabled(), game.screen_size() == upright)
+        << "the cabinet it stands on upright";
+  };
+  for (const glm::ivec2 shape : {sideways, upright}) {
+    SCOPED_TRACE(shape.x);
+    level = load_level<SignContract_GameManager>(scenes::kSignContractScene);
+    game.set_screen_size(shape);
+    press_start();
+    frames(60 * 5);
+    sign();
+    ASSERT_EQ(level->contractIndex, 1);
+    frames(60);
+    in_tray("landed");
+    game.set_screen_size(shape == upright ? sideways : upright);
+    frames(2);
+    in_tray("turned");
+  }
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 // - a touch box (a collider's, a control's rect) at least kTouch CSS px
 //   each way;
 // - wholly inside the screen and its safe area;
-// - not covered by a screen element drawn over it.
+// - not covered by a screen element drawn over it, nor (3D text) by another
+//   object's mesh standing between it and the camera over a real part of its
+//   glyphs.
 // What moves on the screen or in the scene (a paper sliding in, a camera
 // easing, a paper sliding in while the camera eases after it) is looked at
 // once it comes to rest, as a player would; what a card that asks to be
@@ -20,6 +22,7 @@
 #include <cctype>
 #include <cmath>
 #include <glm/glm.hpp>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -69,6 +72,11 @@ class PlayerEye {
   // (world units) in the scene, since the last look is in motion.
   static constexpr float kAtRest = 1.5f;
   static constexpr float kAtRestWorld = 0.003f;
+  // 3D text with at least this share of the points across its glyphs behind
+  // another mesh, for this many looks in a row (a stamp coming down on it,
+  // not a bundle flying past), is covered.
+  static constexpr float kCoveredShare = 0.12f;
+  static constexpr int kCoveredLooks = 10;
 
   explicit PlayerEye(engine::Engine& game) : game_(game) {}
 
@@ -82,6 +90,7 @@ class PlayerEye {
     safe_ = engine::safe_rect(screen_, traits);
     draw_ = engine::ui_draw_list(game_);
     camera_ = engine::Camera::main(game_);
+    find_meshes();
     modal_at_ = -1;
     for (size_t i = 0; i < draw_.size(); ++i) {
       const auto* mark = draw_[i].graphic->game_object().get<PlayerEyeMark>();
@@ -89,6 +98,7 @@ class PlayerEye {
     }
     std::map<const engine::GameObject*, glm::vec2> seen;
     std::map<const engine::GameObject*, glm::vec3> placed;
+    std::map<const engine::GameObject*, int> hidden_looks;
     for (engine::GameObject* o : game_.objects()) {
       const auto* mark = o->get<PlayerEyeMark>();
       if (!mark || mark->modal || !o->active_in_hierarchy()) continue;
@@ -111,10 +121,20 @@ class PlayerEye {
       }
       if (const engine::GameObject* over = cover(*o, l->min, l->max, l->draw_index)) {
         out.push_back(describe(*o) + ": covered by " + over->name);
+      } else if (const auto* text = o->get<engine::TextMesh>()) {
+        if (const Hidden h = hidden(*o, *text, l->min, l->max); h.by) {
+          const auto was = hidden_looks_.find(o);
+          const int looks = hidden_looks[o] = (was == hidden_looks_.end() ? 0 : was->second) + 1;
+          if (looks >= kCoveredLooks) {
+            out.push_back(describe(*o) + ": covered by " + describe(*h.by) + " in the scene (" +
+                          px(std::round(h.share * 100.0f)) + " % of its glyphs)");
+          }
+        }
       }
     }
     last_ = std::move(seen);
     last_world_ = std::move(placed);
+    hidden_looks_ = std::move(hidden_looks);
     return out;
   }
 
@@ -309,6 +329,217 @@ class PlayerEye {
     return false;
   }
 
+  // A drawn mesh that may stand in front of 3D text: where it lies, its
+  // inverse to meet rays in its own unit shape, and its rect on the screen.
+  struct SceneMesh {
+    const engine::GameObject* object = nullptr;
+    engine::Mesh mesh = engine::Mesh::Box;
+    glm::mat4 model{1.0f}, inverse{1.0f};
+    glm::vec2 min{0.0f}, max{0.0f};  // device px
+    bool modal = false;    // part of a thing that asks to be dealt with first
+    bool in_hand = false;  // part of what the finger holds now
+    const engine::GameObject* root = nullptr;
+  };
+  // Each primitive's extent in its own axes (see engine::Mesh).
+  static glm::vec3 unit_half(engine::Mesh mesh) {
+    switch (mesh) {
+      case engine::Mesh::Cylinder:
+      case engine::Mesh::Capsule: return {0.5f, 1.0f, 0.5f};
+      case engine::Mesh::Plane: return {5.0f, 0.0f, 5.0f};
+      case engine::Mesh::Quad: return {0.5f, 0.5f, 0.0f};
+      default: return glm::vec3(0.5f);
+    }
+  }
+  // The meshes drawn now that hide what is behind them: not a see-through
+  // ghost that takes no tap (a hint's finger), which lies over what it
+  // points at without hiding it.
+  void find_meshes() {
+    meshes_.clear();
+    if (!camera_) return;
+    for (engine::MeshRenderer* r : game_.find_all<engine::MeshRenderer>()) {
+      if (!r->material || !r->is_active_and_enabled()) continue;
+      const auto* collider = r->game_object().get<engine::Collider>();
+      if (r->material->transparent() && !(collider && collider->enabled())) continue;
+      SceneMesh m;
+      for (const engine::Transform* t = &r->transform(); t; t = t->parent()) {
+        const auto* mark = t->game_object().get<PlayerEyeMark>();
+        m.modal = m.modal || (mark && mark->modal);
+        m.root = &t->game_object();
+      }
+      m.object = &r->game_object();
+      m.mesh = r->mesh;
+      m.model = r->transform().local_to_world();
+      if (std::abs(glm::determinant(glm::mat3(m.model))) < 1e-9f) continue;  // shrunk to nothing
+      m.inverse = glm::inverse(m.model);
+      const glm::vec3 h = unit_half(m.mesh);
+      m.min = glm::vec2(std::numeric_limits<float>::max());
+      m.max = glm::vec2(std::numeric_limits<float>::lowest());
+      bool behind = false;
+      for (int i = 0; i < 8; ++i) {
+        const glm::vec3 c{(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z};
+        const glm::vec3 s = camera_->world_to_screen(glm::vec3(m.model * glm::vec4(c, 1.0f)));
+        behind = behind || s.z <= 0.0f;
+        m.min = glm::min(m.min, glm::vec2(s));
+        m.max = glm::max(m.max, glm::vec2(s));
+      }
+      if (behind) {  // reaches behind the camera: anywhere on the screen
+        m.min = glm::vec2(std::numeric_limits<float>::lowest());
+        m.max = glm::vec2(std::numeric_limits<float>::max());
+      }
+      meshes_.push_back(m);
+    }
+    // What the finger holds down (a note carried over its tray, the vacuum
+    // over a plate) hides nothing: the player moves it away at will. It is
+    // the thing the finger's ray meets first, with all it belongs to.
+    if (!game_.pointer().held()) return;
+    const engine::Ray ray = camera_->screen_point_to_ray(game_.pointer().position(), screen_);
+    std::vector<const SceneMesh*> all;
+    for (const SceneMesh& m : meshes_) all.push_back(&m);
+    const SceneMesh* held = first_met(all, ray.origin, ray.direction, std::numeric_limits<float>::max());
+    if (!held) return;
+    const engine::GameObject* root = held->root;
+    for (SceneMesh& m : meshes_) m.in_hand = m.root == root;
+  }
+
+  // Where a ray from `o` along `d` (both in the mesh's own axes; d not unit)
+  // first enters the mesh's unit shape, as a share of d; none when it misses
+  // or starts inside.
+  static std::optional<float> enters(engine::Mesh mesh, glm::vec3 o, glm::vec3 d) {
+    constexpr float kNone = std::numeric_limits<float>::max();
+    const auto slab = [&](glm::vec3 half) -> float {  // an axis-aligned box about the origin
+      float near = 0.0f, far = kNone;
+      for (int a = 0; a < 3; ++a) {
+        if (std::abs(d[a]) < 1e-12f) {
+          if (std::abs(o[a]) > half[a]) return kNone;
+          continue;
+        }
+        float t0 = (-half[a] - o[a]) / d[a], t1 = (half[a] - o[a]) / d[a];
+        if (t0 > t1) std::swap(t0, t1);
+        near = std::max(near, t0);
+        far = std::min(far, t1);
+        if (near > far) return kNone;
+      }
+      return near > 0.0f ? near : kNone;
+    };
+    const auto ball = [&](glm::vec3 centre, float r) -> float {
+      const glm::vec3 oc = o - centre;
+      const float a = glm::dot(d, d), b = glm::dot(oc, d), c = glm::dot(oc, oc) - r * r;
+      const float disc = b * b - a * c;
+      if (c <= 0.0f || disc < 0.0f) return kNone;
+      const float t = (-b - std::sqrt(disc)) / a;
+      return t > 0.0f ? t : kNone;
+    };
+    const auto tube = [&](float half_height) -> float {  // round side of radius 0.5, flat ends
+      const float a = d.x * d.x + d.z * d.z, b = o.x * d.x + o.z * d.z, c = o.x * o.x + o.z * o.z - 0.25f;
+      if (c <= 0.0f && std::abs(o.y) <= half_height) return kNone;  // inside
+      float best = kNone;
+      if (a > 1e-12f && b * b - a * c >= 0.0f) {
+        const float t = (-b - std::sqrt(b * b - a * c)) / a;
+        if (t > 0.0f && std::abs(o.y + t * d.y) <= half_height) best = t;
+      }
+      if (std::abs(d.y) > 1e-12f) {
+        for (const float y : {-half_height, half_height}) {
+          const float t = (y - o.y) / d.y;
+          const glm::vec3 p = o + t * d;
+          if (t > 0.0f && p.x * p.x + p.z * p.z <= 0.25f) best = std::min(best, t);
+        }
+      }
+      return best;
+    };
+    float t = kNone;
+    switch (mesh) {
+      case engine::Mesh::Box: t = slab(glm::vec3(0.5f)); break;
+      case engine::Mesh::Sphere: t = ball({0, 0, 0}, 0.5f); break;
+      case engine::Mesh::Cylinder: t = tube(1.0f); break;
+      case engine::Mesh::Capsule:
+        t = std::min({tube(0.5f), ball({0, 0.5f, 0}, 0.5f), ball({0, -0.5f, 0}, 0.5f)});
+        break;
+      case engine::Mesh::Plane:
+      case engine::Mesh::Quad: {  // flat: seen from either side
+        const int across = mesh == engine::Mesh::Plane ? 1 : 2;
+        if (std::abs(d[across]) < 1e-12f) break;
+        const float at = -o[across] / d[across];
+        const glm::vec3 p = o + at * d;
+        const glm::vec3 h = unit_half(mesh);
+        const int other = mesh == engine::Mesh::Plane ? 2 : 1;
+        if (at > 0.0f && std::abs(p.x) <= h.x && std::abs(p[other]) <= h[other]) t = at;
+        break;
+      }
+    }
+    if (t == kNone) return std::nullopt;
+    return t;
+  }
+
+  // The first of these meshes a ray from `from` along `along` enters before
+  // `before` (a share of `along`).
+  static const SceneMesh* first_met(const std::vector<const SceneMesh*>& meshes, glm::vec3 from, glm::vec3 along,
+                                    float before) {
+    const SceneMesh* first = nullptr;
+    for (const SceneMesh* m : meshes) {
+      const glm::vec3 o(m->inverse * glm::vec4(from, 1.0f));
+      const glm::vec3 d(m->inverse * glm::vec4(along, 0.0f));
+      if (const std::optional<float> at = enters(m->mesh, o, d); at && *at < before) {
+        before = *at;
+        first = m;
+      }
+    }
+    return first;
+  }
+
+  struct Hidden {
+    const engine::GameObject* by = nullptr;
+    float share = 0.0f;
+  };
+  // How much of 3D text another mesh hides from the camera: rays from
+  // the eye to points across its capital letters' band, each stopped by a
+  // mesh met more than a hair before the text (what it lies on is behind it).
+  // Text behind a thing that asks to be dealt with first (a paper held up to
+  // be signed) is not in play while it is there.
+  Hidden hidden(const engine::GameObject& o, const engine::TextMesh& t, glm::vec2 lo, glm::vec2 hi) const {
+    std::vector<const SceneMesh*> near;
+    for (const SceneMesh& m : meshes_) {
+      if (m.object == &o || m.in_hand || m.max.x < lo.x || m.min.x > hi.x || m.max.y < lo.y || m.min.y > hi.y) continue;
+      near.push_back(&m);
+    }
+    if (near.empty()) return {};
+    const glm::mat4 model = o.transform().local_to_world();
+    const float w = text_width(t.text, t.character_size, t.bold);
+    const float x0 = t.anchor == engine::TextMesh::Anchor::Left    ? 0.0f
+                     : t.anchor == engine::TextMesh::Anchor::Right ? -w
+                                                                   : -w * 0.5f;
+    const float cap = t.character_size * scenes::kit::kCapHeightPerLine;
+    const glm::vec3 eye = camera_->eye(screen_);
+    const glm::vec3 hair = glm::vec3(model * glm::vec4(0, t.character_size * 0.08f, 0, 0));
+    const float margin = glm::length(hair) + 0.002f;
+    constexpr int kColumns = 12, kRows = 3;
+    std::map<const SceneMesh*, int> stopped;
+    int total = 0;
+    for (int row = 0; row < kRows; ++row) {
+      for (int column = 0; column < kColumns; ++column) {
+        const float x = x0 + w * (static_cast<float>(column) + 0.5f) / kColumns;
+        const float y = cap * (static_cast<float>(row) - 1.0f) * 0.3f;
+        const glm::vec3 p(model * glm::vec4(x, y, 0.0f, 1.0f));
+        const float length = glm::distance(p, eye);
+        ++total;
+        if (const SceneMesh* first = first_met(near, eye, p - eye, 1.0f - margin / std::max(length, 1e-6f))) {
+          ++stopped[first];
+        }
+      }
+    }
+    // All that is hidden counts; the mesh hiding the most is named.
+    const SceneMesh* by = nullptr;
+    int count = 0, all = 0;
+    for (const auto& [mesh, n] : stopped) {
+      all += n;
+      if (n > count) by = mesh, count = n;
+    }
+    if (!by || by->modal) return {};
+    Hidden most{by->object, 0.0f};
+    most.share = static_cast<float>(all) / static_cast<float>(total);
+    if (most.share < kCoveredShare) return {};
+    return most;
+  }
+
   engine::Engine& game_;
   float ratio_ = 1.0f;
   glm::ivec2 screen_{0};
@@ -318,6 +549,8 @@ class PlayerEye {
   int modal_at_ = -1;
   std::map<const engine::GameObject*, glm::vec2> last_;
   std::map<const engine::GameObject*, glm::vec3> last_world_;
+  std::vector<SceneMesh> meshes_;
+  std::map<const engine::GameObject*, int> hidden_looks_;  // 3D text: looks in a row it was covered
 };
 
 }  // namespace testing_support

@@ -198,6 +198,9 @@ void BankAccount_GameManager::InsertEnterToATM() {
   passedLastCode = true;
   engine::Log::info("Level is Complete !");
   if (engine::Animator* pad = keyboard.get()) pad->play("Hide");
+  for (const auto& prompt : padPrompts) {
+    if (engine::GameObject* line = prompt.get()) line->set_active(false);
+  }
   start_coroutine(EndingLevel());
 }
 

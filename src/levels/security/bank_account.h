@@ -56,6 +56,10 @@ class BankAccount_GameManager : public RewardingLevel {
   int slotIndex = 0;
   bool passedLastCode = false;
   engine::Ref<engine::GameObject> spinner2;
+  // The verification page's lines that ask for the pad ("type on the PIN
+  // pad", "press ENTER"): they go with the pad once ENTER is taken, so the
+  // page never asks for a pad that is not there (optional).
+  std::vector<engine::Ref<engine::GameObject>> padPrompts;
   engine::Ref<engine::GameObject> Screen4;
   int currentAccountBalance_value = 0;
   engine::Ref<engine::Text> currentAccountBalance;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/stable_order.h"
 #include "platform/core/same_math.h"
 #include "platform/core/transform.h"
 
@@ -54,7 +55,7 @@ glm::quat Curve::sample_rotation(float time) const {
 
 AnimationClip& AnimationClip::add(std::string path, Channel channel, std::vector<Key<glm::vec4>> keys,
                                   std::string property) {
-  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+  sort_stably(keys, [](const auto& a, const auto& b) { return a.time < b.time; });
   if (!keys.empty()) last_time_ = std::max(last_time_, keys.back().time);
   curves_.push_back({std::move(path), channel, std::move(property), std::move(keys)});
   return *this;

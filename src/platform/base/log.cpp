@@ -1,5 +1,6 @@
 #include "platform/base/log.h"
 
+#include <cmath>
 #include <cstdio>
 #include <deque>
 
@@ -29,7 +30,9 @@ void Log::write(LogLevel level, std::string_view text) {
   LogState& s = state();
   LogLine line{level, std::string(text)};
   if (s.echo) {
-    std::fprintf(stderr, "%s %s\n", level == LogLevel::Info ? "[info]" : "[warning]", line.text.c_str());
+    std::fputs(level == LogLevel::Info ? "[info] " : "[warning] ", stderr);
+    std::fputs(line.text.c_str(), stderr);
+    std::fputc('\n', stderr);
   }
   if (s.mirror) s.mirror(line);
   s.lines.push_back(std::move(line));
@@ -59,6 +62,33 @@ void Log::clear() {
   LogState& s = state();
   s.first_sequence += s.lines.size();
   s.lines.clear();
+}
+
+std::string decimal_text(double value) {
+  if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+  std::string out = std::signbit(value) ? "-" : "";
+  value = std::fabs(value);
+  if (std::isinf(value)) return out + "inf";
+  double whole = std::floor(value);
+  const double fraction = value - whole;  // exact
+  // Millionths rounded to nearest, an exact half to even, as printf does.
+  const double scaled = std::floor(fraction * 1e6);
+  const double rest = std::fma(fraction, 1e6, -scaled);
+  auto millionths = static_cast<int64_t>(scaled);
+  if (rest > 0.5 || (rest == 0.5 && millionths % 2 == 1)) ++millionths;
+  if (millionths == 1000000) {
+    whole += 1;
+    millionths = 0;
+  }
+  // Past 2^64 the whole part is 19 digits (right to about 15) and zeros.
+  int zeros = 0;
+  if (whole >= 18446744073709551616.0) {
+    zeros = static_cast<int>(std::floor(std::log10(whole))) - 18;
+    whole = std::floor(whole / std::pow(10.0, zeros));
+  }
+  out += std::to_string(static_cast<uint64_t>(whole)) + std::string(static_cast<size_t>(zeros), '0');
+  const std::string digits = std::to_string(millionths);
+  return out + '.' + std::string(6 - digits.size(), '0') + digits;
 }
 
 std::string format_message(std::string_view pattern, const std::vector<std::string>& args) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -39,11 +40,19 @@ class Log {
 // Formats "{0}", "{1}", ... placeholders in the game's message style.
 std::string format_message(std::string_view pattern, const std::vector<std::string>& args);
 
+// A number with six decimals, as std::to_string writes it ("-1.250000",
+// "nan", "inf"; past 2^64 right to about 15 digits), without the C
+// library's printf: the web build then leaves the floating-point half of
+// printf out.
+std::string decimal_text(double value);
+
 template <class... A>
 std::string format(std::string_view pattern, const A&... args) {
   auto to_text = [](const auto& value) {
     if constexpr (std::is_convertible_v<decltype(value), std::string_view>) {
       return std::string(value);
+    } else if constexpr (std::is_floating_point_v<std::decay_t<decltype(value)>>) {
+      return decimal_text(value);
     } else {
       return std::to_string(value);
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <variant>
 
+#include "platform/base/log.h"
 #include "platform/core/ref.h"
 
 namespace engine {
@@ -39,7 +40,7 @@ inline float value_as_float(const Value& v, float fallback = 0.0f) {
 inline std::string value_as_string(const Value& v) {
   if (auto* s = std::get_if<std::string>(&v)) return *s;
   if (auto* i = std::get_if<int>(&v)) return std::to_string(*i);
-  if (auto* f = std::get_if<float>(&v)) return std::to_string(*f);
+  if (auto* f = std::get_if<float>(&v)) return decimal_text(*f);
   if (auto* b = std::get_if<bool>(&v)) return *b ? "true" : "false";
   if (auto* r = std::get_if<ObjectRecord>(&v)) return r->text;
   return {};

@@ -1,3 +1,4 @@
+
 #include "platform/gl/scene_pass.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/base/stable_order.h"
 #include "platform/core/engine.h"
 #include "platform/gl/font.h"
 #include "platform/gl/geometry.h"
@@ -272,10 +274,10 @@ void ScenePass::draw_items(std::vector<Item>& items, bool sorted_by_depth, const
                            const LightLook& look, const glm::vec3& eye, RenderStats& stats) {
   if (items.empty()) return;
   if (sorted_by_depth) {
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    sort_stably(items, [](const Item& a, const Item& b) { return a.depth > b.depth; });
   } else {
     // Near ones first inside a batch, so the depth test spares the shading behind them.
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    sort_stably(items, [](const Item& a, const Item& b) {
       return a.key < b.key || (a.key == b.key && a.depth < b.depth);
     });
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/stable_order.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 
@@ -149,7 +150,7 @@ std::vector<RaycastHit> Physics::hits(const std::vector<QueryShape>& shapes, con
       out.push_back(h);
     }
   }
-  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  sort_stably(out, [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 
+#include "platform/base/stable_order.h"
 #include "platform/core/engine.h"
 #include "platform/core/same_math.h"
 
@@ -28,7 +29,7 @@ std::vector<Camera*> Camera::all(const Engine& engine) {
   const auto* registry = engine.find_service<CameraRegistry>();
   if (!registry) return {};
   auto cams = registry->enabled;
-  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  sort_stably(cams, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return cams;
 }
 

@@ -48,6 +48,7 @@ struct BrowserLoop {
   bool first_frame_shown = false;
   bool waiting = false;  // for the context to come back, with the message shown
   bool stopped = false;  // the graphics could not be set up again: no more frames
+  bool hidden = false;   // the tab is hidden: no steps until it shows again
   // Playing, the game turned its own screen (the clumsy autoplay does, mid-
   // level): the page keeps the game's shape, letterboxed, until the page's
   // own size changes. Without this the next frame would turn it straight back,
@@ -91,7 +92,6 @@ void frame() {
     if (!loop.renderer) {
       if (loop.canvas.lost()) return;  // gone again before it was set up
       loop.stopped = true;
-      emscripten_cancel_main_loop();
       show_message("The game could not set up its graphics again. Reload the page to play on.");
       return;
     }
@@ -147,13 +147,22 @@ EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* event, void*) 
   if (event->hidden) {
     // A hidden tab may never come back (phones discard it): keep the values.
     g_loop->engine.store().save();
-    emscripten_pause_main_loop();
+    g_loop->hidden = true;
   } else {
+    g_loop->hidden = false;
     g_loop->clock.restart();
     g_loop->rest.wake();
-    emscripten_resume_main_loop();
   }
   return EM_FALSE;
+}
+
+// Called at each of the display's refreshes (requestAnimationFrame); false
+// ends the loop. emscripten's own main loop (emscripten_set_main_loop) would
+// do no more here and brings about 3 KB of gzipped script with it.
+EM_BOOL animation_frame(double, void*) {
+  if (g_loop->stopped) return EM_FALSE;
+  if (!g_loop->hidden) frame();
+  return g_loop->stopped ? EM_FALSE : EM_TRUE;
 }
 
 }  // namespace
@@ -184,8 +193,7 @@ bool run_browser(Engine& engine, std::function<void(float dt)> tick, BrowserMode
   bankday_web_listen_keys();
   if (mode == BrowserMode::Watch) bankday_web_canvas_contain(loop->canvas.selector().c_str(), 1);
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, on_visibility);
-  // 0 frames per second: follow the display's refresh (requestAnimationFrame).
-  emscripten_set_main_loop(frame, 0, EM_FALSE);
+  emscripten_request_animation_frame_loop(animation_frame, nullptr);
   return true;
 }
 
