@@ -3,16 +3,18 @@
 // time from navigation to the first drawn frame in headless Chromium on
 // localhost (median of several cold loads).
 // Run: node bench/web_size.mjs [build/web/site] [--runs N] [--size-only] [--check] [--budget KB]
-// --check exits 1 when a goal is missed: 314 KB gzipped (the budget ctest
-// holds the build to, with --size-only; --budget sets another), of which the
-// service worker and manifest under 10 KB, first frame in 1 s.
+// --check exits 1 when a goal is missed: 300 KB gzipped and 250 KB brotli
+// (the budget ctest holds the build to, with --size-only; --budget sets
+// another gzip budget), of which the service worker and manifest under
+// 10 KB, first frame in 1 s.
 import { existsSync, readFileSync, readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
 import { launchBrowser, openGame, siteDir, waitForFirstFrame } from '../tests/browser/harness.mjs';
 
-let GOAL_GZIP_BYTES = 314 * 1024;
+let GOAL_GZIP_BYTES = 300 * 1024;
+const GOAL_BROTLI_BYTES = 250 * 1024;
 const GOAL_FIRST_FRAME_MS = 1000;
 const GOAL_OFFLINE_APP_GZIP_BYTES = 10 * 1024;
 
@@ -69,11 +71,15 @@ for (const file of [...files.filter((f) => !apart(f)), ...files.filter(apart)]) 
   if (file === 'sw.js' || file === 'manifest.webmanifest') offlineApp += sizes.gzip;
   console.log(row(file, sizes));
 }
-console.log(`${row('total', total)}   (goal under ${kb(GOAL_GZIP_BYTES)} gzipped; ` +
+console.log(`${row('total', total)}   (goal under ${kb(GOAL_GZIP_BYTES)} gzipped, ${kb(GOAL_BROTLI_BYTES)} brotli; ` +
   `service worker and manifest ${kb(offlineApp)}, goal under ${kb(GOAL_OFFLINE_APP_GZIP_BYTES)})`);
 const result = { raw_bytes: total.raw, gzip_bytes: total.gzip, brotli_bytes: total.brotli, offline_app_gzip_bytes: offlineApp };
 let missed = total.gzip > GOAL_GZIP_BYTES;
 if (missed) console.error(`web_size: the gzipped download is ${kb(total.gzip)}, over the ${kb(GOAL_GZIP_BYTES)} budget`);
+if (total.brotli > GOAL_BROTLI_BYTES) {
+  missed = true;
+  console.error(`web_size: the brotli download is ${kb(total.brotli)}, over the ${kb(GOAL_BROTLI_BYTES)} budget`);
+}
 if (offlineApp > GOAL_OFFLINE_APP_GZIP_BYTES) {
   missed = true;
   console.error(`web_size: the service worker and manifest are ${kb(offlineApp)} gzipped, over ${kb(GOAL_OFFLINE_APP_GZIP_BYTES)}`);

@@ -90,13 +90,14 @@ function(bankday_web_link target name dir)
       "--closure-args=--externs=${BANKDAY_CLOSURE_EXTERNS}")
   endif()
   # emscripten's one size pass leaves more to find: running it again until
-  # nothing shrinks takes 2.3 KB more off the gzipped game.
+  # nothing shrinks takes 2.3 KB more off the gzipped game; rebuilding the
+  # control flow first (flatten, rereloop) about 2 KB more.
   set(names)
   if(target IN_LIST BANKDAY_WEB_SPLIT)
     set(names -g)  # split by name afterwards (web_split.cmake)
   endif()
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND "${BANKDAY_WASM_OPT}" -Oz --converge ${names} "${dir}/${name}.wasm" -o "${dir}/${name}.wasm"
+    COMMAND "${BANKDAY_WASM_OPT}" --flatten --rereloop -Oz -Oz --converge ${names} "${dir}/${name}.wasm" -o "${dir}/${name}.wasm"
     VERBATIM)
 endfunction()
 

@@ -20,11 +20,11 @@ using engine::Mesh;
 
 namespace {
 
-const glm::vec4 kDisplay = hex("#f3f7fb");
-const glm::vec4 kBankBlue = hex("#1f5fa8");
-const glm::vec4 kField = hex("#ffffff");
-const glm::vec4 kFieldEdge = hex("#9fb3c8");
-const glm::vec4 kMuted = hex("#4a5a6a");
+constexpr glm::vec4 kDisplay = hex("#f3f7fb");
+constexpr glm::vec4 kBankBlue = hex("#1f5fa8");
+constexpr glm::vec4 kField = hex("#ffffff");
+constexpr glm::vec4 kFieldEdge = hex("#9fb3c8");
+constexpr glm::vec4 kMuted = hex("#4a5a6a");
 const glm::vec2 kPageSize{1000, 640};
 // Where the keypad stands when shown, and where it waits below the counter.
 const glm::vec3 kPadShown{1.9f, 1.49f, -1.2f};  // standing on the counter

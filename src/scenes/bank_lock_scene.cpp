@@ -39,9 +39,9 @@ const glm::vec3 kCameraFar{0.0f, 1.75f, -7.6f};
 // every screen shape.
 const glm::vec3 kCameraNear{0.0f, 1.85f, -3.4f};
 
-const glm::vec4 kSteel = hex("#7d8a96");
-const glm::vec4 kSteelDark = hex("#4b5661");
-const glm::vec4 kBrass = hex("#d9a441");
+constexpr glm::vec4 kSteel = hex("#7d8a96");
+constexpr glm::vec4 kSteelDark = hex("#4b5661");
+constexpr glm::vec4 kBrass = hex("#d9a441");
 
 glm::vec3 wheel_position(int i) {
   return {(static_cast<float>(i) - 1.5f) * kWheelSpacing, kLockY, kDoorFront - 0.16f};

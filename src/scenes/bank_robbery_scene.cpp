@@ -35,12 +35,12 @@ const glm::vec3 kRobberAt{0.0f, kFloor, 2.2f};
 const float kButtonX[] = {-1.8f, 0.0f, 1.8f};
 constexpr float kButtonZ = -1.0f;
 
-const glm::vec4 kIdleRed = hex("#7a1f1f");
-const glm::vec4 kLitYellow = hex("#ffe14d");
-const glm::vec4 kSentGreen = hex("#2ecc55");
-const glm::vec4 kRadarRed = hex("#ff3b30");
-const glm::vec4 kMarble = hex("#c9c0b3");
-const glm::vec4 kNavy = hex("#1f3a68");
+constexpr glm::vec4 kIdleRed = hex("#7a1f1f");
+constexpr glm::vec4 kLitYellow = hex("#ffe14d");
+constexpr glm::vec4 kSentGreen = hex("#2ecc55");
+constexpr glm::vec4 kRadarRed = hex("#ff3b30");
+constexpr glm::vec4 kMarble = hex("#c9c0b3");
+constexpr glm::vec4 kNavy = hex("#1f3a68");
 
 // The radar cone's picture: a red wedge from its tip (bottom middle) to a
 // rounded far edge (top), fading out towards the far end, with bright rims.

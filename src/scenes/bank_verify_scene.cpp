@@ -27,8 +27,8 @@ namespace {
 
 const glm::vec3 kView{0.0f, 2.75f, -3.1f}, kViewEuler{24.0f, 0.0f, 0.0f};
 const glm::vec3 kPaperEuler{kViewEuler.x, 0.0f, 0.0f};  // papers face the teller squarely
-const glm::vec4 kPassportBlue = hex("#23407a");
-const glm::vec4 kRed = hex("#d9433b");
+constexpr glm::vec4 kPassportBlue = hex("#23407a");
+constexpr glm::vec4 kRed = hex("#d9433b");
 constexpr float kNameHeight = 0.14f;  // the names' line height on the papers
 constexpr float kMessageY = 330.0f;   // the messages' middle, canvas units under the top
 

@@ -17,8 +17,8 @@ using engine::GameObject;
 
 namespace {
 
-const glm::vec4 kKey = hex("#e7eaef");
-const glm::vec4 kEsc = hex("#d9534f");
+constexpr glm::vec4 kKey = hex("#e7eaef");
+constexpr glm::vec4 kEsc = hex("#d9534f");
 
 GameObject& key(engine::Engine& e, GameObject& pad, std::string name, std::string caption, glm::vec3 at,
                 const KeypadLayout& layout, glm::vec4 colour, int value, bool esc, bool enter) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <fnmatch.h>
 
 #include "components/dismissable.h"
@@ -23,15 +22,6 @@
 #include "scenes/feedback.h"
 
 namespace scenes::kit {
-
-glm::vec4 hex(std::string_view code) {
-  if (!code.empty() && code.front() == '#') code.remove_prefix(1);
-  auto byte = [&](size_t i) {
-    if (i + 2 > code.size()) return 255.0f;
-    return static_cast<float>(std::strtol(std::string(code.substr(i, 2)).c_str(), nullptr, 16));
-  };
-  return glm::vec4(byte(0), byte(2), byte(4), code.size() >= 8 ? byte(6) : 255.0f) / 255.0f;
-}
 
 namespace {
 std::string source_or_empty(const std::function<std::string()>& text) { return text ? text() : std::string(); }

@@ -26,30 +26,46 @@ class UprightLayout;
 
 namespace scenes::kit {
 
-// "#rrggbb" or "#rrggbbaa".
-glm::vec4 hex(std::string_view code);
+// "#rrggbb" or "#rrggbbaa", worked out while compiling: a colour costs the
+// web build its four floats, not a parse at run time.
+consteval glm::vec4 hex(std::string_view code) {
+  if (!code.empty() && code.front() == '#') code.remove_prefix(1);
+  auto digit = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  auto byte = [&](size_t i) {
+    if (i + 2 > code.size()) return 1.0f;
+    const int high = digit(code[i]), low = digit(code[i + 1]);
+    if (high < 0) return 0.0f;  // as strtol reads it: the digits before the first that is none
+    return static_cast<float>(low < 0 ? high : high * 16 + low) / 255.0f;
+  };
+  return {byte(0), byte(2), byte(4), code.size() >= 8 ? byte(6) : 1.0f};
+}
 
 namespace palette {
-inline const glm::vec4 sky = hex("#bfe6ff");
-inline const glm::vec4 ink = hex("#1e2a3a");
-inline const glm::vec4 paper = hex("#ffffff");
-inline const glm::vec4 go = hex("#25cc35");       // start and next controls
-inline const glm::vec4 go_dark = hex("#1a9a28");
-inline const glm::vec4 go_text = hex("#15801f");  // green that reads on paper
-inline const glm::vec4 pill = hex("#1e2a3acc");   // heads-up backgrounds
-inline const glm::vec4 pill_on_dark = hex("#44566e");  // the same over a dark backdrop
-inline const glm::vec4 gold = hex("#ffc83d");
-inline const glm::vec4 note_yellow = hex("#f7c531");
-inline const glm::vec4 note_blue = hex("#3d8bff");
-inline const glm::vec4 note_green = hex("#35b85a");
-inline const glm::vec4 wood = hex("#c68a4e");
-inline const glm::vec4 wood_dark = hex("#8d5a2b");
-inline const glm::vec4 floor = hex("#e9dcc9");
-inline const glm::vec4 wall = hex("#f4ede1");
-inline const glm::vec4 leather = hex("#6b3e26");
-inline const glm::vec4 wicker = hex("#d9a75f");
-inline const glm::vec4 metal = hex("#9aa5b1");
-inline const glm::vec4 dim = hex("#0d152080");    // behind panels
+inline constexpr glm::vec4 sky = hex("#bfe6ff");
+inline constexpr glm::vec4 ink = hex("#1e2a3a");
+inline constexpr glm::vec4 paper = hex("#ffffff");
+inline constexpr glm::vec4 go = hex("#25cc35");       // start and next controls
+inline constexpr glm::vec4 go_dark = hex("#1a9a28");
+inline constexpr glm::vec4 go_text = hex("#15801f");  // green that reads on paper
+inline constexpr glm::vec4 pill = hex("#1e2a3acc");   // heads-up backgrounds
+inline constexpr glm::vec4 pill_on_dark = hex("#44566e");  // the same over a dark backdrop
+inline constexpr glm::vec4 gold = hex("#ffc83d");
+inline constexpr glm::vec4 note_yellow = hex("#f7c531");
+inline constexpr glm::vec4 note_blue = hex("#3d8bff");
+inline constexpr glm::vec4 note_green = hex("#35b85a");
+inline constexpr glm::vec4 wood = hex("#c68a4e");
+inline constexpr glm::vec4 wood_dark = hex("#8d5a2b");
+inline constexpr glm::vec4 floor = hex("#e9dcc9");
+inline constexpr glm::vec4 wall = hex("#f4ede1");
+inline constexpr glm::vec4 leather = hex("#6b3e26");
+inline constexpr glm::vec4 wicker = hex("#d9a75f");
+inline constexpr glm::vec4 metal = hex("#9aa5b1");
+inline constexpr glm::vec4 dim = hex("#0d152080");    // behind panels
 }  // namespace palette
 
 // The light of each group of levels, beside the colours it falls on: the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -33,7 +34,8 @@ constexpr float kBasketZ = -1.55f;
 // Faces tilted by this much about x look straight at the camera.
 constexpr float kFacing = 45.0f;
 // The camera's look down upright, steeper than sideways's 45.
-constexpr float kUprightPitch = 64.0f;
+constexpr float kUprightPitch = 72.0f;
+constexpr float kUprightSignLean = 62.0f;  // the baskets' signs, upright
 const glm::vec3 kFacingNormal{0.0f, 0.707f, -0.707f};
 constexpr float kBasketX[] = {-2.5f, 0.0f, 2.5f};
 // Upright the baskets stand in two rows in front of the machine (left and
@@ -90,11 +92,19 @@ BasketSpot& basket(engine::Engine& e, GameObject& table, int place, engine::Text
   primitive(e, "Rim", Mesh::Cylinder, {0, 0.34f, 0}, {1.4f, 0.03f, 1.4f}, palette::wood_dark, &root);
   primitive(e, "Inside", Mesh::Cylinder, {0, 0.372f, 0}, {1.22f, 0.005f, 1.22f}, glm::mix(palette::wicker, palette::paper, 0.3f),
             &root);
-  // The sign leans back towards the camera so the number reads at phone size.
+  // The sign leans back towards the camera so the number reads at phone size
+  // (upright further, towards the steeper look).
   const glm::vec3 sign_at{0, 0.22f, -0.9f};
   GameObject& sign = primitive(e, "Sign", Mesh::Box, sign_at, {1.3f, 0.56f, 0.05f}, palette::paper, &root);
   sign.transform().set_local_euler({kFacing, 0, 0});
   GameObject& number = label3d(e, "Number", "000", sign_at + kFacingNormal * 0.035f, {kFacing, 0, 0}, 0.42f, palette::ink, &root);
+  const float lean = glm::radians(kUprightSignLean);
+  auto& sign_upright = sign.add<UprightPose>();
+  sign_upright.position = sign_at;
+  sign_upright.euler = glm::vec3(kUprightSignLean, 0, 0);
+  auto& number_upright = number.add<UprightPose>();
+  number_upright.position = sign_at + glm::vec3(0, std::sin(lean), -std::cos(lean)) * 0.035f;
+  number_upright.euler = glm::vec3(kUprightSignLean, 0, 0);
   label = number.get<engine::TextMesh>();
   auto& spot = root.add<BasketSpot>();
   spot.SpotText = label;
@@ -185,9 +195,10 @@ void build_money_counter_scene(engine::Engine& e) {
   auto& manager = manager_object.add<MoneyCounter_GameManager>();
 
   GameObject& table = e.create("Table");
-  // Deep enough for the baskets' second row upright.
-  primitive(e, "Top", Mesh::Box, {0, kTableTop - 0.06f, -1.85f}, {8.4f, 0.12f, 6.4f}, palette::wood, &table);
-  for (glm::vec2 leg : {glm::vec2{-3.9f, -4.8f}, glm::vec2{3.9f, -4.8f}, glm::vec2{-3.9f, 1.1f}, glm::vec2{3.9f, 1.1f}}) {
+  // Deep enough for the baskets' second row upright, and on to the bottom of
+  // the narrow screen.
+  primitive(e, "Top", Mesh::Box, {0, kTableTop - 0.06f, -2.6f}, {8.4f, 0.12f, 7.9f}, palette::wood, &table);
+  for (glm::vec2 leg : {glm::vec2{-3.9f, -6.3f}, glm::vec2{3.9f, -6.3f}, glm::vec2{-3.9f, 1.1f}, glm::vec2{3.9f, 1.1f}}) {
     primitive(e, "Leg", Mesh::Box, {leg.x, (kTableTop - 0.12f) * 0.5f, leg.y}, {0.2f, kTableTop - 0.12f, 0.2f},
               palette::wood_dark, &table);
   }

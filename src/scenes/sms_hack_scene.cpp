@@ -25,7 +25,7 @@ constexpr float kDotSize = 128.0f;  // a fingertip on a phone held sideways
 constexpr float kIconSize = 40.0f;
 constexpr int kBeads = 256;            // a line through every dot and on to the finger
 
-const glm::vec4 kDotIdle = hex("#e9f1ff");
+constexpr glm::vec4 kDotIdle = hex("#e9f1ff");
 const glm::vec4 kConnected = palette::go;  // "#25cc35"
 
 std::string sprite(engine::Engine& e, const std::string& path, engine::Image8 (*paint)()) {

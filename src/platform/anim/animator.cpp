@@ -129,7 +129,7 @@ bool Animator::trigger_set(std::string_view name) const {
 void Animator::set_integer(std::string_view name, int value) { values_[std::string(name)] = value; }
 
 int Animator::get_integer(std::string_view name) const {
-  const auto it = values_.find(std::string(name));
+  const auto it = values_.find(name);
   return it == values_.end() ? 0 : it->second;
 }
 

@@ -30,7 +30,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <map>
 #include <vector>
 
 #include "platform/anim/animation_clip.h"
@@ -137,7 +137,7 @@ class Animator : public Component {
   unsigned serial_ = 0;  // counts state entries, so an event that switches state is noticed
 
   std::vector<std::string> triggers_;
-  std::unordered_map<std::string, int> values_;
+  std::map<std::string, int, std::less<>> values_;
 
   std::vector<Ref<GameObject>> targets_;  // per curve of the current clip
   bool bound_ = false;                    // targets_ found for the current state

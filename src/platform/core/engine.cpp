@@ -1,7 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <set>
 
 #include "platform/base/log.h"
 
@@ -207,7 +207,7 @@ void Engine::flush_destroys() {
     for (Component* c : doomed_components) {
       std::erase_if(c->owner_->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
-    const std::unordered_set<GameObject*> freed(doomed.begin(), doomed.end());
+    const std::set<GameObject*> freed(doomed.begin(), doomed.end());
     for (GameObject* o : doomed) {
       Transform& t = o->transform();
       if (t.parent_ && !freed.count(&t.parent_->game_object())) std::erase(t.parent_->children_, &t);

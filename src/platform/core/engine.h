@@ -9,12 +9,12 @@
 // Headless runs, tests and the driver step with a fixed frame time.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -187,7 +187,7 @@ class Engine {
 
   std::vector<Sequence> tasks_;
   std::vector<std::unique_ptr<Service>> services_;
-  std::unordered_map<std::type_index, size_t> service_index_;
+  std::map<std::type_index, size_t> service_index_;
 
   float delta_time_ = 0.0f;
   double time_ = 0.0;

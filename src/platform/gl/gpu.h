@@ -6,7 +6,7 @@
 
 #include <glm/vec2.hpp>
 #include <string>
-#include <unordered_map>
+#include <map>
 #include <utility>
 
 #include "platform/gl/gl.h"
@@ -115,7 +115,7 @@ class TextureCache {
   Texture white_;
   Texture font_;
   Texture blob_;
-  std::unordered_map<std::string, Entry> sprites_;
+  std::map<std::string, Entry> sprites_;
   int uploads_ = 0;
 };
 

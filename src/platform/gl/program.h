@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 #include <string>
-#include <unordered_map>
+#include <map>
 
 #include "platform/gl/gl.h"
 
@@ -56,7 +56,7 @@ class Program {
  private:
   std::string name_;
   GLuint id_ = 0;
-  mutable std::unordered_map<std::string, GLint> locations_;  // filled on first look-up
+  mutable std::map<std::string, GLint, std::less<>> locations_;  // filled on first look-up
 };
 
 // Programs that content registered by shader name (shader_source.h), compiled
@@ -69,7 +69,7 @@ class ContentPrograms {
   static void apply(const Program& program, const Material& material);
 
  private:
-  std::unordered_map<std::string, Program> programs_;
+  std::map<std::string, Program, std::less<>> programs_;
 };
 
 }  // namespace engine::gl

@@ -306,6 +306,10 @@ void ScenePass::draw_items(std::vector<Item>& items, bool sorted_by_depth, const
     size_t count = items[i].count;
     while (j < items.size() && items[j].key == items[i].key) count += items[j++].count;
     const Key& key = items[i].key;
+    if (!key.program) {  // every batch gets one (program_for); without it there is nothing to draw with
+      i = j;
+      continue;
+    }
     if (key.program != bound) {
       bound = key.program;
       bound->use();
