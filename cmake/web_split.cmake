@@ -7,9 +7,10 @@
 # linked with its names kept (--profiling-funcs), the size pass keeps them
 # (web.cmake), cmake/deferred_functions.py lists the levels' functions, and
 # the split writes both modules without names. In the first module each
-# level function becomes an import from "placeholder" (the page gives ones
-# that fail loudly); the deferred module, made with the first one's exports,
-# puts the real functions into the shared table.
+# level function becomes an import from "l" (the page gives ones that fail
+# loudly); the deferred module, made with the first one's exports (its
+# imports from "p"), puts the real functions into the shared table.
+# (One-letter namespaces: each import names its own, about 870 of them.)
 
 find_program(BANKDAY_WASM_SPLIT wasm-split REQUIRED)  # binaryen, beside wasm-opt
 find_package(Python3 REQUIRED COMPONENTS Interpreter)  # emscripten runs on it too
@@ -28,13 +29,15 @@ function(bankday_web_split target)
   # Features every browser with WebGL2 has; wasm-split needs mutable globals
   # to share the stack pointer with the deferred module.
   set(features --enable-mutable-globals --enable-sign-ext)
-  # The first module is left as split: its table is shared, which the size
-  # pass cannot see into. The deferred one's is imported, so it may be shrunk.
+  # Both shrunk once more after the split (the table keeps its slots: it is
+  # shared, so binaryen leaves its contents and the calls through it alone).
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND "${Python3_EXECUTABLE}" "${CMAKE_CURRENT_SOURCE_DIR}/cmake/deferred_functions.py"
             "${BANKDAY_WASM_OPT}" "${wasm}" "${CMAKE_CURRENT_SOURCE_DIR}" "${list}"
     COMMAND "${BANKDAY_WASM_SPLIT}" ${features} "${wasm}" "--split-funcs=@${list}" --export-prefix=%
+            --placeholder-namespace=l --import-namespace=p
             -o1 "${wasm}" -o2 "${deferred}"
+    COMMAND "${BANKDAY_WASM_OPT}" ${features} -Oz --converge "${wasm}" -o "${wasm}"
     COMMAND "${BANKDAY_WASM_OPT}" ${features} -Oz "${deferred}" -o "${deferred}"
     BYPRODUCTS "${deferred}"
     VERBATIM)
