@@ -1,8 +1,10 @@
 // First frame of the player's page against the bare WebGL2 page
-// (web/checks/bare.html) in Firefox ESR and WebKitGTK, on this machine's own
-// network, each load in a freshly started browser (cold cache, a fresh
-// Firefox profile), the two pages interleaved; the figures that count are the
-// ratios (goal 1.5x in each engine).
+// (web/checks/bare.html, clearing a screen-sized buffer as the game does) in
+// Firefox ESR and WebKitGTK, on this machine's own network, each load in a
+// freshly started browser (cold cache, a fresh Firefox profile), the pages
+// interleaved; the figures that count are the ratios (goal 1.5x in each
+// engine). The bare page at 300x150 (bare.html?small) is measured and printed
+// beside it.
 // Run: node bench/web_engines_first_frame.mjs [build/web/site] [--runs N] [--check]
 // --check exits 1 when an engine's median passes 1.5x the bare page's.
 import { existsSync } from 'node:fs';
@@ -14,8 +16,8 @@ const GOAL = 1.5;
 const { runs, check, site, checks } = benchSetup({ runs: 5, check: false });
 
 // Milliseconds from navigation to the page's first drawn frame.
-async function firstFrame(engine, root, page) {
-  const { site: server, child, close } = await openInEngine(engine, root, page);
+async function firstFrame(engine, root, page, query = '') {
+  const { site: server, child, close } = await openInEngine(engine, root, page, query);
   try {
     const end = Date.now() + 60000;
     while (server.firstFrame() === null) {
@@ -35,15 +37,22 @@ let missed = false;
 for (const engine of ENGINES.filter((e) => existsSync(e.path))) {
   const game = [];
   const bare = [];
+  const small = [];
   for (let i = 0; i < runs; ++i) {
     game.push(await firstFrame(engine, site, 'index.html'));
     bare.push(await firstFrame(engine, checks, 'bare.html'));
+    small.push(await firstFrame(engine, checks, 'bare.html', '?small'));
   }
   const ratio = median(game) / median(bare);
-  result[engine.name] = { game_ms: Math.round(median(game)), bare_ms: Math.round(median(bare)), ratio: Number(ratio.toFixed(2)), runs };
+  const smallRatio = median(game) / median(small);
+  result[engine.name] = {
+    game_ms: Math.round(median(game)), bare_ms: Math.round(median(bare)), ratio: Number(ratio.toFixed(2)),
+    bare_300x150_ms: Math.round(median(small)), ratio_300x150: Number(smallRatio.toFixed(2)), runs,
+  };
+  const ms = (values) => values.map(Math.round).join(' ');
   console.log(`${engine.name}: first frame ${median(game).toFixed(0)} ms, bare page ${median(bare).toFixed(0)} ms: ` +
-    `${ratio.toFixed(2)}x (goal ${GOAL}x; medians of ${runs}, game ${game.map(Math.round).join(' ')}, ` +
-    `bare ${bare.map(Math.round).join(' ')})`);
+    `${ratio.toFixed(2)}x (goal ${GOAL}x); bare page at 300x150 ${median(small).toFixed(0)} ms: ` +
+    `${smallRatio.toFixed(2)}x (medians of ${runs}, game ${ms(game)}, bare ${ms(bare)}, 300x150 ${ms(small)})`);
   if (ratio > GOAL) missed = true;
 }
 console.log(JSON.stringify(result));

@@ -35,8 +35,6 @@ constexpr glm::vec4 kBody = hex("#56677c");
 constexpr glm::vec4 kBezel = hex("#1f252e");
 constexpr glm::vec4 kGlass = hex("#123a63");
 constexpr glm::vec4 kSlot = hex("#0c0f14");
-constexpr glm::vec4 kKey = hex("#e7eaef");
-constexpr glm::vec4 kEsc = hex("#d9534f");
 constexpr float kScreenY = 2.66f;  // the middle of the machine's screen
 constexpr float kCashY = 0.5f;     // the cash slot, under the keypad
 

@@ -73,6 +73,8 @@ describe('page', () => {
           width: canvas.width,
           height: canvas.height,
           webgl2: canvas.getContext('webgl2') instanceof WebGL2RenderingContext,
+          attributes: canvas.getContext('webgl2').getContextAttributes(),
+          visibility: getComputedStyle(canvas).visibility,
           loadingHidden: document.getElementById('loading').hidden,
           messageHidden: document.getElementById('message').hidden,
           touchAction: getComputedStyle(canvas).touchAction,
@@ -84,6 +86,11 @@ describe('page', () => {
       });
       assert.deepEqual([page.width, page.height], [1170, 2532]);
       assert.ok(page.webgl2, 'the canvas has a WebGL2 context');
+      // The page makes the context the game then uses: with what the game asks for.
+      const { alpha, antialias, depth, stencil, preserveDrawingBuffer } = page.attributes;
+      assert.deepEqual({ alpha, antialias, depth, stencil, preserveDrawingBuffer },
+        { alpha: false, antialias: true, depth: true, stencil: false, preserveDrawingBuffer: false });
+      assert.equal(page.visibility, 'visible', 'the canvas shows once the game has drawn');
       assert.ok(page.loadingHidden && page.messageHidden, 'loading indicator gone, no message');
       assert.equal(page.touchAction, 'none');
       assert.equal(page.userSelect, 'none');
@@ -95,7 +102,7 @@ describe('page', () => {
       assert.ok(control.screen[0] > 0 && control.screen[0] < 1170 && control.screen[1] > 0 && control.screen[1] < 2532);
       await waitFrames(game, 10);  // what a late error would come with
       assert.deepEqual(game.errors, []);
-      // The WebGL2 check before the download leaves no lost context behind.
+      // The context made while the game downloads leaves no lost context behind.
       assert.deepEqual(game.lines().filter((line) => /context.*lost|lost.*context/i.test(line)), []);
     });
   });

@@ -129,6 +129,35 @@ TEST_F(RenderTest, OpaqueMeshesShareDrawCallsByMeshAndProgram) {
   EXPECT_EQ(renderer().stats().cameras, 1);
 }
 
+// Lit and unlit meshes share one program that u_lit switches: drawn
+// together, each looks as it does alone, whichever is added first.
+TEST_F(RenderTest, LitAndUnlitMeshesTogetherLookAsTheyDoAlone) {
+  const glm::vec4 colour{0.8f, 0.3f, 0.2f, 1};
+  const auto picture = [&](bool lit, bool unlit, bool unlit_first) {
+    Engine e({.screen_size = {64, 64}});
+    add_camera(e);
+    const auto add_unlit = [&] { add_mesh(e, Mesh::Box, {1.5f, 0, 0}, Material::unlit(colour)); };
+    if (unlit && unlit_first) add_unlit();
+    if (lit) add_mesh(e, Mesh::Box, {-1.5f, 0, 0}, Material::lit(colour));
+    if (unlit && !unlit_first) add_unlit();
+    e.step(1.0f / 60.0f);
+    return draw(e);
+  };
+  const auto lit_alone = picture(true, false, false);
+  const auto unlit_alone = picture(false, true, false);
+  const uint8_t* lit_pixel = lit_alone.at(14, 32);
+  const uint8_t* unlit_pixel = unlit_alone.at(50, 32);
+  ASSERT_TRUE(near_colour(unlit_pixel, colour)) << "unlit shows its nominal colour";
+  ASSERT_FALSE(near_colour(lit_pixel, colour, 6)) << "lit is shaded";
+  for (bool unlit_first : {false, true}) {
+    const auto both = picture(true, true, unlit_first);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(both.at(14, 32)[i], lit_pixel[i]) << "lit, unlit first " << unlit_first;
+      EXPECT_EQ(both.at(50, 32)[i], unlit_pixel[i]) << "unlit, unlit first " << unlit_first;
+    }
+  }
+}
+
 TEST_F(RenderTest, CamerasDrawInDepthOrderAndATransparentClearKeepsWhatIsBelow) {
   Engine e({.screen_size = {64, 64}});
   Camera& back = add_camera(e);

@@ -90,7 +90,7 @@ class PlayerEye {
     safe_ = engine::safe_rect(screen_, traits);
     draw_ = engine::ui_draw_list(game_);
     camera_ = engine::Camera::main(game_);
-    find_meshes();
+    meshes_found_ = false;
     modal_at_ = -1;
     for (size_t i = 0; i < draw_.size(); ++i) {
       const auto* mark = draw_[i].graphic->game_object().get<PlayerEyeMark>();
@@ -334,9 +334,9 @@ class PlayerEye {
   struct SceneMesh {
     const engine::GameObject* object = nullptr;
     engine::Mesh mesh = engine::Mesh::Box;
-    glm::mat4 model{1.0f}, inverse{1.0f};
+    glm::mat4 model{1.0f};
+    mutable std::optional<glm::mat4> inverse;  // worked out when a ray first meets its rect
     glm::vec2 min{0.0f}, max{0.0f};  // device px
-    bool modal = false;    // part of a thing that asks to be dealt with first
     bool in_hand = false;  // part of what the finger holds now
     const engine::GameObject* root = nullptr;
   };
@@ -355,34 +355,44 @@ class PlayerEye {
   // points at without hiding it.
   void find_meshes() {
     meshes_.clear();
+    meshes_found_ = true;
     if (!camera_) return;
+    // The camera's fit is worked out once a look, not once a point.
+    const glm::mat4 view_projection = camera_->view_projection(screen_);
+    eye_ = camera_->eye(screen_);
+    const glm::vec3 forward = camera_->transform().forward();
+    const float aspect = static_cast<float>(screen_.x) / static_cast<float>(std::max(screen_.y, 1));
+    const float focal = static_cast<float>(screen_.y) * 0.5f / std::tan(glm::radians(camera_->vertical_fov(aspect)) * 0.5f);
+    const auto project = [&](const glm::vec3& world) {
+      const glm::vec4 clip = view_projection * glm::vec4(world, 1.0f);
+      const float along = glm::dot(world - eye_, forward);
+      if (clip.w == 0.0f) return glm::vec3(0.0f, 0.0f, along);
+      const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+      return glm::vec3((ndc.x * 0.5f + 0.5f) * static_cast<float>(screen_.x),
+                       (0.5f - ndc.y * 0.5f) * static_cast<float>(screen_.y), along);
+    };
     for (engine::MeshRenderer* r : game_.find_all<engine::MeshRenderer>()) {
       if (!r->material || !r->is_active_and_enabled()) continue;
-      const auto* collider = r->game_object().get<engine::Collider>();
-      if (r->material->transparent() && !(collider && collider->enabled())) continue;
-      SceneMesh m;
-      for (const engine::Transform* t = &r->transform(); t; t = t->parent()) {
-        const auto* mark = t->game_object().get<PlayerEyeMark>();
-        m.modal = m.modal || (mark && mark->modal);
-        m.root = &t->game_object();
+      if (r->material->transparent()) {
+        const auto* collider = r->game_object().get<engine::Collider>();
+        if (!collider || !collider->enabled()) continue;
       }
+      SceneMesh m;
+      for (const engine::Transform* t = &r->transform(); t; t = t->parent()) m.root = &t->game_object();
       m.object = &r->game_object();
       m.mesh = r->mesh;
       m.model = r->transform().local_to_world();
       if (std::abs(glm::determinant(glm::mat3(m.model))) < 1e-9f) continue;  // shrunk to nothing
-      m.inverse = glm::inverse(m.model);
+      // Its rect on the screen: round the sphere that holds its shape.
       const glm::vec3 h = unit_half(m.mesh);
-      m.min = glm::vec2(std::numeric_limits<float>::max());
-      m.max = glm::vec2(std::numeric_limits<float>::lowest());
-      bool behind = false;
-      for (int i = 0; i < 8; ++i) {
-        const glm::vec3 c{(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z};
-        const glm::vec3 s = camera_->world_to_screen(glm::vec3(m.model * glm::vec4(c, 1.0f)));
-        behind = behind || s.z <= 0.0f;
-        m.min = glm::min(m.min, glm::vec2(s));
-        m.max = glm::max(m.max, glm::vec2(s));
-      }
-      if (behind) {  // reaches behind the camera: anywhere on the screen
+      const float radius = glm::length(glm::vec3(glm::length(glm::vec3(m.model[0])) * h.x,
+                                                 glm::length(glm::vec3(m.model[1])) * h.y,
+                                                 glm::length(glm::vec3(m.model[2])) * h.z));
+      const glm::vec3 s = project(glm::vec3(m.model[3]));
+      const float reach = radius * focal / std::max(s.z - radius, 1e-3f);
+      m.min = glm::vec2(s) - reach;
+      m.max = glm::vec2(s) + reach;
+      if (s.z - radius <= camera_->near_clip) {  // reaches behind the camera: anywhere on the screen
         m.min = glm::vec2(std::numeric_limits<float>::lowest());
         m.max = glm::vec2(std::numeric_limits<float>::max());
       }
@@ -476,14 +486,24 @@ class PlayerEye {
                                     float before) {
     const SceneMesh* first = nullptr;
     for (const SceneMesh* m : meshes) {
-      const glm::vec3 o(m->inverse * glm::vec4(from, 1.0f));
-      const glm::vec3 d(m->inverse * glm::vec4(along, 0.0f));
+      if (!m->inverse) m->inverse = glm::inverse(m->model);
+      const glm::vec3 o(*m->inverse * glm::vec4(from, 1.0f));
+      const glm::vec3 d(*m->inverse * glm::vec4(along, 0.0f));
       if (const std::optional<float> at = enters(m->mesh, o, d); at && *at < before) {
         before = *at;
         first = m;
       }
     }
     return first;
+  }
+
+  // Part of a thing that asks to be dealt with first.
+  static bool dealt_with_first(const engine::GameObject& o) {
+    for (const engine::Transform* t = &o.transform(); t; t = t->parent()) {
+      const auto* mark = t->game_object().get<PlayerEyeMark>();
+      if (mark && mark->modal) return true;
+    }
+    return false;
   }
 
   struct Hidden {
@@ -495,7 +515,8 @@ class PlayerEye {
   // mesh met more than a hair before the text (what it lies on is behind it).
   // Text behind a thing that asks to be dealt with first (a paper held up to
   // be signed) is not in play while it is there.
-  Hidden hidden(const engine::GameObject& o, const engine::TextMesh& t, glm::vec2 lo, glm::vec2 hi) const {
+  Hidden hidden(const engine::GameObject& o, const engine::TextMesh& t, glm::vec2 lo, glm::vec2 hi) {
+    if (!meshes_found_) find_meshes();  // once a look, when some 3D text is looked at
     std::vector<const SceneMesh*> near;
     for (const SceneMesh& m : meshes_) {
       if (m.object == &o || m.in_hand || m.max.x < lo.x || m.min.x > hi.x || m.max.y < lo.y || m.min.y > hi.y) continue;
@@ -508,9 +529,22 @@ class PlayerEye {
                      : t.anchor == engine::TextMesh::Anchor::Right ? -w
                                                                    : -w * 0.5f;
     const float cap = t.character_size * scenes::kit::kCapHeightPerLine;
-    const glm::vec3 eye = camera_->eye(screen_);
+    const glm::vec3 eye = eye_;
     const glm::vec3 hair = glm::vec3(model * glm::vec4(0, t.character_size * 0.08f, 0, 0));
     const float margin = glm::length(hair) + 0.002f;
+    // The eye and the text's plane in each mesh's own axes, so that a point
+    // of the text is a sum there too.
+    struct Local {
+      const SceneMesh* mesh;
+      glm::vec3 eye, origin, x, y;
+    };
+    std::vector<Local> locals;
+    for (const SceneMesh* m : near) {
+      if (!m->inverse) m->inverse = glm::inverse(m->model);
+      const glm::mat4 text = *m->inverse * model;
+      locals.push_back({m, glm::vec3(*m->inverse * glm::vec4(eye, 1.0f)), glm::vec3(text[3]), glm::vec3(text[0]),
+                        glm::vec3(text[1])});
+    }
     constexpr int kColumns = 12, kRows = 3;
     std::map<const SceneMesh*, int> stopped;
     int total = 0;
@@ -519,11 +553,17 @@ class PlayerEye {
         const float x = x0 + w * (static_cast<float>(column) + 0.5f) / kColumns;
         const float y = cap * (static_cast<float>(row) - 1.0f) * 0.3f;
         const glm::vec3 p(model * glm::vec4(x, y, 0.0f, 1.0f));
-        const float length = glm::distance(p, eye);
-        ++total;
-        if (const SceneMesh* first = first_met(near, eye, p - eye, 1.0f - margin / std::max(length, 1e-6f))) {
-          ++stopped[first];
+        float before = 1.0f - margin / std::max(glm::distance(p, eye), 1e-6f);
+        const SceneMesh* first = nullptr;
+        for (const Local& l : locals) {
+          if (const std::optional<float> at = enters(l.mesh->mesh, l.eye, l.origin + x * l.x + y * l.y - l.eye);
+              at && *at < before) {
+            before = *at;
+            first = l.mesh;
+          }
         }
+        ++total;
+        if (first) ++stopped[first];
       }
     }
     // All that is hidden counts; the mesh hiding the most is named.
@@ -533,7 +573,7 @@ class PlayerEye {
       all += n;
       if (n > count) by = mesh, count = n;
     }
-    if (!by || by->modal) return {};
+    if (!by || dealt_with_first(*by->object)) return {};
     Hidden most{by->object, 0.0f};
     most.share = static_cast<float>(all) / static_cast<float>(total);
     if (most.share < kCoveredShare) return {};
@@ -550,6 +590,8 @@ class PlayerEye {
   std::map<const engine::GameObject*, glm::vec2> last_;
   std::map<const engine::GameObject*, glm::vec3> last_world_;
   std::vector<SceneMesh> meshes_;
+  glm::vec3 eye_{0.0f};  // where the camera stands this look
+  bool meshes_found_ = false;
   std::map<const engine::GameObject*, int> hidden_looks_;  // 3D text: looks in a row it was covered
 };
 

@@ -43,27 +43,39 @@ std::vector<unsigned char> encode_atlas_pixels(const std::vector<unsigned char>&
 
 std::vector<unsigned char> decode_atlas_pixels(const unsigned char* data, size_t size, int width, int height) {
   if (width <= 0 || height <= 0) return {};
-  std::vector<unsigned char> grey(static_cast<size_t>(width) * static_cast<size_t>(height));
-  size_t at = 0;
+  const auto w = static_cast<size_t>(width);
+  std::vector<unsigned char> grey(w * static_cast<size_t>(height));
+  // The same guess as predict(), kept in registers row by row: this runs
+  // before the first frame, and each pixel's guess needs the one before it.
+  const unsigned char* at = data;
+  const unsigned char* const end = data + size;
   int zeros = 0;  // left of the current run of zero differences
-  size_t i = 0;
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x, ++i) {
-      unsigned char difference = 0;
+    unsigned char* row = grey.data() + static_cast<size_t>(y) * w;
+    const unsigned char* up = y > 0 ? row - w : nullptr;
+    int left = 0;
+    int corner = 0;
+    for (size_t x = 0; x < w; ++x) {
+      const int above = up ? up[x] : 0;
+      int guess = left + above - corner;
+      guess = guess < 0 ? 0 : guess > 255 ? 255 : guess;
+      int difference = 0;
       if (zeros > 0) {
         --zeros;
       } else {
-        if (at >= size) return {};
-        difference = data[at++];
+        if (at == end) return {};
+        difference = *at++;
         if (difference == 0) {
-          if (at >= size || data[at] == 0) return {};
-          zeros = data[at++] - 1;
+          if (at == end || *at == 0) return {};
+          zeros = *at++ - 1;
         }
       }
-      grey[i] = static_cast<unsigned char>(predict(grey, i, x, y, width) + difference);
+      left = (guess + difference) & 0xff;
+      row[x] = static_cast<unsigned char>(left);
+      corner = above;
     }
   }
-  if (zeros > 0 || at != size) return {};
+  if (zeros > 0 || at != end) return {};
   return grey;
 }
 

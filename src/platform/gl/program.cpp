@@ -22,72 +22,106 @@ std::string info_log(GLuint id, GetValue get_value, GetLog get_log) {
   return info.data();
 }
 
-GLuint compile(GLenum stage, const std::string& source, const std::string& name) {
+GLuint compile(GLenum stage, const std::string& source) {
   GLuint shader = glCreateShader(stage);
   const char* text = source.c_str();
   glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    Log::warning("Shader '" + name + "' (" + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                 ") does not compile: " + info_log(shader, glGetShaderiv, glGetShaderInfoLog));
-    glDeleteShader(shader);
-    return 0;
-  }
   return shader;
 }
 
 }  // namespace
 
-Program::Program(const std::string& name, const std::string& vertex, const std::string& fragment) : name_(name) {
-  GLuint vs = compile(GL_VERTEX_SHADER, vertex, name);
-  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, name);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return;
-  }
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
+Program::Program(std::string name, std::string vertex, std::string fragment, Build when)
+    : name_(std::move(name)), vertex_(std::move(vertex)), fragment_(std::move(fragment)), checked_(false) {
+  if (when == Build::Now) build();
+}
+
+void Program::build() const {
+  if (id_ || checked_) return;
+  shaders_[0] = compile(GL_VERTEX_SHADER, vertex_);
+  shaders_[1] = compile(GL_FRAGMENT_SHADER, fragment_);
+  vertex_.clear();
+  vertex_.shrink_to_fit();
+  fragment_.clear();
+  fragment_.shrink_to_fit();
+  id_ = glCreateProgram();
+  glAttachShader(id_, shaders_[0]);
+  glAttachShader(id_, shaders_[1]);
   const std::pair<GLuint, const char*> attributes[] = {
       {kPosition, "a_position"}, {kNormal, "a_normal"}, {kUv, "a_uv"}, {kColor, "a_color"},
       {kExtra, "a_extra"}, {kExtra2, "a_extra2"}, {kInstanceModel, "i_model"}, {kInstanceNormal, "i_normal"},
       {kInstanceColor, "i_color"}, {kInstanceEmission, "i_emission"}};
-  for (auto [slot, attribute] : attributes) glBindAttribLocation(program, slot, attribute);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    Log::warning("Shader '" + name + "' does not link: " + info_log(program, glGetProgramiv, glGetProgramInfoLog));
-    glDeleteProgram(program);
-    return;
-  }
-  id_ = program;
+  for (auto [slot, attribute] : attributes) glBindAttribLocation(id_, slot, attribute);
+  glLinkProgram(id_);
 }
 
-Program::~Program() {
+bool Program::valid() const {
+  if (!checked_) {
+    build();
+    checked_ = true;
+    // One question for the whole build: a failed compile fails the link too.
+    GLint ok = 0;
+    glGetProgramiv(id_, GL_LINK_STATUS, &ok);
+    // A lost context has no program and no log to give (a browser's WebGL
+    // may even fail on asking): nothing to report, the context is made again.
+    if (!ok && glIsProgram(id_)) {
+      for (GLuint shader : shaders_) {
+        GLint compiled = 0;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+        if (compiled) continue;
+        Log::warning("Shader '" + name_ + "' (" + (shader == shaders_[0] ? "vertex" : "fragment") +
+                     ") does not compile: " + info_log(shader, glGetShaderiv, glGetShaderInfoLog));
+      }
+      Log::warning("Shader '" + name_ + "' does not link: " + info_log(id_, glGetProgramiv, glGetProgramInfoLog));
+    }
+    if (!ok) {
+      glDeleteProgram(id_);
+      id_ = 0;
+    }
+    for (GLuint& shader : shaders_) {
+      glDeleteShader(shader);
+      shader = 0;
+    }
+  }
+  return id_ != 0;
+}
+
+void Program::release() {
+  for (GLuint shader : shaders_) {
+    if (shader) glDeleteShader(shader);
+  }
   if (id_) glDeleteProgram(id_);
 }
 
+Program::~Program() { release(); }
+
 Program::Program(Program&& other) noexcept
-    : name_(std::move(other.name_)), id_(std::exchange(other.id_, 0)), locations_(std::move(other.locations_)) {}
+    : name_(std::move(other.name_)),
+      vertex_(std::move(other.vertex_)),
+      fragment_(std::move(other.fragment_)),
+      id_(std::exchange(other.id_, 0)),
+      shaders_{std::exchange(other.shaders_[0], 0), std::exchange(other.shaders_[1], 0)},
+      checked_(std::exchange(other.checked_, true)),
+      locations_(std::move(other.locations_)) {}
 
 Program& Program::operator=(Program&& other) noexcept {
   if (this != &other) {
-    if (id_) glDeleteProgram(id_);
+    release();
     name_ = std::move(other.name_);
+    vertex_ = std::move(other.vertex_);
+    fragment_ = std::move(other.fragment_);
     id_ = std::exchange(other.id_, 0);
+    shaders_[0] = std::exchange(other.shaders_[0], 0);
+    shaders_[1] = std::exchange(other.shaders_[1], 0);
+    checked_ = std::exchange(other.checked_, true);
     locations_ = std::move(other.locations_);
   }
   return *this;
 }
 
 GLint Program::location(const std::string& uniform) const {
-  if (!id_) return -1;
+  if (!valid()) return -1;
   auto it = locations_.find(uniform);
   if (it != locations_.end()) return it->second;
   const GLint where = glGetUniformLocation(id_, uniform.c_str());

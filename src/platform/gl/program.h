@@ -1,6 +1,11 @@
 // A linked GLSL ES 3.00 program with its uniform locations looked up once.
-// Compile and link errors go to the log (with the program's name) and leave
-// the program invalid, so a broken shader shows as a missing draw, not a crash.
+// Making one queues its compile and link; whether they worked is asked of
+// the driver only when the program is first checked or used, because the
+// question waits for the driver to finish. Programs made one after another
+// and checked after all are queued build side by side, and the CPU's own
+// set-up can run meanwhile. Compile and link errors go to the log (with the
+// program's name) and leave the program invalid, so a broken shader shows as
+// a missing draw, not a crash.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -31,18 +36,30 @@ enum Attribute : GLuint {
 
 class Program {
  public:
+  // Now: the compile and link are queued at once. Later: when build() is
+  // called or the program is first checked or used (a program the first
+  // frame does not draw, kept off its path).
+  enum class Build { Now, Later };
+
   Program() = default;
-  Program(const std::string& name, const std::string& vertex, const std::string& fragment);
+  Program(std::string name, std::string vertex, std::string fragment, Build when = Build::Now);
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
   Program(Program&& other) noexcept;
   Program& operator=(Program&& other) noexcept;
 
-  bool valid() const { return id_ != 0; }
-  GLuint id() const { return id_; }
+  // Queues the compile and link if they are not queued yet.
+  void build() const;
+  // Whether its status is known (checked, well or not).
+  bool checked() const { return checked_; }
+  // Queued and not yet checked.
+  bool queued() const { return !checked_ && id_ != 0; }
+  // Builds if need be and waits for the link: false when it failed.
+  bool valid() const;
+  GLuint id() const { return valid() ? id_ : 0; }
   const std::string& name() const { return name_; }
-  void use() const { glUseProgram(id_); }
+  void use() const { glUseProgram(id()); }
 
   // -1 when the program has no such (active) uniform.
   GLint location(const std::string& uniform) const;
@@ -54,8 +71,14 @@ class Program {
   void set(const std::string& uniform, const glm::mat4& v) const;
 
  private:
+  void release();
+
   std::string name_;
-  GLuint id_ = 0;
+  // Kept until the build is queued.
+  mutable std::string vertex_, fragment_;
+  mutable GLuint id_ = 0;
+  mutable GLuint shaders_[2] = {0, 0};  // kept until checked, for their compile logs
+  mutable bool checked_ = true;         // a default-made program has nothing to check
   mutable std::map<std::string, GLint, std::less<>> locations_;  // filled on first look-up
 };
 

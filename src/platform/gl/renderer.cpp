@@ -66,6 +66,7 @@ struct Renderer::Impl final : PostProcessor {
   glm::ivec2 size{0};
   RenderStats stats;
   bool ready = false;
+  std::vector<const Program*> later;  // programs the first frame does not draw
 
   Offscreen& acquire(glm::ivec2 image_size, bool depth) {
     for (auto& image : images) {
@@ -170,10 +171,14 @@ Renderer::~Renderer() = default;
 
 bool Renderer::init() {
   Impl& r = *impl_;
+  // The programs the first frame draws are queued first, so the driver
+  // builds them while the meshes and the glyph atlas are made; their status
+  // is asked for once, at the end.
+  r.scene.init(r.textures);
+  r.ui.init(r.textures, r.content);
+  r.copy = Program("Copy", shaders::kFullScreenVertex, shaders::kCopyFragment, Program::Build::Later);
+  r.later = {&r.ui.plain_program(), &r.copy};
   r.textures.init();
-  const bool scene_ok = r.scene.init(r.textures);
-  const bool ui_ok = r.ui.init(r.textures, r.content);
-  r.copy = Program("Copy", shaders::kFullScreenVertex, shaders::kCopyFragment);
   const float triangle[] = {-1.0f, -1.0f, 3.0f, -1.0f, -1.0f, 3.0f};
   r.full_screen_vao = make_vertex_array();
   r.full_screen_vertices = make_buffer();
@@ -183,9 +188,27 @@ bool Renderer::init() {
   glEnableVertexAttribArray(kPosition);
   glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
   glBindVertexArray(0);
-  r.ready = scene_ok && ui_ok && r.copy.valid();
+  r.ready = r.scene.valid() && r.ui.valid();
   if (!r.ready) Log::warning("The renderer's programs do not build; nothing will be drawn");
   return r.ready;
+}
+
+bool Renderer::prepare_next() {
+  Impl& r = *impl_;
+  // Checked a frame after it was queued, when the driver has built it.
+  for (const Program* program : r.later) {
+    if (program->queued()) {
+      program->valid();
+      break;
+    }
+  }
+  for (const Program* program : r.later) {
+    if (!program->checked()) {
+      program->build();
+      return true;
+    }
+  }
+  return false;
 }
 
 void Renderer::set_offscreen(bool offscreen) { impl_->offscreen = offscreen; }

@@ -40,8 +40,13 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // False (with a warning in the log) when a built-in program does not build.
+  // False (with a warning in the log) when a program the first frame needs
+  // does not build.
   bool init();
+  // Builds one of the programs the first frame does not need (each is
+  // otherwise built when first drawn): call once a frame after the first
+  // frame, until it returns false.
+  bool prepare_next();
   // Draw into the renderer's own offscreen image instead of the default
   // framebuffer: pictures of any size whatever the window (tests, screenshots).
   void set_offscreen(bool offscreen);

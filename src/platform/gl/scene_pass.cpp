@@ -53,17 +53,14 @@ bool is_unlit(const std::string& shader) {
 
 }  // namespace
 
-bool ScenePass::init(TextureCache& textures) {
+void ScenePass::init(TextureCache& textures) {
   textures_ = &textures;
-  // One source; the two differ by u_lit, set once when bound.
-  lit_ = Program("Standard", shaders::kMeshVertex, shaders::kMeshFragment);
-  unlit_ = Program("Unlit", shaders::kMeshVertex, shaders::kMeshFragment);
+  // Lit and unlit meshes are one program that u_lit switches; contact shadows
+  // are the sprite program over the baked blob texture (the software
+  // renderer draws that fast), told apart in their key.
+  mesh_ = Program("Mesh", shaders::kMeshVertex, shaders::kMeshFragment);
   sprite_ = Program("Sprites", shaders::kQuadVertex, shaders::kSpriteFragment);
   text_ = Program("Text", shaders::kQuadVertex, shaders::kTextFragment);
-  // Contact shadows: the sprite program over the baked blob texture (the
-  // software renderer draws that fast); a program of their own so that they
-  // alone are pulled towards the eye.
-  blob_ = Program("Blob", shaders::kQuadVertex, shaders::kSpriteFragment);
 
   instance_buffer_.upload(nullptr, 0);
   for (int m = 0; m < static_cast<int>(meshes_.size()); ++m) {
@@ -92,12 +89,9 @@ bool ScenePass::init(TextureCache& textures) {
   attribute(kUv, 2, sizeof(QuadVertex), offsetof(QuadVertex, uv));
   attribute(kColor, 4, sizeof(QuadVertex), offsetof(QuadVertex, color));
   glBindVertexArray(0);
-  return lit_.valid() && unlit_.valid() && sprite_.valid() && text_.valid() && blob_.valid();
 }
 
-const Program& ScenePass::program_for(const Material& material) const {
-  return is_unlit(material.shader_name()) ? unlit_ : lit_;
-}
+bool ScenePass::valid() const { return mesh_.valid() && sprite_.valid() && text_.valid(); }
 
 ScenePass::Drawn ScenePass::drawn(const Transform& transform) const {
   Drawn out{transform.local_to_world(), -1};
@@ -127,8 +121,8 @@ void ScenePass::add_mesh(const MeshRenderer& renderer, const glm::vec3& eye, con
   Instance instance{model, glm::inverseTranspose(glm::mat3(model)), colour,
                     material.get_color("_EmissionColor", glm::vec4(0.0f)) + glow};
   Item item;
-  item.key = {&program_for(material), texture.id, static_cast<int>(renderer.mesh), glm::determinant(glm::mat3(model)) < 0,
-              false};
+  item.key = {&mesh_, !is_unlit(material.shader_name()), texture.id, static_cast<int>(renderer.mesh),
+              glm::determinant(glm::mat3(model)) < 0};
   item.depth = glm::dot(glm::vec3(model[3]) - eye, forward);
   item.first = instances_.size();
   item.count = 1;
@@ -197,7 +191,9 @@ void ScenePass::collect(Engine& engine, const LightLook& look, const glm::vec3& 
       push_quad(scratch_, corner, {u, 0}, {u + 0.5f, 1}, glm::vec4(kShadowTint, look.shadow * blob.strength));
     }
     // Under everything else that is see-through: drawn first of them.
-    add_quads({&blob_, textures_->blob()}, std::numeric_limits<float>::max(), scratch_);
+    Key key{&sprite_, false, textures_->blob()};
+    key.pulled = true;
+    add_quads(key, std::numeric_limits<float>::max(), scratch_);
   }
 
   for (SpriteRenderer* s : engine.find_all<SpriteRenderer>()) {
@@ -208,7 +204,7 @@ void ScenePass::collect(Engine& engine, const LightLook& look, const glm::vec3& 
                                  glm::vec3(m * glm::vec4(h.x, -h.y, 0, 1)), glm::vec3(m * glm::vec4(-h.x, -h.y, 0, 1))};
     scratch_.clear();
     push_quad(scratch_, corner, {0, 0}, {1, 1}, s->color);
-    add_quads({&sprite_, textures_->sprite(s->sprite).id}, depth_of(glm::vec3(m[3])), scratch_);
+    add_quads({&sprite_, false, textures_->sprite(s->sprite).id}, depth_of(glm::vec3(m[3])), scratch_);
   }
 
   for (TextMesh* t : engine.find_all<TextMesh>()) {
@@ -227,7 +223,7 @@ void ScenePass::collect(Engine& engine, const LightLook& look, const glm::vec3& 
                                    world(q.min.x, q.max.y)};
       push_quad(scratch_, corner, q.uv_min, q.uv_max, t->color);
     }
-    add_quads({&text_, textures_->font()}, depth_of(glm::vec3(m[3])), scratch_);
+    add_quads({&text_, false, textures_->font()}, depth_of(glm::vec3(m[3])), scratch_);
   }
 
   for (ParticleSystem* p : engine.find_all<ParticleSystem>()) {
@@ -241,7 +237,7 @@ void ScenePass::collect(Engine& engine, const LightLook& look, const glm::vec3& 
                                    particle.position + ax - ay, particle.position - ax - ay};
       push_quad(scratch_, corner, {0, 0}, {1, 1}, particle.color);
     }
-    Key key{&sprite_, textures_->sprite(p->sprite).id};
+    Key key{&sprite_, false, textures_->sprite(p->sprite).id};
     key.additive = p->additive;
     add_quads(key, depth_of(p->transform().position()), scratch_);
   }
@@ -301,6 +297,7 @@ void ScenePass::draw_items(std::vector<Item>& items, bool sorted_by_depth, const
   quad_buffer_.upload(sorted_quads_.data(), sorted_quads_.size() * sizeof(QuadVertex));
 
   const Program* bound = nullptr;
+  int bound_lit = -1;
   for (size_t i = 0; i < items.size();) {
     size_t j = i + 1;
     size_t count = items[i].count;
@@ -312,6 +309,7 @@ void ScenePass::draw_items(std::vector<Item>& items, bool sorted_by_depth, const
     }
     if (key.program != bound) {
       bound = key.program;
+      bound_lit = -1;
       bound->use();
       bound->set("u_view_projection", view_projection);
       bound->set("u_texture", 0);
@@ -322,7 +320,10 @@ void ScenePass::draw_items(std::vector<Item>& items, bool sorted_by_depth, const
       bound->set("u_rim", look.rim);
       bound->set("u_wrap", look.wrap);
       bound->set("u_camera", eye);
-      bound->set("u_lit", bound == &lit_ ? 1.0f : 0.0f);
+    }
+    if (static_cast<int>(key.lit) != bound_lit) {
+      bound_lit = key.lit ? 1 : 0;
+      bound->set("u_lit", key.lit ? 1.0f : 0.0f);
     }
     bound->set("u_textured", key.texture != textures_->white() ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
@@ -364,7 +365,7 @@ void ScenePass::draw_quads(const Key& key, size_t first, size_t count, RenderSta
   glDisable(GL_CULL_FACE);
   glBindVertexArray(quad_vao_.get());
   // Blobs lie on their surface: pulled towards the eye so they never fight it.
-  if (key.program == &blob_) {
+  if (key.pulled) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
   }

@@ -28,7 +28,10 @@ namespace engine::gl {
 
 class ScenePass {
  public:
-  bool init(TextureCache& textures);
+  // Queues its programs' builds and makes the meshes.
+  void init(TextureCache& textures);
+  // Waits for its programs: false when one did not build.
+  bool valid() const;
   // Into the bound framebuffer, whose viewport is size.
   void draw(Engine& engine, const Camera& camera, glm::ivec2 size, RenderStats& stats);
 
@@ -47,10 +50,12 @@ class ScenePass {
   // What may share one draw call.
   struct Key {
     const Program* program = nullptr;
+    bool lit = false;  // the mesh program's u_lit
     GLuint texture = 0;
     int mesh = -1;  // Mesh as int; -1: world quads
     bool mirrored = false;
     bool additive = false;
+    bool pulled = false;  // contact shadows: pulled towards the eye off their surface
     auto operator<=>(const Key&) const = default;
   };
   struct Item {
@@ -78,7 +83,6 @@ class ScenePass {
   static void push_quad(std::vector<QuadVertex>& out, const glm::vec3 (&corner)[4], glm::vec2 uv_min, glm::vec2 uv_max,
                         glm::vec4 color);
   void add_quads(Key key, float depth, const std::vector<QuadVertex>& vertices);
-  const Program& program_for(const Material& material) const;
   void draw_items(std::vector<Item>& items, bool sorted_by_depth, const glm::mat4& view_projection,
                   const LightLook& look, const glm::vec3& eye, RenderStats& stats);
   void draw_instances(const Key& key, size_t first, size_t count, RenderStats& stats);
@@ -86,7 +90,7 @@ class ScenePass {
 
   TextureCache* textures_ = nullptr;
   std::array<GpuMesh, 6> meshes_;
-  Program lit_, unlit_, sprite_, text_, blob_;
+  Program mesh_, sprite_, text_;
   StreamBuffer instance_buffer_, quad_buffer_;
   VertexArray quad_vao_;
 

@@ -44,14 +44,15 @@ glm::vec4 shown_colour(const Graphic& graphic) {
 
 }  // namespace
 
-bool UiPass::init(TextureCache& textures, ContentPrograms& content) {
+void UiPass::init(TextureCache& textures, ContentPrograms& content) {
   textures_ = &textures;
   content_ = &content;
   program_ = Program("UI", shaders::kUiVertex, shaders::kUiFragment);
   // The inside of a large image is its colour times its sprite and nothing else,
   // as a sprite in the scene: a software rasteriser's fast path, and the least
-  // work per pixel on a phone's GPU.
-  plain_program_ = Program("UI plain", shaders::kUiVertex, shaders::kSpriteFragment);
+  // work per pixel on a phone's GPU. Built after the first frame (or when
+  // first drawn), since a start screen seldom has a large image.
+  plain_program_ = Program("UI plain", shaders::kUiVertex, shaders::kSpriteFragment, Program::Build::Later);
   buffer_.upload(nullptr, 0);
   vao_ = make_vertex_array();
   glBindVertexArray(vao_.get());
@@ -63,7 +64,6 @@ bool UiPass::init(TextureCache& textures, ContentPrograms& content) {
   attribute(kExtra, 4, offsetof(Vertex, extra), stride);
   attribute(kExtra2, 2, offsetof(Vertex, extra2), stride);
   glBindVertexArray(0);
-  return program_.valid() && plain_program_.valid();
 }
 
 void UiPass::add_rect(glm::vec2 min, glm::vec2 max, glm::vec2 uv_min, glm::vec2 uv_max, glm::vec4 color, float radius,
@@ -177,7 +177,8 @@ void UiPass::add_text(const Text& text, float scale) {
 
 void UiPass::flush(RenderStats& stats) {
   if (vertices_.empty()) return;
-  const Program& program = plain_ ? plain_program_ : program_;
+  // Without the plain program the rounded one draws the same pieces alike.
+  const Program& program = plain_ && plain_program_.valid() ? plain_program_ : program_;
   program.use();
   program.set("u_projection", projection_);
   program.set("u_texture", 0);

@@ -24,7 +24,12 @@ namespace engine::gl {
 
 class UiPass {
  public:
-  bool init(TextureCache& textures, ContentPrograms& content);
+  // Queues the rounded program's build; the plain one is built later.
+  void init(TextureCache& textures, ContentPrograms& content);
+  // Waits for the rounded program: false when it did not build.
+  bool valid() const { return program_.valid(); }
+  // Not needed until a large image is drawn: built after the first frame.
+  const Program& plain_program() const { return plain_program_; }
   // Over the framebuffer target (size in pixels); UI coordinates are the
   // engine's screen pixels, stretched to the target.
   void draw(Engine& engine, GLuint target, glm::ivec2 size, RenderStats& stats);

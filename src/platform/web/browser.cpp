@@ -43,6 +43,7 @@ struct BrowserLoop {
   // restored context starts empty, so programs, buffers, textures and the
   // glyph atlas are all made again.
   std::unique_ptr<gl::Renderer> renderer;
+  bool programs_left = true;  // for renderer->prepare_next()
   RestWhenStill rest;
   WebAudioDevice* audio = nullptr;  // its cues are made one a frame after the first frame
   bool first_frame_shown = false;
@@ -100,6 +101,7 @@ void frame() {
       Log::info("The WebGL context is back; playing on");
       bankday_web_hide_message();
     }
+    loop.programs_left = true;
     loop.clock.restart();  // no catching up on the time without graphics
     loop.rest.wake();      // a restored context shows nothing until drawn
   }
@@ -122,8 +124,10 @@ void frame() {
     traits.reduced_motion = page[4] != 0.0f;
     loop.engine.set_screen_traits(traits);
   }
-  // The sounds are made after the first frame, one a frame, not before it.
+  // The sounds and the programs the first frame did not draw are made after
+  // it, one a frame, not before it.
   if (loop.first_frame_shown && loop.audio && !loop.audio->prepare_next()) loop.audio = nullptr;
+  if (loop.first_frame_shown && loop.programs_left) loop.programs_left = loop.renderer->prepare_next();
   loop.tick(loop.clock.tick(emscripten_get_now() / 1000.0));
   if (loop.mode == BrowserMode::Play && !loop.game_shaped && loop.engine.screen_size() != loop.canvas.size()) {
     loop.game_shaped = true;
@@ -177,8 +181,9 @@ bool run_browser(Engine& engine, std::function<void(float dt)> tick, BrowserMode
     show_message("This game needs WebGL2, which this browser does not offer. Try an up-to-date browser.");
     return false;
   }
-  loop->renderer = make_renderer();
-  // A context lost this early gets its renderer once it is back.
+  // A context lost this early (the page made it while the game downloaded)
+  // gets its renderer once it is back.
+  if (!loop->canvas.lost()) loop->renderer = make_renderer();
   if (!loop->renderer && !loop->canvas.lost()) {
     show_message("The game could not set up its graphics on this device. Try an up-to-date browser.");
     return false;

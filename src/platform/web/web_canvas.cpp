@@ -22,6 +22,9 @@ bool WebCanvas::create_context() {
   // switched on; switching on every one the browser offers costs about 20 ms
   // of the first frame. A renderer feature that needs one enables it here.
   attributes.enableExtensionsByDefault = EM_FALSE;
+  // The page has made the context already, with these attributes
+  // (web/index.html), while the game downloaded: asked again, the canvas
+  // gives that one.
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(selector_.c_str(), &attributes);
   if (context <= 0) return false;
   context_ = static_cast<int>(context);
