@@ -32,6 +32,7 @@ if(NOT EXISTS "${BANKDAY_CLOSURE_COMPILER}")
 endif()
 set(BANKDAY_CLOSURE_EXTERNS "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web/closure_externs.js")
 find_program(BANKDAY_WEB_NODE node REQUIRED)  # emscripten runs it too
+include(cmake/web_split.cmake)  # the player's levels in a module of their own
 
 # The installable app's icons are rendered by the native game (its AppIcon
 # scene): scripts/build passes its path.
@@ -91,8 +92,12 @@ function(bankday_web_link target name dir)
   # emscripten's one size pass leaves more to find: running it again until
   # nothing shrinks takes 2.3 KB more off the gzipped game; rebuilding the
   # control flow first (flatten, rereloop) about 2 KB more.
+  set(names)
+  if(target IN_LIST BANKDAY_WEB_SPLIT)
+    set(names -g)  # split by name afterwards (web_split.cmake)
+  endif()
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND "${BANKDAY_WASM_OPT}" --flatten --rereloop -Oz -Oz --converge "${dir}/${name}.wasm" -o "${dir}/${name}.wasm"
+    COMMAND "${BANKDAY_WASM_OPT}" --flatten --rereloop -Oz -Oz --converge ${names} "${dir}/${name}.wasm" -o "${dir}/${name}.wasm"
     VERBATIM)
 endfunction()
 
@@ -124,6 +129,10 @@ function(bankday_web_program target name dir source html page_name)
     get_target_property(tools_name ${web_TOOLS} OUTPUT_NAME)
     list(APPEND served_files ${tools_name}.js ${tools_name}.wasm)
     set(tools_options "-DTOOLS_JS=${dir}/${tools_name}.js" "-DTOOLS_WASM=${dir}/${tools_name}.wasm")
+  endif()
+  if(target IN_LIST BANKDAY_WEB_SPLIT)
+    list(APPEND served_files ${name}.deferred.wasm)
+    list(APPEND tools_options "-DDEFERRED_WASM=${dir}/${name}.deferred.wasm")
   endif()
   if(web_OFFLINE_APP)
     list(APPEND served_files manifest.webmanifest sw.js)
@@ -160,6 +169,7 @@ target_compile_definitions(bankday_web_tools PRIVATE BANKDAY_WEB_TOOLS=1)
 bankday_web_program(bankday_web bankday "${BANKDAY_SITE_DIR}" web/main.cpp web/index.html index.html OFFLINE_APP
   TOOLS bankday_web_tools)
 target_compile_definitions(bankday_web PRIVATE BANKDAY_WEB_TOOLS=0)
+bankday_web_split(bankday_web)
 foreach(game bankday_web bankday_web_tools)
   target_link_libraries(${game} PRIVATE app)
   target_link_options(${game} PRIVATE

@@ -3,13 +3,15 @@
 # gzip -9 copy and, where brotli is installed, a brotli copy of each file the
 # page downloads, for web/serve.mjs (or any server) to send pre-compressed.
 #   cmake -DPAGE_IN=.. -DPAGE_OUT=.. -DJS=.. -DWASM=.. -DGZIP=.. [-DBROTLI=..]
-#         [-DTOOLS_JS=.. -DTOOLS_WASM=..]
+#         [-DTOOLS_JS=.. -DTOOLS_WASM=..] [-DDEFERRED_WASM=..]
 #         [-DMANIFEST_IN=.. -DWORKER_IN=.. -DICONS=a.png,b.png]
 #         [-DNODE=.. -DCLOSURE=..] -P web_site.cmake
 # With NODE and CLOSURE (the closure compiler) the page and sw.js are
 # shortened as they are written (minify.mjs beside this file).
 # TOOLS_JS and TOOLS_WASM are the tools build, which the page loads instead
-# of JS and WASM for ?autoplay, ?replay, ?debug and ?driver.
+# of JS and WASM for ?autoplay, ?replay, ?debug and ?driver. DEFERRED_WASM
+# is the levels' code of WASM, which the page fetches after its first frame
+# (cmake/web_split.cmake).
 # With MANIFEST_IN and WORKER_IN it also makes the installable, offline app:
 # every file is addressed with its content's hash (bankday.wasm?v=1f0c…), so
 # a browser or the service worker never mixes two builds; the manifest lists
@@ -56,6 +58,13 @@ else()
   list(APPEND replacements __BANKDAY_TOOLS_JS__ "${js_url}" __BANKDAY_TOOLS_WASM__ "${wasm_url}"
        __BANKDAY_TOOLS_WASM_BYTES__ "${tools_wasm_bytes}")
 endif()
+if(DEFINED DEFERRED_WASM)
+  versioned(deferred_url "${DEFERRED_WASM}")
+  file(SIZE "${DEFERRED_WASM}" deferred_bytes)
+  list(APPEND replacements __BANKDAY_DEFERRED_WASM__ "${deferred_url}" __BANKDAY_DEFERRED_WASM_BYTES__ "${deferred_bytes}")
+  list(APPEND served "${DEFERRED_WASM}")
+  string(APPEND build_id "${deferred_url_SHA256}")
+endif()
 
 if(DEFINED MANIFEST_IN)
   string(REPLACE "," ";" ICONS "${ICONS}")
@@ -101,12 +110,16 @@ if(DEFINED WORKER_IN AND NOT DEFINED MANIFEST_IN)
   message(FATAL_ERROR "WORKER_IN needs MANIFEST_IN: the service worker keeps the manifest")
 endif()
 if(DEFINED WORKER_IN)
-  # What the service worker keeps: the page, its script, wasm and manifest;
+  # What the service worker keeps: the page, its script, wasm (both parts) and manifest;
   # the tools build once a page has loaded it (a player never does). The
   # icons are left to the browser, which fetches them when installing.
   versioned(page_url "${PAGE_OUT}")
   set(files "")
-  foreach(var page_url js_url wasm_url manifest_url)
+  set(kept page_url js_url wasm_url manifest_url)
+  if(DEFINED DEFERRED_WASM)
+    list(APPEND kept deferred_url)
+  endif()
+  foreach(var ${kept})
     string(APPEND files "\n  ['${${var}}', '${${var}_SHA256}'],")
   endforeach()
   set(on_demand "")

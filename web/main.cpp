@@ -44,6 +44,15 @@ char* bankday_web_replay_text();
 void bankday_web_replay_over(int frames);
 }
 
+#if !BANKDAY_WEB_TOOLS
+// The page has the levels' code in (it fetches it after the first frame).
+EM_JS(int, bankday_web_levels_in, (), { return Module['levelsIn'] ? 1 : 0; });
+// A level waits for it: the page shows the download's progress meanwhile.
+EM_JS(void, bankday_web_levels_awaited, (), {
+  if (Module['onLevelsAwaited']) Module['onLevelsAwaited']();
+});
+#endif
+
 namespace {
 
 [[maybe_unused]] constexpr float kAutoplayStep = 1.0f / 60.0f;  // the fixed step of headless autoplay
@@ -294,6 +303,14 @@ int main() {
   });
 #else
   bankday::setup_levels(game.engine);  // a player reaches no extra scene
+  // The levels' code comes after the first frame (bankday.deferred.wasm): a
+  // level asked for sooner waits, the boot scene playing on.
+  const std::string boot = game.engine.build_list().front().name;
+  game.engine.hold_loads_until([boot](const engine::SceneDef& scene) {
+    if (scene.name == boot || bankday_web_levels_in()) return true;
+    bankday_web_levels_awaited();
+    return false;
+  });
   game.engine.load_scene_now(0);
   engine::web::run_browser(game.engine, [](float dt) { g_game->engine.step(dt); });
 #endif

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fnmatch.h>
 
 #include "components/dismissable.h"
 #include "components/full_screen_toggle.h"
@@ -123,11 +122,31 @@ engine::GameObject& label3d(engine::Engine& e, std::string name, std::string tex
   return label3d(e, std::move(name), std::move(text), position, {0, 0, 0}, height, color, parent);
 }
 
+bool glob_matches(std::string_view glob, std::string_view name) {
+  size_t g = 0, n = 0, star = std::string_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (g < glob.size() && (glob[g] == '?' || glob[g] == name[n])) {
+      ++g;
+      ++n;
+    } else if (g < glob.size() && glob[g] == '*') {
+      star = g++;
+      resume = n;
+    } else if (star != std::string_view::npos) {
+      g = star + 1;  // the last star takes one more character
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (g < glob.size() && glob[g] == '*') ++g;
+  return g == glob.size();
+}
+
 namespace {
 void mark_all(engine::Engine& e, std::initializer_list<const char*> globs, engine::GameObject& (*mark)(engine::GameObject&)) {
   for (engine::GameObject* o : e.objects()) {
     for (const char* glob : globs) {
-      if (fnmatch(glob, o->name.c_str(), 0) == 0) {
+      if (glob_matches(glob, o->name)) {
         mark(*o);
         break;
       }

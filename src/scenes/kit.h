@@ -174,6 +174,11 @@ engine::GameObject& label3d(engine::Engine& e, std::string name, std::string tex
 // kit buttons, the heads-up display and the start card's hint carry it.
 engine::GameObject& must_read(engine::GameObject& object);
 engine::GameObject& must_touch(engine::GameObject& object);
+// Whether a name matches a glob of '*' (any run) and '?' (any one
+// character): all the marks need. The C library's fnmatch, with brackets and
+// classes, would bring its wide-character tables: about 6 KB of the gzipped
+// web build.
+bool glob_matches(std::string_view glob, std::string_view name);
 // Marks every object of the scene whose name matches one of the globs
 // ("SOS_Buttons*", "Key?"): a scene's last step, for things its helpers made.
 void must_read_all(engine::Engine& e, std::initializer_list<const char*> globs);

@@ -15,7 +15,7 @@ if(BANKDAY_NODE AND BANKDAY_EMXX AND EXISTS "${BANKDAY_CHROMIUM}" AND EXISTS "${
   # The native game just built renders the web app's icons.
   set_tests_properties(browser_build PROPERTIES FIXTURES_SETUP web_build TIMEOUT 1200
     ENVIRONMENT "BANKDAY_ICON_RENDERER=$<TARGET_FILE:bankday>")
-  foreach(name smoke store sound serve autoplay replay offline)
+  foreach(name smoke store sound serve autoplay replay offline deferred)
     add_test(NAME browser_${name}
       COMMAND "${BANKDAY_NODE}" "tests/browser/${name}.mjs" "build/${web_preset}/site"
       WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")

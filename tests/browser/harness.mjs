@@ -39,13 +39,14 @@ const TOOLS_PARAMETERS = ['autoplay', 'replay', 'debug', 'driver'];
 
 // A phone-like page (touch, high pixel ratio) on the game. `before` runs in
 // the page before any of its scripts (to seed or break localStorage);
-// `query` is added to the address ("?seed=5"); `download` (bytes per second)
+// `query` is added to the address ("?seed=5"); `route(page)` may intercept
+// requests before the page loads (page.route); `download` (bytes per second)
 // makes the connection that slow, with `latency` ms (20 unless given) on
 // every request. The page runs the tools build, so the test has the driver
 // (?driver is added when the query names none of its parameters), unless
 // `player` asks for the player's build: what a player downloads.
 export async function openGame(browser, root,
-  { viewport = { width: 844, height: 390 }, scale = 2, before, query = '', download, latency = 20, player = false } = {}) {
+  { viewport = { width: 844, height: 390 }, scale = 2, before, route, query = '', download, latency = 20, player = false } = {}) {
   const params = new URLSearchParams(query);
   if (!player && !TOOLS_PARAMETERS.some((name) => params.has(name))) query += query ? '&driver' : '?driver';
   const { server, url } = await startServer(root);
@@ -126,6 +127,7 @@ export async function openGame(browser, root,
     await game.cdp.send('Network.emulateNetworkConditions',
       { offline: false, latency, downloadThroughput: download, uploadThroughput: download });
   }
+  if (route) await route(page);
   await page.goto(url + query);
   return game;
 }

@@ -64,6 +64,7 @@ function makeNewBuild(dir) {
   execFileSync('cmake', [
     `-DPAGE_IN=${resolve('web/index.html')}`, `-DPAGE_OUT=${join(dir, 'index.html')}`,
     `-DJS=${join(dir, 'bankday.js')}`, `-DWASM=${join(dir, 'bankday.wasm')}`,
+    `-DDEFERRED_WASM=${join(dir, 'bankday.deferred.wasm')}`,
     `-DTOOLS_JS=${join(dir, 'bankday-tools.js')}`, `-DTOOLS_WASM=${join(dir, 'bankday-tools.wasm')}`,
     '-DGZIP=gzip', `-DBROTLI=${brotli}`,
     `-DNODE=${process.execPath}`, `-DCLOSURE=${resolve('node_modules/google-closure-compiler-linux/compiler')}`,
@@ -198,6 +199,9 @@ test('after one visit the game starts and plays with no network, and a new build
     assert.deepEqual(kept.urls, listed, 'every file the worker lists is kept, by its hashed address');
     assert.ok(listed.some((u) => u.startsWith('/bankday.wasm?v=')));
     assert.equal(server.requests['/bankday.wasm'], 1, 'keeping the wasm took it from the browser cache: one download');
+    assert.ok(listed.some((u) => u.startsWith('/bankday.deferred.wasm?v=')), 'the levels\' part is kept too');
+    await tab.page.waitForFunction(() => window.bankday.levelsAt !== null);
+    assert.equal(server.requests['/bankday.deferred.wasm'], 1, 'the levels\' part is downloaded once');
     assert.equal(server.requests['/bankday-tools.wasm'] || 0, 0, 'a player\'s visit does not download the tools build');
     // A test's visit loads the tools build, which the worker keeps from then on.
     await tab.page.goto(`${url}?driver`);
@@ -211,6 +215,10 @@ test('after one visit the game starts and plays with no network, and a new build
     await waitForFirstFrame(tab.page, 60000);
     assert.equal(await tab.page.evaluate(() => window.bankday.build), build);
     await playsFirstLevel(tab, url);
+    // The player's page reaches its first level with no network: the levels' part comes from the worker.
+    await tab.page.goto(url);
+    await tab.page.waitForFunction(() => window.bankday.levelsAt !== null && window.bankday.frames().scene !== 'Boot',
+      null, { timeout: 60000 });
     assert.deepEqual(tab.errors, []);
 
     // A new build is served: the next visit plays it, and the worker

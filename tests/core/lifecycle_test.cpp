@@ -327,3 +327,29 @@ TEST_F(Lifecycle, ObjectsDestroyedByEndCallbacksGetTheirOwnCallbacks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Lifecycle, AHeldLoadWaitsWithTheOldScenePlayingAndGoesAheadOnceReady) {
+  bool levels_in = false;
+  e.set_build_list({{"Boot", [&](engine::Engine& g) { probe(g.create("Boot"), "Boot"); }},
+                    {"Level", [&](engine::Engine& g) { g.create("Level"); }}});
+  e.hold_loads_until([&](const engine::SceneDef& scene) { return levels_in || scene.name == "Boot"; });
+  e.load_scene_now(0);
+  ASSERT_EQ(e.active_scene_name(), "Boot");
+  e.load_scene(1);
+  for (int i = 0; i < 3; ++i) e.step(kDt);
+  EXPECT_EQ(e.active_scene_name(), "Boot");
+  EXPECT_TRUE(e.scene_load_pending());
+  EXPECT_NE(e.find("Boot"), nullptr);
+  take();
+  levels_in = true;
+  e.step(kDt);
+  // The frame it arrives in still ends the boot scene's frame, then loads.
+  EXPECT_EQ(take(), (Trace{"Boot.update@4", "Boot.on_disable", "Boot.on_destroy"}));
+  EXPECT_EQ(e.active_scene_name(), "Level");
+  EXPECT_FALSE(e.scene_load_pending());
+  EXPECT_NE(e.find("Level"), nullptr);
+}
+
+}  // namespace

@@ -339,7 +339,7 @@ void Engine::step(float dt) {
 }
 
 void Engine::run_pending_load() {
-  if (!pending_load_) return;
+  if (!pending_load_ || (load_ready_ && !load_ready_(*pending_load_))) return;
   const SceneDef def = std::move(*pending_load_);
   pending_load_.reset();
   perform_load(def, pending_index_);

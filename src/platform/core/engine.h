@@ -128,6 +128,10 @@ class Engine {
   const SceneDef* pending_scene() const { return pending_load_ ? &*pending_load_ : nullptr; }
   // Counts completed loads; lets waiting code notice a reload of the same index.
   long long scenes_loaded() const { return scenes_loaded_; }
+  // While `ready` says no for the scene asked for, its load waits (frame after
+  // frame, the old scene playing on) and goes ahead at the first end of a
+  // frame where it says yes: the web page's levels arrive after its first frame.
+  void hold_loads_until(std::function<bool(const SceneDef&)> ready) { load_ready_ = std::move(ready); }
 
   // --- services ---
   template <class S>
@@ -204,6 +208,7 @@ class Engine {
   // A copy: the lists may change before the load happens at the end of the frame.
   std::optional<SceneDef> pending_load_;
   int pending_index_ = -1;
+  std::function<bool(const SceneDef&)> load_ready_;
   int active_index_ = -1;
   std::string active_name_;
   long long scenes_loaded_ = 0;

@@ -245,7 +245,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bankday_web_frame_counts() {
   static std::string text;
   const engine::web::BrowserLoop* loop = engine::web::g_loop;
   const engine::RestWhenStill* rest = loop ? &loop->rest : nullptr;
-  text = engine::format("{\"frame\":{0},\"drawn\":{1},\"rested\":{2}}", loop ? loop->engine.frame() : 0LL,
-                        rest ? rest->frames_drawn() : 0LL, rest ? rest->frames_rested() : 0LL);
+  text = engine::format("{\"frame\":{0},\"drawn\":{1},\"rested\":{2},\"scene\":\"{3}\"}",
+                        loop ? loop->engine.frame() : 0LL, rest ? rest->frames_drawn() : 0LL,
+                        rest ? rest->frames_rested() : 0LL, loop ? loop->engine.active_scene_name() : std::string());
   return text.c_str();
 }
