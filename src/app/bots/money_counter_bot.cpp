@@ -3,6 +3,7 @@
 
 #include "app/bots/bots.h"
 #include "app/screen_point.h"
+#include "levels/cash/money_counter.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace bankday {
@@ -15,6 +16,14 @@ bool lamp_green(BotContext& ctx) {
   if (!r || !r->material) return false;
   const glm::vec4 c = r->material->color();
   return c.g > 0.6f && c.r < 0.4f;
+}
+
+// A counted bundle out on the table, not yet sent to its basket (a stray
+// press on the button may have counted it while the last one was on its way).
+bool bundle_waiting(BotContext& ctx) {
+  const engine::GameObject* o = ctx.find_visible("MoneyCounter_GameManager");
+  const auto* manager = o ? o->get<MoneyCounter_GameManager>() : nullptr;
+  return manager && manager->bundleWaiting;
 }
 
 std::optional<glm::vec2> where(BotContext& ctx, const std::string& name) {
@@ -32,14 +41,18 @@ BotTask play_money_counter(BotContext& ctx) {
 
   // Stray taps on a basket can finish rounds early: the panel ends the rounds.
   for (int round = 1; round <= 3 && !ctx.is_visible("NextLevel"); ++round) {
-    co_await ctx.until([&ctx] { return lamp_green(ctx) || ctx.is_visible("NextLevel"); },
+    co_await ctx.until([&ctx] { return lamp_green(ctx) || bundle_waiting(ctx) || ctx.is_visible("NextLevel"); },
                        "the machine's lamp to turn green, round " + std::to_string(round));
     if (ctx.is_visible("NextLevel")) break;
-    std::optional<glm::vec2> button;
-    co_await ctx.until([&] { return (button = where(ctx, "Button")).has_value(); }, "the machine's button to be on the screen");
-    const size_t bundles_before = ctx.visible_matching("Money_Collectable").size();
-    co_await ctx.press(*button);
-    co_await ctx.release(*button);
+    size_t bundles_before = ctx.visible_matching("Money_Collectable").size();
+    if (!bundle_waiting(ctx)) {
+      std::optional<glm::vec2> button;
+      co_await ctx.until([&] { return (button = where(ctx, "Button")).has_value(); }, "the machine's button to be on the screen");
+      co_await ctx.press(*button);
+      co_await ctx.release(*button);
+    } else {
+      --bundles_before;  // the waiting one is the round's
+    }
 
     // Read the stamp on the bundle that comes out.
     std::string stamp;
