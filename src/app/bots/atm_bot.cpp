@@ -3,6 +3,7 @@
 
 #include "app/bots/bots.h"
 #include "components/press_cap.h"
+#include "levels/teller/atm.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -22,6 +23,13 @@ bool enter_bright(BotContext& ctx) {
   const engine::GameObject* key = ctx.find_visible("Enter_keyCap");
   const auto* renderer = key ? key->get<engine::MeshRenderer>() : nullptr;
   return renderer && renderer->material && renderer->material->color() == PressCap::kEnterBright;
+}
+
+// The amount was taken and the level pays out.
+bool paid_out(BotContext& ctx) {
+  const engine::GameObject* o = ctx.find_visible("ATM_GameManager");
+  const auto* level = o ? o->get<ATM_GameManager>() : nullptr;
+  return level && level->level_finished();
 }
 
 // Types `digits` until ENTER lights: a clumsy hand first types a wrong digit
@@ -109,9 +117,12 @@ BotTask play_atm(BotContext& ctx) {
       "the amount screen to ask for the check's amount");
   co_await ctx.run(type_until_enter_lights(ctx, amount), "the amount typed and ENTER lit");
   co_await ctx.until([&] { return enter_bright(ctx); }, "ENTER to light up after the amount");
-  co_await ctx.on_screen("Enter_keyCap", at);
-  co_await ctx.press(*at);
-  co_await ctx.release(*at);
+  // A clumsy tap may miss ENTER: it taps again until the machine pays out.
+  for (int tap = 0; tap < 4 && !paid_out(ctx); ++tap) {
+    co_await ctx.on_screen("Enter_keyCap", at);
+    co_await ctx.press(*at);
+    co_await ctx.release(*at);
+  }
 
   co_await ctx.move_on_from_panel();
 }
