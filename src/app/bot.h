@@ -85,6 +85,12 @@ class BotContext {
   // The first visible object of that name under `root` (at any depth).
   engine::GameObject* find_visible_under(const engine::GameObject& root, const std::string& name) const;
   bool is_visible(const std::string& name) const { return find_visible(name) != nullptr; }
+  // The component T of the visible object of that name, or null.
+  template <class T>
+  const T* visible_component(const std::string& name) const {
+    const engine::GameObject* o = find_visible(name);
+    return o ? o->get<T>() : nullptr;
+  }
   std::vector<engine::GameObject*> visible_matching(const std::string& glob) const;
   std::optional<glm::vec2> screen_of(const engine::GameObject& object) const;
   std::string text_of(const std::string& name) const;

@@ -20,15 +20,13 @@ std::string trailing_digits(const std::string& text, size_t count) {
 
 // Whether the Enter key shows its bright colour.
 bool enter_bright(BotContext& ctx) {
-  const engine::GameObject* key = ctx.find_visible("Enter_keyCap");
-  const auto* renderer = key ? key->get<engine::MeshRenderer>() : nullptr;
+  const auto* renderer = ctx.visible_component<engine::MeshRenderer>("Enter_keyCap");
   return renderer && renderer->material && renderer->material->color() == PressCap::kEnterBright;
 }
 
 // The amount was taken and the level pays out.
 bool paid_out(BotContext& ctx) {
-  const engine::GameObject* o = ctx.find_visible("ATM_GameManager");
-  const auto* level = o ? o->get<ATM_GameManager>() : nullptr;
+  const auto* level = ctx.visible_component<ATM_GameManager>("ATM_GameManager");
   return level && level->level_finished();
 }
 

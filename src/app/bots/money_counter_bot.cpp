@@ -11,8 +11,7 @@ namespace {
 
 // The lamp beside the machine's button is green while it takes a press.
 bool lamp_green(BotContext& ctx) {
-  const engine::GameObject* lamp = ctx.find_visible("ReadyLamp");
-  const auto* r = lamp ? lamp->get<engine::MeshRenderer>() : nullptr;
+  const auto* r = ctx.visible_component<engine::MeshRenderer>("ReadyLamp");
   if (!r || !r->material) return false;
   const glm::vec4 c = r->material->color();
   return c.g > 0.6f && c.r < 0.4f;
@@ -21,8 +20,7 @@ bool lamp_green(BotContext& ctx) {
 // A counted bundle out on the table, not yet sent to its basket (a stray
 // press on the button may have counted it while the last one was on its way).
 bool bundle_waiting(BotContext& ctx) {
-  const engine::GameObject* o = ctx.find_visible("MoneyCounter_GameManager");
-  const auto* manager = o ? o->get<MoneyCounter_GameManager>() : nullptr;
+  const auto* manager = ctx.visible_component<MoneyCounter_GameManager>("MoneyCounter_GameManager");
   return manager && manager->bundleWaiting;
 }
 
