@@ -224,9 +224,9 @@ void build_bank_verify_scene(engine::Engine& e) {
   GameObject& invoice_name = label3d(e, "InvoiceName", "", {0.22f, 0.08f, -0.005f}, kNameHeight, palette::ink, &desk);
   invoice_name.get<engine::TextMesh>()->anchor = engine::TextMesh::Anchor::Left;
   GameObject& invoice_money = label3d(e, "InvoiceMoney", "", {0.5f, -0.18f, -0.005f}, 0.15f, palette::go_text, &desk);
-  GameObject& accepted = label3d(e, "InvoiceAccepted", "ACCEPTED", {1.0f, -0.32f, -0.008f}, 0.12f, palette::go_text, &desk);
+  GameObject& accepted = label3d(e, "InvoiceAccepted", "ACCEPTED", {0.95f, -0.32f, -0.008f}, 0.12f, palette::go_text, &desk);
   accepted.transform().set_local_euler({0, 0, 12});
-  GameObject& rejected = label3d(e, "InvoiceRejected", "REJECTED", {1.0f, -0.32f, -0.008f}, 0.12f, kRed, &desk);
+  GameObject& rejected = label3d(e, "InvoiceRejected", "REJECTED", {0.95f, -0.32f, -0.008f}, 0.12f, kRed, &desk);
   rejected.transform().set_local_euler({0, 0, 12});
 
   // First sight: a soft glow behind the two names to compare.
