@@ -15,6 +15,7 @@
 #include "support/bot_runner.h"
 #include "platform/render/particles.h"
 #include "support/level_fixture.h"
+#include "support/screen_shape.h"
 
 namespace {
 
@@ -359,16 +360,6 @@ TEST_F(Counter, TheBotPlaysToThePanel) {
 // (the amount the player must read) nor the baskets' numbers, upright or
 // sideways.
 TEST_F(Counter, TheCountingNotesNeverCoverTheDisplayOrTheBaskets) {
-  const auto inside = [](const std::vector<glm::vec2>& quad, glm::vec2 p) {
-    bool in = false;
-    for (size_t i = 0, j = quad.size() - 1; i < quad.size(); j = i++) {
-      if ((quad[i].y > p.y) != (quad[j].y > p.y) &&
-          p.x < (quad[j].x - quad[i].x) * (p.y - quad[i].y) / (quad[j].y - quad[i].y) + quad[i].x) {
-        in = !in;
-      }
-    }
-    return in;
-  };
   // The face of a box (its -z side, towards the camera) on the screen.
   const auto face = [&](const engine::GameObject& o) {
     std::vector<glm::vec2> quad;
@@ -401,7 +392,7 @@ TEST_F(Counter, TheCountingNotesNeverCoverTheDisplayOrTheBaskets) {
         const float r = note.size * 0.5f;
         for (const glm::vec3 d : {glm::vec3(0), glm::vec3(r, 0, 0), glm::vec3(-r, 0, 0), glm::vec3(0, r, 0), glm::vec3(0, -r, 0)}) {
           const glm::vec2 at = screen(note.position + d);
-          for (const auto& quad : covered) ASSERT_FALSE(inside(quad, at)) << "frame " << f << " at " << at.x << ", " << at.y;
+          for (const auto& quad : covered) ASSERT_FALSE(testing_support::inside(quad, at)) << "frame " << f << " at " << at.x << ", " << at.y;
         }
       }
       frames(1);
