@@ -189,7 +189,10 @@ foreach(game bankday_web bankday_web_tools)
   target_link_options(${game} PRIVATE
     -sMIN_WEBGL_VERSION=2
     -sMAX_WEBGL_VERSION=2
-    -sALLOW_MEMORY_GROWTH=1)
+    -sALLOW_MEMORY_GROWTH=1
+    # The page fetches the wasm itself: the script's own fetch goes.
+    "--js-transform=${BANKDAY_WEB_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/cmake/trim_script.mjs")
+  set_property(TARGET ${game} APPEND PROPERTY LINK_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/cmake/trim_script.mjs")
 endforeach()
 
 bankday_web_program(bankday_store_check store_check "${BANKDAY_CHECKS_DIR}"
