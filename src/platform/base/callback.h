@@ -26,22 +26,24 @@ class Callback<R(Args...)> {
  public:
   Callback() = default;
   Callback(std::nullptr_t) {}  // NOLINT(google-explicit-constructor): as std::function
+  // A lambda passes for a callback, as for std::function; the constraint keeps
+  // a Callback itself to the copy and move constructors.
   template <class F>
     requires(!std::same_as<std::remove_cvref_t<F>, Callback> && std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
-  Callback(F&& f) {  // NOLINT(google-explicit-constructor): a lambda passes for a callback, as for std::function
+  Callback(F&& f) {  // NOLINT(google-explicit-constructor,bugprone-forwarding-reference-overload)
     using Stored = std::decay_t<F>;
     using Given = std::remove_cvref_t<F>;  // a function itself is never null; a pointer to one may be
     if constexpr (std::is_pointer_v<Given> || std::is_member_pointer_v<Given>) {
       if (f == nullptr) return;
     }
-    box_ = new Held<Stored>(std::forward<F>(f));
+    box_ = new Held<Stored>(Stored(std::forward<F>(f)));
   }
   Callback(const Callback& other) noexcept : box_(other.box_) {
     if (box_) ++box_->holders;
   }
   Callback(Callback&& other) noexcept : box_(std::exchange(other.box_, nullptr)) {}
   Callback& operator=(const Callback& other) noexcept {
-    Callback(other).swap(*this);
+    if (this != &other) Callback(other).swap(*this);
     return *this;
   }
   Callback& operator=(Callback&& other) noexcept {
@@ -74,8 +76,7 @@ class Callback<R(Args...)> {
   };
   template <class F>
   struct Held : Box {
-    template <class G>
-    explicit Held(G&& g) : Box{&invoke, &destroy}, f(std::forward<G>(g)) {}
+    explicit Held(F given) : Box{&invoke, &destroy}, f(std::move(given)) {}
     static R invoke(Box* box, Args... args) {
       return static_cast<R>(static_cast<Held*>(box)->f(std::forward<Args>(args)...));
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/base/callback.h"
 #include "platform/core/engine.h"
 #include "platform/render/contact_shadow.h"
 #include "platform/render/idle_motion.h"
@@ -30,7 +29,8 @@ const glm::vec4* part_color(const Look& look, const std::string& part) {
   return nullptr;
 }
 
-void each_descendant(GameObject& object, const Callback<void(GameObject&)>& visit) {
+template <class Visit>
+void each_descendant(GameObject& object, const Visit& visit) {
   for (Transform* child : object.transform().children()) {
     visit(child->game_object());
     each_descendant(child->game_object(), visit);
