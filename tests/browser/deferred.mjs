@@ -1,7 +1,8 @@
 // The player's levels arrive after the first frame (bankday.deferred.wasm):
 // a level asked for before then waits on the boot scene with the part's
 // download showing, and loads the moment it is in; a failed download says so
-// on the page. The part's response is held back or refused by the test.
+// on the page. The part's response is held back or refused by the test. The
+// tools build, which the other browser tests play, loads its levels alike.
 // Run: node tests/browser/deferred.mjs build/web/site
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -18,13 +19,13 @@ after(async () => { await browser.close(); });
 
 // The part's response, held until `release()` (or refused with `refuse`).
 // `route` is for openGame, which sets it up before the page loads.
-function heldPart({ refuse = false } = {}) {
+function heldPart({ refuse = false, path = PART } = {}) {
   let release;
   const released = new Promise((done) => { release = done; });
   const part = {
     asked: 0,
     release,
-    route: (page) => page.route(PART, async (route) => {
+    route: (page) => page.route(path, async (route) => {
       ++part.asked;
       await released;
       if (refuse) await route.abort('connectionfailed'); else await route.continue();
@@ -88,5 +89,27 @@ test('a failed download of the levels says so on the page', async () => {
     assert.equal(failed.shown, false, 'the message is not covered by the count');
     assert.equal((await game.page.evaluate(() => window.bankday.frames())).scene, 'Boot');
     assert.ok(game.errors.some((e) => /bankday\.deferred\.wasm did not load/.test(e)), JSON.stringify(game.errors));
+  });
+});
+
+test('the tools build waits for its levels too, and its driver answers meanwhile', async () => {
+  const part = heldPart({ path: '**/bankday-tools.deferred.wasm*' });
+  await withGame(browser, root, { route: part.route }, async (game) => {
+    await waitForFirstFrame(game.page);
+    const asked = await game.driver({ op: 'load', index: 1 });
+    assert.equal(asked.ok, true, JSON.stringify(asked));
+    assert.equal(asked.name, 'Boot', 'the boot scene plays on');
+    assert.match(asked.waiting, /^\w+$/, 'the reply says which scene waits');
+    assert.notEqual(asked.waiting, 'Boot');
+    assert.equal((await game.driver({ op: 'find', name: 'StartGame' })).objects.length, 1, 'the boot scene answers the driver');
+    await game.nextFrame(10);
+    assert.equal((await loader(game.page)).waiting, true, 'the part\'s download shows');
+    assert.equal(part.asked, 1);
+
+    part.release();
+    await game.page.waitForFunction(() => window.bankday.frames().scene !== 'Boot', null, { timeout: 30000 });
+    const scene = await game.driver({ op: 'scene' });
+    assert.deepEqual([scene.index, scene.name], [1, asked.waiting], 'the scene asked for loads once its code is in');
+    assert.deepEqual(game.errors, []);
   });
 });

@@ -66,6 +66,7 @@ function makeNewBuild(dir) {
     `-DJS=${join(dir, 'bankday.js')}`, `-DWASM=${join(dir, 'bankday.wasm')}`,
     `-DDEFERRED_WASM=${join(dir, 'bankday.deferred.wasm')}`,
     `-DTOOLS_JS=${join(dir, 'bankday-tools.js')}`, `-DTOOLS_WASM=${join(dir, 'bankday-tools.wasm')}`,
+    `-DTOOLS_DEFERRED_WASM=${join(dir, 'bankday-tools.deferred.wasm')}`,
     '-DGZIP=gzip', `-DBROTLI=${brotli}`,
     `-DNODE=${process.execPath}`, `-DCLOSURE=${resolve('node_modules/google-closure-compiler-linux/compiler')}`,
     `-DMANIFEST_IN=${resolve('web/manifest.webmanifest')}`, `-DWORKER_IN=${resolve('web/sw.js')}`,
@@ -117,7 +118,8 @@ async function keptTools(page) {
     for (;;) {
       const cache = await caches.open((await caches.keys()).find((n) => n.startsWith('bankday-')));
       const urls = (await cache.keys()).map((r) => new URL(r.url).pathname);
-      if (urls.includes('/bankday-tools.js') && urls.includes('/bankday-tools.wasm')) return;
+      const tools = ['/bankday-tools.js', '/bankday-tools.wasm', '/bankday-tools.deferred.wasm'];
+      if (tools.every((u) => urls.includes(u))) return;
       for (let i = 0; i < 6; ++i) await new Promise((r) => requestAnimationFrame(r));
     }
   });
