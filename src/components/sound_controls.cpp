@@ -1,10 +1,19 @@
 #include "components/sound_controls.h"
 
+#include "platform/core/answer.h"
 #include "platform/core/engine.h"
 
 CueSound::CueSound() { bind("PlayCue", [this] { PlayCue(); }); }
 
-void CueSound::PlayCue() { engine().audio().play(cue); }
+void CueSound::awake() {
+  answers_ = engine().service<engine::Answers>().answered.subscribe(
+      [this](engine::Object*, const engine::Answer&) { answered_frame_ = engine().frame(); });
+}
+
+void CueSound::PlayCue() {
+  if (unless_answered && answered_frame_ == engine().frame()) return;
+  engine().audio().play(cue);
+}
 
 void CueSound::on_enable() {
   if (play_on_enable) PlayCue();

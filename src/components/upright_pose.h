@@ -67,24 +67,28 @@ class UprightPose : public engine::Component {
 };
 
 // Upright, while its animator is in `state` (and after, until another state
-// plays), the object is carried by `offset` over the part of the state's clip
-// from `from` (0 to 1) to its end: the flight the clip draws ends `offset`
-// away, at the upright place. On any other screen the clip's own flight holds.
+// plays), the object is carried by `lift` over the part of the state's clip
+// up to `from` (0 to 1), and on from there to `offset` by its end: the flight
+// the clip draws ends `offset` away, at the upright place. On any other
+// screen the clip's own flight holds.
 class UprightShift : public engine::Component {
  public:
   std::string state;
   glm::vec3 offset{0.0f};
+  glm::vec3 lift{0.0f};
   float from = 0.0f;
 
  protected:
   void update() override {
     if (!built_) built_ = transform().local_position;
     const auto* animator = game_object().get<engine::Animator>();
-    float share = 0.0f;
+    glm::vec3 by{0.0f};
     if (animator && screen_upright(engine()) && animator->is_in_state(state)) {
-      share = from < 1.0f ? glm::clamp((animator->normalized_time() - from) / (1.0f - from), 0.0f, 1.0f) : 1.0f;
+      const float t = animator->normalized_time();
+      if (from > 0.0f && t < from) by = lift * glm::clamp(t / from, 0.0f, 1.0f);
+      else by = glm::mix(lift, offset, from < 1.0f ? glm::clamp((t - from) / (1.0f - from), 0.0f, 1.0f) : 1.0f);
     }
-    transform().local_position = *built_ + offset * share;
+    transform().local_position = *built_ + by;
   }
 
  private:

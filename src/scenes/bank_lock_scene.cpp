@@ -1,6 +1,7 @@
 #include "scenes/bank_lock_scene.h"
 
 #include "components/reduced_motion.h"
+#include "components/upright_pose.h"
 
 #include <cmath>
 #include <memory>
@@ -38,6 +39,9 @@ const glm::vec3 kCameraFar{0.0f, 1.75f, -7.6f};
 // the door's label and the line under the lock to show with the wheels on
 // every screen shape.
 const glm::vec3 kCameraNear{0.0f, 1.85f, -3.4f};
+// Upright, the far view stands this much nearer: framed for a square, the
+// door would fill only half an upright phone's width out there.
+const glm::vec3 kUprightNearer{0.0f, 0.0f, 2.6f};
 
 constexpr glm::vec4 kSteel = hex("#7d8a96");
 constexpr glm::vec4 kSteelDark = hex("#4b5661");
@@ -145,7 +149,7 @@ GameObject& door(engine::Engine& e, BankLock_GameManager& manager) {
     primitive(e, "Knob", Mesh::Sphere, {0.3f, 0, 0}, glm::vec3(0.1f), kBrass, &spoke);
   }
 
-  GameObject& label = label3d(e, "doorText", "LOCKED", {kDoorRadius, 1.12f, kDoorFront - 0.01f}, 0.34f,
+  GameObject& label = label3d(e, "doorText", "LOCKED", {kDoorRadius, 1.17f, kDoorFront - 0.01f}, 0.34f,
                               palette::paper, &hinge);
   manager.doorText = label.get<engine::TextMesh>();
   must_read(label);
@@ -186,6 +190,27 @@ void strong_room(engine::Engine& e, BankLock_GameManager& manager) {
   manager.Thief = thief;
 }
 
+// Upright, carries the rig nearer by `offset` in the share the camera under
+// it stands out from its near place towards its far one: all of it in the
+// far view, none at the lock, where the door already fills the width. Read
+// from the camera's place each frame, so it holds whichever way the screen
+// is turned and whatever the camera's animator plays.
+class UprightNearer : public engine::Component {
+ public:
+  engine::Ref<engine::Transform> camera;
+  glm::vec3 near{0.0f}, far{0.0f}, offset{0.0f};
+
+ protected:
+  void update() override {
+    const engine::Transform* view = camera.get();
+    float share = 0.0f;
+    if (view && screen_upright(engine()) && far.z != near.z) {
+      share = glm::clamp((view->local_position.z - near.z) / (far.z - near.z), 0.0f, 1.0f);
+    }
+    transform().local_position = offset * share;
+  }
+};
+
 // The camera on a rig that moves in to the lock and back out.
 void camera_rig(engine::Engine& e, BankLock_GameManager& manager) {
   GameObject& rig = e.create("cam");
@@ -204,6 +229,11 @@ void camera_rig(engine::Engine& e, BankLock_GameManager& manager) {
   animator.add_state("In", in);
   animator.add_state("Out", out);
   manager.cam = animator;
+  auto& nearer = rig.add<UprightNearer>();
+  nearer.camera = view.transform();
+  nearer.near = kCameraNear;
+  nearer.far = kCameraFar;
+  nearer.offset = kUprightNearer;
 }
 
 }  // namespace
@@ -223,10 +253,10 @@ void build_bank_lock_scene(engine::Engine& e) {
   GameObject& hinge = door(e, manager);
 
   // The code, on a note taped to the door above the lock.
-  primitive(e, "CodeNote", Mesh::Box, {kDoorRadius, 0.78f, kDoorFront - 0.03f}, {1.8f, 0.38f, 0.02f}, hex("#fff3a8"), &hinge)
+  primitive(e, "CodeNote", Mesh::Box, {kDoorRadius, 0.75f, kDoorFront - 0.03f}, {1.8f, 0.36f, 0.02f}, hex("#fff3a8"), &hinge)
       .transform()
       .set_local_euler({0, 0, -2});
-  GameObject& code = label3d(e, "passCode", "Code = ", {kDoorRadius, 0.78f, kDoorFront - 0.05f}, {0, 0, -2}, 0.29f,
+  GameObject& code = label3d(e, "passCode", "Code = ", {kDoorRadius, 0.75f, kDoorFront - 0.05f}, {0, 0, -2}, 0.29f,
                              palette::ink, &hinge);
   manager.passCode = code.get<engine::TextMesh>();
   must_read(code);

@@ -255,7 +255,7 @@ void build_bank_verify_scene(engine::Engine& e) {
   // invoice's lower right, beside the amount (which keeps to the left, so the
   // stamp's handle never stands over it).
   GameObject& stamp = e.create("StampObject");
-  const glm::vec3 stamp_up{1.75f, 1.9f, 0.0f}, stamp_down{0.95f, 1.45f, -0.75f};
+  const glm::vec3 stamp_up{1.75f, 1.9f, 0.0f}, stamp_down{1.12f, 1.45f, -0.75f};
   stamp.transform().local_position = stamp_up;
   primitive(e, "Handle", Mesh::Cylinder, {0, 0.22f, 0}, {0.1f, 0.14f, 0.1f}, palette::leather, &stamp);
   primitive(e, "Knob", Mesh::Sphere, {0, 0.42f, 0}, glm::vec3(0.16f), palette::leather, &stamp);
@@ -265,8 +265,11 @@ void build_bank_verify_scene(engine::Engine& e) {
     auto rest = std::make_shared<engine::AnimationClip>("Idle", 0.1f);
     rest->position("", {{0.0f, stamp_up}});
     auto go = std::make_shared<engine::AnimationClip>("StampGoAnimation", 1.0f);
-    go->position("", {{0.0f, stamp_up}, {0.4f, stamp_down + glm::vec3(0, 0.15f, 0)}, {0.5f, stamp_down},
-                      {0.7f, stamp_down + glm::vec3(0, 0.1f, 0)}, {1.0f, stamp_up}});
+    // Above the corner it hangs a little towards the teller: straight above,
+    // it would stand over the name's last letters as the teller sees them.
+    const glm::vec3 over{0.0f, 0.15f, -0.35f};
+    go->position("", {{0.0f, stamp_up}, {0.4f, stamp_down + over}, {0.5f, stamp_down},
+                      {0.7f, stamp_down + over * 0.7f}, {1.0f, stamp_up}});
     animator.add_state("Idle", rest);
     animator.add_state("StampGoAnimation", go);
   }

@@ -42,9 +42,11 @@ void Hint::update() {
   engine::GameObject* now = step.target;
   if (now != target_.get()) {
     rest_target();
-    bob_target(now);
-    if (now) target_ = now;
-    else target_.reset();
+    if (now) {
+      target_ = now;
+      if (bob > 0.0f) bobbing_ = drawn_motion(*now, engine::IdleMotion::Kind::Bob, bob / engine::kBobRise);
+      if (motion == Motion::Pulse && !marker) throbbing_ = drawn_motion(*now, engine::IdleMotion::Kind::Throb, throb / 0.1f);
+    }
     time_ = 0.0f;
   }
   showing_ = now != nullptr;
@@ -59,17 +61,11 @@ void Hint::update() {
   time_ = std::fmod(time_ + engine().delta_time() * engine::idle_weight(engine()), period);
   const float u = time_ / period;
   if (motion == Motion::Pulse) {
-    const float grow = 1.0f + throb * engine::same_sin(u * kTau);
-    const glm::vec3 by = flat_throb ? glm::vec3(grow, grow, 1.0f) : glm::vec3(grow);
+    // The marker is the hint's own: it throbs itself. A target throbs in the drawing only (above).
     if (m) {
+      const float grow = 1.0f + throb * engine::same_sin(u * kTau);
       if (follow) m->transform().set_position(now->transform().position() + offset);
-      m->transform().local_scale = marker_scale_ * by;
-    } else {
-      if (throbbing_.get() != now) {
-        throbbing_ = now;
-        throbbing_scale_ = now->transform().local_scale;
-      }
-      now->transform().local_scale = throbbing_scale_ * by;
+      m->transform().local_scale = marker_scale_ * (flat_throb ? glm::vec3(grow, grow, 1.0f) : glm::vec3(grow));
     }
     return;
   }
@@ -108,26 +104,42 @@ void Hint::place_ui_finger(engine::GameObject& ghost, const HintStep& step, floa
   ghost.transform().local_scale = finger_scale_ * press_in(motion == Motion::Glide ? u : 0.0f);
 }
 
+// Takes the hint's drawn motions off the target: its own pose was never touched.
 void Hint::rest_target() {
-  if (engine::GameObject* t = throbbing_.get()) t->transform().local_scale = throbbing_scale_;
-  throbbing_.reset();
+  for (engine::Ref<engine::IdleMotion>* put : {&bobbing_, &throbbing_}) {
+    if (engine::IdleMotion* was = put->get()) engine().destroy(*was);
+    put->reset();
+  }
+  target_.reset();
 }
 
-// The bob's size is in the target's own space: scaled so it rises `bob` in the world.
-void Hint::bob_target(engine::GameObject* target) {
-  if (engine::IdleMotion* was = bobbing_.get()) engine().destroy(*was);
-  bobbing_.reset();
-  if (!target || bob <= 0.0f || target->get<engine::RectTransform>()) return;
-  auto& motion = target->add<engine::IdleMotion>();
-  motion.kind = engine::IdleMotion::Kind::Bob;
-  motion.amount = bob / (engine::kBobRise * std::max(target->transform().lossy_scale().y, 1e-3f));
-  bobbing_ = motion;
+// A motion put on the target, sized in its own space so it reads the same in
+// the world whatever the target's scale. A UI target gets none: the finger or
+// a marker is its cue.
+engine::Ref<engine::IdleMotion> Hint::drawn_motion(engine::GameObject& target, engine::IdleMotion::Kind kind, float amount) {
+  if (target.get<engine::RectTransform>()) return {};
+  auto& motion = target.add<engine::IdleMotion>();
+  motion.kind = kind;
+  motion.amount = amount;
+  if (kind == engine::IdleMotion::Kind::Bob) {
+    motion.amount /= std::max(target.transform().lossy_scale().y, 1e-3f);
+  } else {
+    // A throb in the hint's time, from the target's own size now.
+    motion.period = std::max(period, 0.05f);
+    motion.phase = -static_cast<float>(std::fmod(engine().time(), static_cast<double>(motion.period)));
+  }
+  return engine::Ref<engine::IdleMotion>(&motion);
 }
 
-void Hint::on_destroy() {
+void Hint::on_disable() {
+  // Stopped mid-throb or mid-press: nothing stays on the target, nothing shows.
   rest_target();
-  bob_target(nullptr);
+  showing_ = false;
+  if (engine::GameObject* ghost = finger.get()) ghost->set_active(false);
+  if (engine::GameObject* m = marker.get()) m->set_active(false);
 }
+
+void Hint::on_destroy() { rest_target(); }
 
 Hint& hint(engine::Engine& e, std::string name, Hint::Motion motion, std::function<HintStep()> next) {
   auto& h = e.create(std::move(name)).add<Hint>();

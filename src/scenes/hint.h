@@ -4,7 +4,8 @@
 // shows the answer in one of three motions:
 //   a ghost finger pressing on the target (dipping towards it and lifting),
 //   a ghost finger gliding from the target to where it should go (a drag, a stroke),
-//   a pulse: a marker (a ring, a glow) on the target, or the target itself, throbbing.
+//   a pulse: a marker (a ring, a glow) on the target, or the target itself, throbbing
+//   (the target in the drawing only, as its bob: its real size is the level's).
 // A hint that shows only the first time (`until_taken`) leaves for good once
 // an accepted answer (platform/core/answer.h) comes while it shows.
 // Its motion settles with the other motions at rest (render/idle_motion.h)
@@ -13,7 +14,8 @@
 // While it points at a 3D target, the target bobs gently (drawn only: an
 // engine::IdleMotion, so the game's state and the scene hash never see it; it
 // settles with the other motions at rest), until the target changes or the
-// hint leaves. A UI target does not bob: the finger or the pulse is its cue.
+// hint leaves, is stopped or is taken. A UI target neither bobs nor throbs
+// itself: the finger or a marker is its cue.
 // A rejected move's shake is the answer view's (scenes/feedback.h), not this.
 #pragma once
 
@@ -49,7 +51,7 @@ class Hint : public engine::Component {
   glm::vec3 lift{0.0f};          // how far the finger lifts from its rest at each press
   float period = 1.0f;           // seconds of one press, glide or throb
   float throb = 0.1f;            // a pulse's growth at its height, as a fraction
-  bool flat_throb = false;       // a pulse grows in x and y only (a glow behind a key)
+  bool flat_throb = false;       // a marker's pulse grows in x and y only (a glow behind a key)
   bool until_taken = false;      // leave for good at the first accepted answer
   bool follow = true;            // the finger and marker move to the target (false: they stay where the scene put them)
   float bob = 0.02f;             // how high the target bobs (world units); 0: it keeps still
@@ -64,19 +66,19 @@ class Hint : public engine::Component {
  protected:
   void awake() override;
   void update() override;
+  void on_disable() override;
   void on_destroy() override;
 
  private:
   void place_finger(engine::GameObject& ghost, const HintStep& step, float u);
   void place_ui_finger(engine::GameObject& ghost, const HintStep& step, float u);
   void rest_target();
-  void bob_target(engine::GameObject* target);
+  engine::Ref<engine::IdleMotion> drawn_motion(engine::GameObject& target, engine::IdleMotion::Kind kind, float amount);
 
   engine::Connection answers_;
   engine::Ref<engine::GameObject> target_;
-  engine::Ref<engine::IdleMotion> bobbing_;   // the bob put on the target, taken off again
-  engine::Ref<engine::GameObject> throbbing_;  // a target that throbs itself, to be put back
-  glm::vec3 throbbing_scale_{1.0f};
+  engine::Ref<engine::IdleMotion> bobbing_;    // the bob put on the target, taken off again
+  engine::Ref<engine::IdleMotion> throbbing_;  // the throb put on a target without a marker, likewise
   glm::vec3 finger_scale_{1.0f};
   glm::vec3 marker_scale_{1.0f};
   float time_ = 0.0f;

@@ -210,14 +210,18 @@ class HoverGlow : public engine::Component {
   }
 };
 
+// A control's tap, played after its operation: so the mute control's tap is
+// heard only when it turns sound on, and a press the operation answers is
+// heard by its answer alone.
+void tap_cue(engine::GameObject& o) { o.add<CueSound>().unless_answered = true; }
+
 // A rounded button with its caption, calling `operation` on `target`, then
-// playing the tap: after the operation, so the mute control's tap is heard
-// only when it turns sound on.
+// playing the tap.
 engine::GameObject& rounded_button(engine::GameObject& parent, engine::GameObject* target, const std::string& operation,
                                    std::string caption, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                                    glm::vec4 color, float font_size) {
   engine::GameObject& o = ui_image(parent, operation, anchor, position, size, color, size.y * 0.5f);
-  o.add<CueSound>();
+  tap_cue(o);
   o.add<HoverGlow>();
   o.add<engine::Button>().bind_click(target ? *target : o, operation).bind_click(o, "PlayCue");
   engine::Text& label = ui_text(o, "Label", std::move(caption), {0.5f, 0.5f}, {0, 0}, size, font_size, text_on(color));
@@ -344,7 +348,7 @@ engine::GameObject& full_screen_toggle(engine::GameObject& canvas) {
   // anything of its own.
   engine::GameObject& o = ui_image(canvas, "ToggleFullScreen", {0, 0}, {404, 70}, {96, 96}, palette::pill, 48);
   must_touch(o);
-  o.add<CueSound>();
+  tap_cue(o);
   o.add<HoverGlow>();
   o.add<engine::Button>().bind_click(o, "ToggleFullScreen").bind_click(o, "PlayCue");
   auto& toggle = o.add<FullScreenToggle>();

@@ -61,10 +61,12 @@ GameObject& contract(engine::Engine& e, const std::string& name, const std::stri
   auto& animator = root.add<engine::Animator>();
   animator.add_state("In", in);
   animator.add_state("Out", out);
-  // Upright, once lifted it flies to the tray there.
+  // Upright, it lifts towards the teller, clear of the customer's card
+  // standing just past it, and flies to the tray there.
   auto& upright = root.add<UprightShift>();
   upright.state = "Out";
   upright.offset = kUprightTray - kOutTray;
+  upright.lift = {0.0f, 0.0f, -0.35f};
   upright.from = 0.3f / 0.8f;
   root.set_active(false);
   return root;

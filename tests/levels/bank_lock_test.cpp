@@ -7,7 +7,10 @@
 #include "app/autoplay.h"
 #include "levels/security/bank_lock.h"
 #include "platform/physics/collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "scenes/bank_lock_scene.h"
+#include "scenes/kit.h"
 #include "support/level_fixture.h"
 
 namespace {
@@ -323,19 +326,60 @@ TEST_F(BankLock, TheDoorStartsItsEndSequenceOnceWhateverTapsAndKeysFollow) {
   dial_code();
   frames(2);
   ASSERT_TRUE(door_ready());
-  tap(screen(object("Door")));
-  // While the camera moves out, and once the door swings open: taps on the
-  // door and Enter.
+  const glm::vec2 door = screen(object("Door"));
+  tap(door);
+  // While the camera moves out, and once the door swings open: taps where
+  // the door was and Enter.
   for (int i = 0; i < 3; ++i) {
     frames(20);
-    if (engine::GameObject* door = game.find("Door")) tap(screen(*door));
+    tap(door);
     game.keyboard().push(engine::KeyCode::Enter);
   }
   frames(60 * 6);
   EXPECT_EQ(count_lines(LogLevel::Info, "Level Completed"), 1);
   EXPECT_TRUE(manager->level_finished());
   EXPECT_FALSE(manager->cam->is_in_state("In")) << "the camera moved out once and stayed out";
+  EXPECT_FALSE(object("Door").get<engine::Collider>()->enabled()) << "swung open, the door takes no tap";
   EXPECT_EQ(game.store().get_int("money"), 30);
+}
+
+// Upright, the far view before START and after the door opens stands nearer,
+// so the door fills most of the width as it does sideways; the camera comes
+// in to the same place at the lock on either shape, and turning the screen
+// mid-way takes the view to the other shape's place.
+TEST_F(BankLock, UprightTheFarViewStandsNearerAndTheLockViewIsTheSame) {
+  const glm::ivec2 upright{390, 844}, sideways{844, 390};
+  const auto door_width = [&] {
+    const glm::vec3 c = object("Door").transform().position();
+    return std::abs(screen(c + glm::vec3(1.5f, 0, 0)).x - screen(c - glm::vec3(1.5f, 0, 0)).x) /
+           static_cast<float>(game.screen_size().x);
+  };
+  const auto eye = [&] { return engine::Camera::main(game)->transform().position(); };
+  game.set_screen_size(sideways);
+  frames(2);
+  const glm::vec3 far_sideways = eye();
+  game.set_screen_size(upright);
+  frames(2);
+  EXPECT_GT(door_width(), 0.65f) << "the waiting door fills most of an upright phone's width (half, framed for a square)";
+  EXPECT_LT(door_width(), 1.0f) << "and all of it shows";
+  EXPECT_GT(eye().z, far_sideways.z + 1.0f);
+  game.set_screen_size(sideways);
+  frames(2);
+  EXPECT_LT(glm::distance(eye(), far_sideways), 1e-4f) << "turned back, the sideways view";
+  game.set_screen_size(upright);
+  frames(2);
+  start_unlocking();
+  const glm::vec3 near_upright = eye();
+  game.set_screen_size(sideways);
+  frames(2);
+  EXPECT_LT(glm::distance(eye(), near_upright), 1e-4f) << "at the lock, one place for both shapes";
+  // The door's label stands clear of the code note under it: its capitals'
+  // lowest point a quarter of a capital above the note's top edge.
+  const engine::GameObject& label = object("doorText");
+  const engine::GameObject& note = object("CodeNote");
+  const float cap = label.get<engine::TextMesh>()->character_size * scenes::kit::kCapHeightPerLine;
+  const float note_top = note.transform().position().y + note.transform().local_scale.y * 0.5f;
+  EXPECT_GT(label.transform().position().y - cap * 0.5f, note_top + cap * 0.25f);
 }
 
 TEST_F(BankLock, TheBotOpensTheVaultThroughThePointer) {

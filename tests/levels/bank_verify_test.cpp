@@ -9,6 +9,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "scenes/bank_verify_scene.h"
+#include "scenes/kit.h"
 #include "support/level_fixture.h"
 
 namespace {
@@ -176,6 +177,49 @@ TEST_F(Verify, TheContinuePanelLoadsTheNextLevel) {
   }());
   const int next = index + 1 < static_cast<int>(bankday::build_list_table().size()) ? index + 1 : 1;
   EXPECT_EQ(game.active_scene_index(), next);
+}
+
+// On its way down to the invoice's corner and back up, the stamp never stands
+// over the invoice's name, on an upright or a sideways phone: the name is
+// what the player compares.
+TEST_F(Verify, TheStampNeverPassesOverTheInvoicesName) {
+  for (const glm::ivec2 shape : {glm::ivec2{390, 844}, glm::ivec2{844, 390}}) {
+    SCOPED_TRACE(shape.x);
+    level = load_level<BankVerify>(scenes::kBankVerifyScene);
+    game.set_screen_size(shape);
+    start();
+    ASSERT_FALSE(text_of("InvoiceName").empty());
+    press_right(0);
+    ASSERT_TRUE(level->StampObject->get<engine::Animator>()->is_in_state("StampGoAnimation"));
+    const engine::GameObject& name = object("InvoiceName");
+    const auto& text = *name.get<engine::TextMesh>();
+    // The name's glyphs: its width near enough from its letters, its capitals'
+    // height either side of its middle.
+    const float width = 0.55f * text.character_size * static_cast<float>(text.text.size());
+    const float cap = text.character_size * scenes::kit::kCapHeightPerLine;
+    const auto box = [&](const engine::Transform& t, glm::vec3 lo, glm::vec3 hi) {
+      glm::vec2 min(1e9f), max(-1e9f);
+      for (int c = 0; c < 8; ++c) {
+        const glm::vec3 local{(c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z};
+        const glm::vec2 p = screen(t.transform_point(local));
+        min = glm::min(min, p);
+        max = glm::max(max, p);
+      }
+      return std::pair{min, max};
+    };
+    for (int f = 0; f < 60; ++f) {
+      SCOPED_TRACE(f);
+      const auto [name_min, name_max] = box(name.transform(), {0.0f, -0.5f * cap, 0.0f}, {width, 0.5f * cap, 0.0f});
+      // Each part's mesh: the sphere and the box a unit across, the cylinder two high.
+      for (const auto& [part, half] : {std::pair{"Knob", glm::vec3(0.5f)}, std::pair{"Handle", glm::vec3(0.5f, 1.0f, 0.5f)},
+                                       std::pair{"Base", glm::vec3(0.5f)}}) {
+        const engine::Transform& t = *level->StampObject->transform().find_child(part);
+        const auto [min, max] = box(t, -half, half);
+        EXPECT_FALSE(min.x < name_max.x && max.x > name_min.x && min.y < name_max.y && max.y > name_min.y) << part;
+      }
+      frames(1);
+    }
+  }
 }
 
 }  // namespace

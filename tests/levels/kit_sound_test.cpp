@@ -3,14 +3,18 @@
 // bursts, ticks while the money counts up, rings a coin when it lands (a
 // level may ring coins of its own too) and
 // taps the next-level control; the heads-up mute control silences all of it,
-// says so, and is remembered.
+// says so, and is remembered. Each press of a kit control is heard once: its
+// tap, or, where the level judges the press (a verdict), that answer alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 
 #include "app/autoplay.h"
+#include "app/screen_point.h"
 #include "components/sound_controls.h"
+#include "levels/teller/bank_verify.h"
+#include "scenes/bank_verify_scene.h"
 #include "scenes/money_sorting_scene.h"
 #include "support/level_fixture.h"
 
@@ -103,6 +107,56 @@ TEST_F(KitSound, EveryLevelTapsStartsFanfaresCountsUpAndTapsNext) {
     EXPECT_GE(std::count(cues.begin(), cues.end(), Cue::Tick), 5) << "the count-up is heard";
   }
   EXPECT_GE(rewarding, 2);
+}
+
+TEST_F(KitSound, EachPressOfAKitControlIsHeardOnceAVerdictByItsAnswerAlone) {
+  std::vector<std::string> scenes;
+  for (const auto& s : game.build_list()) scenes.push_back(s.name);
+  for (const auto& s : game.extra_scenes()) scenes.push_back(s.name);
+  int pressed = 0;
+  for (const std::string& scene : scenes) {
+    // Every control on screen as the scene opens, each in a fresh load.
+    game.load_scene_now(scene);
+    frames(2);
+    std::vector<std::string> controls;
+    for (const CueSound* c : game.find_all<CueSound>()) {
+      const engine::GameObject& o = c->game_object();
+      if (o.get<engine::Button>() && o.active_in_hierarchy() && o.name != "ToggleSound") controls.push_back(o.name);
+    }
+    for (const std::string& name : controls) {
+      SCOPED_TRACE(scene + " " + name);
+      game.load_scene_now(scene);
+      frames(2);
+      heard().clear();
+      tap(screen(*game.find(name)));
+      frames(2);
+      EXPECT_EQ(heard().cues(), std::vector<Cue>{Cue::Tap}) << names(heard().cues());
+      ++pressed;
+    }
+  }
+  EXPECT_GE(pressed, 2 * game.scene_count()) << "a start control and the full-screen control, at least";
+
+  // The verification's verdicts: the level answers each press, and that is what is heard.
+  auto* level = load_level<Tollbrook::BankVerify>(scenes::kBankVerifyScene);
+  ASSERT_NE(level, nullptr);
+  tap(screen(*game.find("GamePlay")));
+  frames(125);  // the customer walks in and the papers come
+  const auto* papers = level->Customers.front()->get<Tollbrook::Customer>();
+  const bool same = papers->CustomerPassportName == papers->CustomerInvoiceName;
+  const std::string right = same ? "VerifyCorrectGreenButton" : "VerifyInorrectRedButton";
+  const std::string wrong = same ? "VerifyInorrectRedButton" : "VerifyCorrectGreenButton";
+  const struct {
+    const std::string& button;
+    Cue cue;
+  } presses[] = {{wrong, Cue::Wrong}, {right, Cue::Correct}, {right, Cue::Tap}};  // the last: during the verdict
+  for (const auto& p : presses) {
+    SCOPED_TRACE(p.button);
+    frames(30);
+    heard().clear();
+    tap(screen(*game.find(p.button)));
+    frames(2);
+    EXPECT_EQ(heard().cues(), std::vector<Cue>{p.cue}) << names(heard().cues());
+  }
 }
 
 TEST_F(KitSound, TheMuteControlSilencesEverythingSaysSoAndIsRemembered) {

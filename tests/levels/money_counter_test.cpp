@@ -10,6 +10,7 @@
 #include "scenes/feedback.h"
 #include "levels/cash/money_counter.h"
 #include "platform/anim/animator.h"
+#include "platform/render/idle_motion.h"
 #include "scenes/money_counter_scene.h"
 #include "support/bot_runner.h"
 #include "support/level_fixture.h"
@@ -291,11 +292,18 @@ TEST_F(Counter, TheButtonPulsesUntilTheFirstPress) {
   frames(20);
   EXPECT_TRUE(hint->showing_button());
   EXPECT_TRUE(object("HintFinger").active_in_hierarchy());
-  EXPECT_NE(manager->Button->transform().local_scale, glm::vec3(1.0f));
+  const auto throbbing = [&] {
+    int n = 0;
+    for (auto* m : manager->Button->get_all<engine::IdleMotion>()) n += m->kind == engine::IdleMotion::Kind::Throb;
+    return n;
+  };
+  EXPECT_EQ(throbbing(), 1);
+  EXPECT_EQ(manager->Button->transform().local_scale, glm::vec3(1.0f)) << "it throbs in the drawing only";
   press_button();
   frames(1);
   EXPECT_FALSE(hint->showing_button());
   EXPECT_FALSE(object("HintFinger").active_in_hierarchy());
+  EXPECT_EQ(throbbing(), 0);
   EXPECT_EQ(manager->Button->transform().local_scale, glm::vec3(1.0f));
 }
 

@@ -7,6 +7,7 @@
 #include "platform/anim/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/render/mesh_renderer.h"
+#include "scenes/kit.h"
 #include "scenes/sign_contract_scene.h"
 #include "support/level_fixture.h"
 
@@ -168,6 +169,45 @@ TEST_F(SignContract, ASignedContractLandsInTheTrayOnEitherShape) {
     game.set_screen_size(shape == upright ? sideways : upright);
     frames(2);
     in_tray("turned");
+  }
+}
+
+// Upright the customer's card stands just past the contract being signed: as
+// the signed one lifts and flies to the tray, it never passes over the sum.
+TEST_F(SignContract, UprightASignedContractFliesClearOfTheCustomersSum) {
+  game.set_screen_size({390, 844});
+  press_start();
+  frames(60 * 5);
+  const engine::GameObject& amount = *game.find("checkAmount");
+  ASSERT_FALSE(text_of("checkAmount").empty());
+  const engine::GameObject& paper = level->Contract1->transform().find_child("Sheet")->find_child("Paper")->game_object();
+  sign();
+  ASSERT_EQ(level->contractIndex, 1);
+  ASSERT_TRUE(level->Contract1->get<engine::Animator>()->is_in_state("Out"));
+  const auto inside = [](const std::vector<glm::vec2>& quad, glm::vec2 p) {
+    bool in = false;
+    for (size_t i = 0, j = quad.size() - 1; i < quad.size(); j = i++) {
+      if ((quad[i].y > p.y) != (quad[j].y > p.y) &&
+          p.x < (quad[j].x - quad[i].x) * (p.y - quad[i].y) / (quad[j].y - quad[i].y) + quad[i].x) {
+        in = !in;
+      }
+    }
+    return in;
+  };
+  for (int f = 0; f < 50; ++f) {
+    SCOPED_TRACE(f);
+    std::vector<glm::vec2> sheet;
+    for (const glm::vec2 c : {glm::vec2(-0.5f, -0.5f), glm::vec2(0.5f, -0.5f), glm::vec2(0.5f, 0.5f), glm::vec2(-0.5f, 0.5f)}) {
+      sheet.push_back(screen(paper.transform().transform_point({c.x, c.y, 0.0f})));
+    }
+    // The sum's glyphs: across it, at its capitals' foot, middle and top.
+    const float cap = amount.get<engine::TextMesh>()->character_size * scenes::kit::kCapHeightPerLine;
+    for (const float x : {-0.2f, 0.0f, 0.2f}) {
+      for (const float y : {-0.5f * cap, 0.0f, 0.5f * cap}) {
+        EXPECT_FALSE(inside(sheet, screen(amount.transform().transform_point({x, y, 0.0f})))) << x << ", " << y;
+      }
+    }
+    frames(1);
   }
 }
 

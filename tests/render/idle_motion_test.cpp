@@ -16,7 +16,7 @@ using Kind = engine::IdleMotion::Kind;
 bool still(const glm::mat4& m) { return m == glm::mat4(1.0f); }
 
 TEST(IdleMotion, AtRestMotionsMoveWithWeightAndVanishWithout) {
-  for (Kind kind : {Kind::Breathe, Kind::Glance, Kind::Bob}) {
+  for (Kind kind : {Kind::Breathe, Kind::Glance, Kind::Bob, Kind::Throb}) {
     SCOPED_TRACE(static_cast<int>(kind));
     engine::IdleMotion motion;
     motion.kind = kind;

@@ -1,7 +1,10 @@
 // The kit's hint: it shows on what the level asks for, moves when that
 // changes, leaves when the step is taken; the target bobs while pointed at,
-// in the drawing only, and stops bobbing when the hint moves on or leaves.
+// in the drawing only, and stops bobbing when the hint moves on or leaves;
+// a pulse on the target throbs its drawing only.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "platform/core/answer.h"
 #include "platform/core/engine.h"
@@ -32,6 +35,19 @@ class KitHint : public ::testing::Test {
     int n = 0;
     for (const engine::IdleMotion* m : o.get_all<engine::IdleMotion>()) n += m->kind == engine::IdleMotion::Kind::Bob;
     return n;
+  }
+  int throbs(const engine::GameObject& o) {
+    int n = 0;
+    for (const engine::IdleMotion* m : o.get_all<engine::IdleMotion>()) n += m->kind == engine::IdleMotion::Kind::Throb;
+    return n;
+  }
+  // How much larger than its own size `o` is drawn now.
+  float drawn_growth(const engine::GameObject& o) {
+    glm::mat4 drawn(1.0f);
+    for (const engine::IdleMotion* m : o.get_all<engine::IdleMotion>()) {
+      drawn = drawn * engine::idle_offset(*m, e.time(), engine::idle_weight(e));
+    }
+    return drawn[0][0];
   }
   float world_rise(const engine::GameObject& o, float weight = 1.0f) {
     float most = 0.0f;
@@ -102,21 +118,59 @@ TEST_F(KitHint, SettlesWithTheMotionsAtRestAndGoesOnAtTheNextTouch) {
   EXPECT_NE(finger.transform().position(), rest) << "a touch wakes it";
 }
 
-TEST_F(KitHint, APulseThrobsTheTargetAndPutsItBackAndAHintWithoutABobLeavesTheTargetAlone) {
-  engine::GameObject& a = box("A", {0, 0, 0}, 1.0f);
-  Hint& hint = scenes::kit::hint(e, "Hint", Hint::Motion::Pulse, [this] { return HintStep{want}; });
-  hint.bob = 0.0f;
-  want = &a;
-  float biggest = 1.0f;
-  for (int i = 0; i < 60; ++i) {
+// A pulse on the target itself throbs it in the drawing only: however the
+// pulse is stopped, even after the level has resized the target meanwhile,
+// the target keeps the size the level gave it and draws at that size.
+TEST_F(KitHint, APulseOnTheTargetThrobsOnlyItsDrawingSoAStoppedPulseLeavesItsSizeAlone) {
+  enum class Stop { AnotherTarget, NothingAsked, HintOff, HintGone, Taken };
+  int row = 0;
+  for (Stop stop : {Stop::AnotherTarget, Stop::NothingAsked, Stop::HintOff, Stop::HintGone, Stop::Taken}) {
+    SCOPED_TRACE(row);
+    const std::string n = std::to_string(row++);
+    engine::GameObject& a = box(("A" + n).c_str(), {0, 0, 0}, 0.5f);
+    engine::GameObject& b = box(("B" + n).c_str(), {2, 0, 0}, 1.0f);
+    want = &a;
+    Hint& hint = scenes::kit::hint(e, "Hint" + n, Hint::Motion::Pulse, [this] { return HintStep{want}; });
+    hint.bob = 0.0f;
+    hint.throb = 0.15f;
+    hint.period = 1.0f;
+    hint.until_taken = true;
+    float biggest = 1.0f;
+    for (int i = 0; i < 30; ++i) {
+      frames(1);
+      ASSERT_EQ(a.transform().local_scale, glm::vec3(0.5f)) << "frame " << i;
+      biggest = std::max(biggest, drawn_growth(a));
+    }
+    EXPECT_NEAR(biggest, 1.15f, 0.01f) << "it throbs, as large as asked";
+    a.transform().local_scale = glm::vec3(0.7f);  // the level's own change, mid-throb
     frames(1);
-    biggest = std::max(biggest, a.transform().local_scale.x);
+    switch (stop) {
+      case Stop::AnotherTarget: want = &b; break;
+      case Stop::NothingAsked: want = nullptr; break;
+      case Stop::HintOff: hint.game_object().set_active(false); break;
+      case Stop::HintGone: e.destroy(hint.game_object()); break;
+      case Stop::Taken: engine::answer(e, engine::Answer::accepted(&a)); break;
+    }
+    frames(2);
+    EXPECT_EQ(a.transform().local_scale, glm::vec3(0.7f));
+    EXPECT_EQ(throbs(a), 0);
+    EXPECT_FLOAT_EQ(drawn_growth(a), 1.0f);
+    if (stop == Stop::AnotherTarget) {
+      EXPECT_EQ(throbs(b), 1) << "the pulse moved on";
+      frames(15);
+      EXPECT_GT(drawn_growth(b), 1.1f);
+      EXPECT_EQ(b.transform().local_scale, glm::vec3(1.0f));
+    }
+    if (stop == Stop::HintOff) {
+      hint.game_object().set_active(true);
+      frames(2);
+      EXPECT_EQ(throbs(a), 1) << "on again, it throbs again";
+    }
+    want = nullptr;
+    for (engine::GameObject* o : {&a, &b}) e.destroy(*o);
+    if (stop != Stop::HintGone) e.destroy(hint.game_object());
+    frames(1);
   }
-  EXPECT_GT(biggest, 1.05f);
-  EXPECT_EQ(bobs(a), 0);
-  want = nullptr;
-  frames(1);
-  EXPECT_EQ(a.transform().local_scale, glm::vec3(1.0f));
 }
 
 }  // namespace

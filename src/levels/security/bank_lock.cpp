@@ -230,7 +230,14 @@ engine::Task BankLock_GameManager::EndingGame() {
   for (const auto* label : {&doorText, &passCode}) {
     if (engine::TextMesh* t = label->get()) t->text.clear();
   }
-  if (engine::Animator* door = vaultDoor.get()) door->play("Open");
+  if (engine::Animator* door = vaultDoor.get()) {
+    door->play("Open");
+    // Swung open, the door is no longer a thing to tap: its edge leaves the
+    // screen upright.
+    if (engine::Transform* body = door->transform().find_child("Door")) {
+      if (auto* collider = body->game_object().get<engine::Collider>()) collider->set_enabled(false);
+    }
+  }
   if (engine::GameObject* thief = Thief.get()) thief->set_active(true);
   co_await engine::wait_seconds(4.0);
   FinishLevel();

@@ -1,5 +1,6 @@
 #include "platform/render/idle_motion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -61,6 +62,10 @@ glm::mat4 idle_offset(const IdleMotion& motion, double now, float weight) {
     case IdleMotion::Kind::Bob: {
       const float s = 0.5f + 0.5f * wave(now, 1.1, motion.phase);
       return glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, kBobRise * a * s * s, 0.0f));
+    }
+    case IdleMotion::Kind::Throb: {
+      const float grow = 1.0f + 0.1f * a * wave(now, std::max(motion.period, 0.05f), motion.phase);
+      return glm::scale(glm::mat4(1.0f), glm::vec3(grow));
     }
     case IdleMotion::Kind::Squash: {
       // 0.22 s: flattens in a blink, springs back a little taller, settles.

@@ -1,10 +1,10 @@
-// Life at rest, drawn only: a person's breathing and glances, a bob on what
-// to touch next, a short squash when something is pressed. The renderer adds
+// Life at rest, drawn only: a person's breathing and glances, a bob or a
+// throb on what to touch next, a short squash when something is pressed. The renderer adds
 // the motion to the drawn pose of the object and everything under it; the
 // Transform never sees it, so the game's state, rays, triggers and the scene
 // hash are the same with or without it.
 //
-// Breathing, glances and bobs settle once no finger has touched the screen
+// Breathing, glances, bobs and throbs settle once no finger has touched the screen
 // for kIdleSeconds (and again from the start of each scene): a still screen
 // then draws nothing new, so a loop that rests when still
 // (render/rest_when_still.h) rests; the next touch wakes them.
@@ -25,10 +25,12 @@ class IdleMotion : public Component {
     Breathe,  // swells and settles, every few seconds
     Glance,   // turns aside about y, holds, looks back, the other way
     Bob,      // rises and falls a little: touch me
+    Throb,    // swells and shrinks about its origin, once every `period`: look here
     Squash,   // flattens for a moment after `squash()`, then springs back
   };
   Kind kind = Kind::Breathe;
-  float amount = 1.0f;  // 1: the kind's usual size
+  float amount = 1.0f;  // 1: the kind's usual size (a Throb: 1 is 10 % larger and smaller)
+  float period = 1.0f;  // seconds of one Throb
   float phase = 0.0f;   // seconds ahead, so neighbours do not move as one
   glm::vec3 squash_axis{0.0f, 1.0f, 0.0f};  // the local axis a Squash flattens along: the way it is pressed
 
