@@ -3,7 +3,9 @@
 // cold start: context, renderer, scene and the first finished picture; and a
 // frame of the coin collector with its heaps and the vacuum over one; and the
 // draw alone of each scene of the build list at 1920x1080 as it first shows,
-// to compare the levels' costs (Arg: the build index).
+// to compare the levels' costs (Arg: the build index); and beside it the
+// scene pass's look through every object for what it draws, alone, to set
+// its cost against the draw's.
 #include <benchmark/benchmark.h>
 
 #include "app/game_setup.h"
@@ -11,6 +13,11 @@
 #include "platform/gl/gl.h"
 #include "platform/gl/renderer.h"
 #include "platform/render/camera.h"
+#include "platform/render/contact_shadow.h"
+#include "platform/render/idle_motion.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particles.h"
+#include "platform/render/sprite.h"
 #include "platform/ui/graphic.h"
 #include "platform/render/post_effect.h"
 #include "platform/sdl/gl_window.h"
@@ -117,8 +124,40 @@ void LevelDraw(benchmark::State& state) {
   state.counters["triangles"] = renderer.stats().triangles;
 }
 
+// What the scene pass finds each drawn frame before it draws: each kind of
+// thing it draws or that moves the drawing, looked for through every object
+// (Arg 0: find_all, as it did) or from the engine's kept lists (Arg 1: all,
+// as it does), with nothing made or destroyed in between.
+template <class T>
+size_t live(const engine::Engine& e, bool kept) {
+  size_t n = 0;
+  if (kept) {
+    for (const T* t : e.all<T>()) n += t->is_active_and_enabled();
+  } else {
+    for (const T* t : e.find_all<T>()) n += t->is_active_and_enabled();
+  }
+  return n;
+}
+
+void LevelScan(benchmark::State& state) {
+  engine::Engine e({.screen_size = {1920, 1080}});
+  bankday::setup_game(e);
+  e.load_scene_now(static_cast<int>(state.range(0)));
+  for (int i = 0; i < 30; ++i) e.step(kDt);
+  state.SetLabel(e.active_scene_name());
+  const bool kept = state.range(1) != 0;
+  for (auto _ : state) {
+    size_t found = live<engine::IdleMotion>(e, kept) + live<engine::ContactShadow>(e, kept) +
+                   live<engine::MeshRenderer>(e, kept) + live<engine::SpriteRenderer>(e, kept) +
+                   live<engine::TextMesh>(e, kept) + live<engine::ParticleSystem>(e, kept);
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["objects"] = static_cast<double>(e.objects().size());
+}
+
 }  // namespace
 
+BENCHMARK(LevelScan)->Unit(benchmark::kMicrosecond)->ArgsProduct({benchmark::CreateDenseRange(1, 11, 1), {0, 1}});
 BENCHMARK(LevelDraw)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()->DenseRange(1, 11);
 BENCHMARK(CoinCollectorFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Arg(kWhole);

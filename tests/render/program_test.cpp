@@ -7,6 +7,9 @@
 #include "gl_context.h"
 #include "platform/gl/program.h"
 #include "platform/gl/shaders.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 #include "support/log_capture.h"
 
 using engine::gl::Program;
@@ -74,14 +77,41 @@ TEST_F(RenderTest, AMovedProgramKeepsItsBuild) {
 
 // After the first frame the renderer builds the programs it left out, one a
 // call, and then says it is done; a renderer made again (as after a lost
-// context) has them to build again.
+// context) has them to build again; one a drawn frame needed and built
+// meanwhile takes no call of its own.
 TEST_F(RenderTest, TheRendererBuildsWhatTheFirstFrameLeftOutOneACall) {
+  const auto calls_to_finish = [](engine::gl::Renderer& renderer) {
+    int calls = 0;
+    while (renderer.prepare_next()) {
+      if (++calls >= 10) break;
+    }
+    return calls;
+  };
+  int left_out = -1;
   for (int made = 0; made < 2; ++made) {
     engine::gl::Renderer renderer;
     ASSERT_TRUE(renderer.init());
-    int calls = 0;
-    while (renderer.prepare_next()) ASSERT_LT(++calls, 10) << "prepare_next never ends";
+    const int calls = calls_to_finish(renderer);
+    EXPECT_LT(calls, 10) << "prepare_next never ends";
     EXPECT_GE(calls, 1) << "something was left for after the first frame";
     EXPECT_FALSE(renderer.prepare_next());
+    if (made > 0) {
+      EXPECT_EQ(calls, left_out) << "made again, it has as many to build again";
+    }
+    left_out = calls;
   }
+
+  engine::Engine e({.screen_size = {320, 180}});
+  engine::GameObject& canvas = e.create("Canvas");
+  canvas.add<engine::Canvas>();
+  canvas.add<engine::RectTransform>().stretch();
+  engine::GameObject& plain = e.create("Plain", &canvas);
+  plain.add<engine::RectTransform>().stretch();  // a panel large enough to be drawn inside by the plain program
+  plain.add<engine::Image>().corner_radius = 10.0f;
+  e.step(1.0f / 60.0f);
+  engine::gl::Renderer drew;
+  ASSERT_TRUE(drew.init());
+  drew.set_offscreen(true);
+  drew.render(e, e.screen_size());
+  EXPECT_EQ(calls_to_finish(drew), left_out - 1) << "the plain UI program was built for the frame";
 }

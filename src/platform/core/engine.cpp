@@ -38,6 +38,7 @@ GameObject& Engine::create(std::string name, GameObject* parent) {
   GameObject& object = *owned;
   object.order_ = next_order_++;
   objects_.push_back(std::move(owned));
+  layout_changed();
   if (parent) object.transform().set_parent(&parent->transform(), false);
   if (batch_depth_ > 0) batch_.push_back(&object);
   return object;
@@ -123,6 +124,7 @@ void Engine::destroy(GameObject& object) {
   if (object.pending_destroy_) return;
   object.pending_destroy_ = true;
   destroys_pending_ = true;
+  layout_changed();
   for (Transform* child : object.transform().children()) destroy(child->game_object());
 }
 
@@ -133,6 +135,7 @@ void Engine::destroy(Component& component) {
   }
   component.pending_destroy_ = true;
   destroys_pending_ = true;
+  layout_changed();
 }
 
 GameObject* Engine::find(std::string_view name) const {
@@ -213,6 +216,7 @@ void Engine::flush_destroys() {
       if (t.parent_ && !freed.count(&t.parent_->game_object())) std::erase(t.parent_->children_, &t);
     }
     std::erase_if(objects_, [&freed](const std::unique_ptr<GameObject>& o) { return freed.count(o.get()) != 0; });
+    layout_changed();
   }
 }
 
@@ -220,6 +224,7 @@ void Engine::unload_all() {
   // Mark every object first, so on_disable callbacks can tell the whole scene
   // is going (physics then raises no trigger exits between dying objects).
   for (auto& o : objects_) o->pending_destroy_ = true;
+  layout_changed();
   for (size_t i = 0; i < objects_.size(); ++i) {
     GameObject& o = *objects_[i];
     o.pending_destroy_ = true;
@@ -232,6 +237,7 @@ void Engine::unload_all() {
   }
   drop_sequences_of_ending_owners();
   objects_.clear();
+  layout_changed();
   batch_.clear();
   destroys_pending_ = false;
   for (auto& s : services_) s->on_scene_unloaded();

@@ -66,6 +66,21 @@ class Engine {
     }
     return out;
   }
+  // The same list, kept between calls and found again only after an object
+  // or a component was made or destroyed: for what asks every frame (the
+  // renderer). Valid until the next such change; walk it without making or
+  // destroying anything.
+  template <class T>
+  const std::vector<T*>& all() const {
+    std::unique_ptr<KeptList>& slot = kept_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_unique<Kept<T>>();
+    auto& list = static_cast<Kept<T>&>(*slot);
+    if (list.layout != layout_) {
+      list.items = find_all<T>();
+      list.layout = layout_;
+    }
+    return list.items;
+  }
   template <class T>
   T* find_first() const {
     for (auto& o : objects_) {
@@ -179,7 +194,20 @@ class Engine {
     Ref<Component> owner;
   };
 
+  // Objects or components made or destroyed: the kept lists are found again.
+  void layout_changed() { ++layout_; }
+  struct KeptList {
+    virtual ~KeptList() = default;
+    uint64_t layout = ~uint64_t{0};
+  };
+  template <class T>
+  struct Kept final : KeptList {
+    std::vector<T*> items;
+  };
+
   std::vector<std::unique_ptr<GameObject>> objects_;
+  uint64_t layout_ = 0;
+  mutable std::map<std::type_index, std::unique_ptr<KeptList>> kept_;
   std::vector<GameObject*> batch_;
   int batch_depth_ = 0;
   uint64_t next_order_ = 0;

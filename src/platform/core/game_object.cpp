@@ -36,6 +36,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
   Component& c = *component;
   components_.push_back(std::move(component));
+  engine_->layout_changed();
   engine_->wake_component(c);
 }
 

@@ -67,6 +67,7 @@ struct Renderer::Impl final : PostProcessor {
   RenderStats stats;
   bool ready = false;
   std::vector<const Program*> later;  // programs the first frame does not draw
+  size_t next_later = 0;              // those before it are checked
 
   Offscreen& acquire(glm::ivec2 image_size, bool depth) {
     for (auto& image : images) {
@@ -178,6 +179,7 @@ bool Renderer::init() {
   r.ui.init(r.textures, r.content);
   r.copy = Program("Copy", shaders::kFullScreenVertex, shaders::kCopyFragment, Program::Build::Later);
   r.later = {&r.ui.plain_program(), &r.copy};
+  r.next_later = 0;
   r.textures.init();
   const float triangle[] = {-1.0f, -1.0f, 3.0f, -1.0f, -1.0f, 3.0f};
   r.full_screen_vao = make_vertex_array();
@@ -195,16 +197,14 @@ bool Renderer::init() {
 
 bool Renderer::prepare_next() {
   Impl& r = *impl_;
-  // Checked a frame after it was queued, when the driver has built it.
-  for (const Program* program : r.later) {
-    if (program->queued()) {
-      program->valid();
-      break;
-    }
-  }
-  for (const Program* program : r.later) {
-    if (!program->checked()) {
-      program->build();
+  // One walk from where the last call stopped: the program queued then is
+  // checked now, a frame later, when the driver has built it; then the next
+  // one not checked yet (a draw may have built one meanwhile) is queued.
+  for (; r.next_later < r.later.size(); ++r.next_later) {
+    const Program& program = *r.later[r.next_later];
+    if (program.queued()) program.valid();
+    if (!program.checked()) {
+      program.build();
       return true;
     }
   }

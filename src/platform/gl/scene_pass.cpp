@@ -163,7 +163,7 @@ void ScenePass::collect(Engine& engine, const LightLook& look, const glm::vec3& 
   groups_.clear();
   const auto depth_of = [&](const glm::vec3& p) { return glm::dot(p - eye, forward); };
 
-  const std::vector<IdleMotion*> motions = engine.find_all<IdleMotion>();
+  const std::vector<IdleMotion*>& motions = engine.all<IdleMotion>();
   const float weight = motions.empty() ? 0.0f : idle_weight(engine);
   for (IdleMotion* m : motions) {
     if (!m->is_active_and_enabled()) continue;
@@ -174,11 +174,11 @@ void ScenePass::collect(Engine& engine, const LightLook& look, const glm::vec3& 
   }
   for (const DrawnOffset& eased : eased_clip_offsets(engine)) moving_.emplace_back(eased.at, eased.world);
   if (look.shadow > 0.0f) {
-    for (ContactShadow* c : engine.find_all<ContactShadow>()) {
+    for (ContactShadow* c : engine.all<ContactShadow>()) {
       if (c->is_active_and_enabled()) groups_.push_back(&c->transform());
     }
   }
-  for (MeshRenderer* r : engine.find_all<MeshRenderer>()) {
+  for (MeshRenderer* r : engine.all<MeshRenderer>()) {
     if (r->material && r->is_active_and_enabled()) add_mesh(*r, eye, forward);
   }
   if (look.shadow > 0.0f) {
@@ -196,7 +196,7 @@ void ScenePass::collect(Engine& engine, const LightLook& look, const glm::vec3& 
     add_quads(key, std::numeric_limits<float>::max(), scratch_);
   }
 
-  for (SpriteRenderer* s : engine.find_all<SpriteRenderer>()) {
+  for (SpriteRenderer* s : engine.all<SpriteRenderer>()) {
     if (!s->is_active_and_enabled()) continue;
     const glm::mat4 m = drawn(s->transform()).model;
     const glm::vec2 h = s->size * 0.5f;
@@ -207,7 +207,7 @@ void ScenePass::collect(Engine& engine, const LightLook& look, const glm::vec3& 
     add_quads({&sprite_, false, textures_->sprite(s->sprite).id}, depth_of(glm::vec3(m[3])), scratch_);
   }
 
-  for (TextMesh* t : engine.find_all<TextMesh>()) {
+  for (TextMesh* t : engine.all<TextMesh>()) {
     if (!t->is_active_and_enabled() || t->text.empty()) continue;
     const TextAlign align = t->anchor == TextMesh::Anchor::Left    ? TextAlign::Left
                             : t->anchor == TextMesh::Anchor::Right ? TextAlign::Right
@@ -226,7 +226,7 @@ void ScenePass::collect(Engine& engine, const LightLook& look, const glm::vec3& 
     add_quads({&text_, false, textures_->font()}, depth_of(glm::vec3(m[3])), scratch_);
   }
 
-  for (ParticleSystem* p : engine.find_all<ParticleSystem>()) {
+  for (ParticleSystem* p : engine.all<ParticleSystem>()) {
     if (!p->is_active_and_enabled() || p->particles().empty()) continue;
     scratch_.clear();
     for (const Particle& particle : p->particles()) {

@@ -39,7 +39,7 @@ float eased_clip_time(float t, float length) {
 
 std::vector<DrawnOffset> eased_clip_offsets(Engine& engine) {
   std::vector<DrawnOffset> out;
-  for (Animator* animator : engine.find_all<Animator>()) {
+  for (Animator* animator : engine.all<Animator>()) {
     if (!animator->is_active_and_enabled()) continue;
     const Animator::WrittenPose pose = animator->written_pose();
     if (!pose.clip || pose.clip->looping) continue;

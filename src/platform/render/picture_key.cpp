@@ -57,7 +57,7 @@ uint64_t picture_key(Engine& engine, glm::ivec2 framebuffer) {
   }
   // The renderers in scene order, each marked with its kind so that one
   // leaving and another arriving never cancel out.
-  for (const MeshRenderer* r : engine.find_all<MeshRenderer>()) {
+  for (const MeshRenderer* r : engine.all<MeshRenderer>()) {
     if (!r->material || !r->is_active_and_enabled()) continue;
     key.add(uint64_t{1});
     key.add(static_cast<int>(r->mesh));
@@ -66,14 +66,14 @@ uint64_t picture_key(Engine& engine, glm::ivec2 framebuffer) {
     key.add(r->brighten);
   }
   // Idle motion moves what is drawn, not the transforms: its offsets now.
-  const std::vector<IdleMotion*> motions = engine.find_all<IdleMotion>();
+  const std::vector<IdleMotion*>& motions = engine.all<IdleMotion>();
   const float weight = motions.empty() ? 0.0f : idle_weight(engine);
   for (const IdleMotion* m : motions) {
     if (m->is_active_and_enabled()) key.add(idle_offset(*m, engine.time(), weight));
   }
   // So does the easing of clips: a clip's last key may come before its end.
   for (const DrawnOffset& eased : eased_clip_offsets(engine)) key.add(eased.world);
-  for (const SpriteRenderer* s : engine.find_all<SpriteRenderer>()) {
+  for (const SpriteRenderer* s : engine.all<SpriteRenderer>()) {
     if (!s->is_active_and_enabled()) continue;
     key.add(uint64_t{2});
     key.add(s->transform().local_to_world());
@@ -81,7 +81,7 @@ uint64_t picture_key(Engine& engine, glm::ivec2 framebuffer) {
     key.add(s->color);
     key.add(s->size);
   }
-  for (const TextMesh* t : engine.find_all<TextMesh>()) {
+  for (const TextMesh* t : engine.all<TextMesh>()) {
     if (!t->is_active_and_enabled() || t->text.empty()) continue;
     key.add(uint64_t{3});
     key.add(t->transform().local_to_world());
@@ -91,7 +91,7 @@ uint64_t picture_key(Engine& engine, glm::ivec2 framebuffer) {
     key.add(static_cast<int>(t->anchor));
     key.add(t->bold);
   }
-  for (const ParticleSystem* p : engine.find_all<ParticleSystem>()) {
+  for (const ParticleSystem* p : engine.all<ParticleSystem>()) {
     if (!p->is_active_and_enabled() || p->particles().empty()) continue;
     key.add(uint64_t{4});
     key.add(p->transform().position());
