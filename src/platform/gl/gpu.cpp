@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/base/log.h"
-#include "platform/gl/font_atlas.h"
 #include "platform/render/sprite.h"
 
 namespace engine::gl {
@@ -92,18 +91,30 @@ Texture make_blob_texture() {
 
 }  // namespace
 
-void TextureCache::init() {
+void TextureCache::init(const AtlasPicture& picture) {
   const unsigned char white[4] = {255, 255, 255, 255};
   white_ = make_texture({1, 1}, white);
   blob_ = make_blob_texture();
-  const BakedAtlas& atlas = kBakedAtlas;
-  const std::vector<unsigned char> pixels =
-      decode_atlas_pixels(atlas.pixels, atlas.pixels_size, atlas.width, atlas.height);
-  if (pixels.empty()) {
+  font_picture_ = &picture;
+  if (picture.grey().empty()) {
     Log::warning("The glyph atlas does not decode; text will not show");
     return;
   }
-  font_ = make_texture({atlas.width, atlas.height}, pixels.data(), 1);
+  font_ = make_texture({picture.width(), picture.height()}, picture.grey().data(), 1);
+  font_version_ = picture.version();
+}
+
+void TextureCache::use(const Sprites& sprites) {
+  registry_ = &sprites;
+  // The rest of the glyph atlas came in: into the same texture.
+  if (!font_ || font_version_ == font_picture_->version()) return;
+  const AtlasPicture& picture = *font_picture_;
+  glBindTexture(GL_TEXTURE_2D, font_.get());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture.width(), picture.height(), GL_RED, GL_UNSIGNED_BYTE,
+                  picture.grey().data());
+  font_version_ = picture.version();
+  ++uploads_;
 }
 
 TextureInfo TextureCache::sprite(const std::string& path) {
