@@ -125,15 +125,13 @@ async function keptTools(page) {
   });
 }
 
-async function driver(page, command) {
-  return JSON.parse(await page.evaluate((line) => window.bankday.driver(line), JSON.stringify(command)));
-}
-
 // The bots play from the boot scene through the first level: its reward saved.
 async function playsFirstLevel(tab, url) {
   await tab.page.goto(`${url}?autoplay&speed=8&seed=4`);
   await waitForFirstFrame(tab.page, 60000);
-  assert.equal((await driver(tab.page, { op: 'scene' })).name, 'Boot', 'the game starts at the boot scene');
+  // Where the run started (by now the bots may have moved on).
+  const recording = await tab.page.evaluate(() => window.bankday.recording());
+  assert.match(recording, /\nscene Boot\n/, 'the game starts at the boot scene');
   const saved = 'Saved money : 30 and At Day : 2';
   const stuck = (lines) => lines.find((l) => l.startsWith('autoplay'));
   await waitForConsole(tab.page, () => tab.lines, (lines) => lines.includes(saved) || stuck(lines), 300000,
