@@ -184,6 +184,9 @@ endfunction()
 add_executable(bankday_web_tools web/main.cpp)
 bankday_web_link(bankday_web_tools bankday-tools "${BANKDAY_SITE_DIR}")
 target_compile_definitions(bankday_web_tools PRIVATE BANKDAY_WEB_TOOLS=1)
+# And, as the player's, it has only the boot picture of the glyph atlas: the
+# page fetches the rest (the player's bankday.atlas) after the first frame.
+set_target_properties(bankday_web_tools PROPERTIES BANKDAY_FETCHES_ATLAS ON)
 bankday_web_program(bankday_web bankday "${BANKDAY_SITE_DIR}" web/main.cpp web/index.html index.html OFFLINE_APP
   FETCHED_ATLAS TOOLS bankday_web_tools)
 target_compile_definitions(bankday_web PRIVATE BANKDAY_WEB_TOOLS=0)

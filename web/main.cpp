@@ -48,14 +48,13 @@ char* bankday_web_replay_text();
 void bankday_web_replay_over(int frames);
 }
 
-// The page has the levels' code in (it fetches it after the first frame),
-// and in the player's build the rest of the glyph atlas too.
+// The page has the levels' code and the rest of the glyph atlas in (it
+// fetches both after the first frame).
 EM_JS(int, bankday_web_levels_in, (), { return Module['levelsIn'] ? 1 : 0; });
 // A level waits for it: the page shows the download's progress meanwhile.
 EM_JS(void, bankday_web_levels_awaited, (), {
   if (Module['onLevelsAwaited']) Module['onLevelsAwaited']();
 });
-#if !BANKDAY_WEB_TOOLS
 // The rest of the glyph atlas, which the page fetched beside the levels'
 // code (Module.atlasRest): its size, and its bytes copied out (the page's
 // copy let go).
@@ -64,7 +63,6 @@ EM_JS(void, bankday_web_atlas_rest_copy, (unsigned char* to), {
   HEAPU8.set(Module['atlasRest'], to);
   Module['atlasRest'] = null;
 });
-#endif
 
 namespace {
 
@@ -264,7 +262,6 @@ WebGame* start_replay() {
 
 #endif  // BANKDAY_WEB_TOOLS
 
-#if !BANKDAY_WEB_TOOLS
 // The page has fetched the rest of the glyph atlas (the wasm has only the
 // boot scene's glyphs): 1 once it is in the picture the renderer draws from,
 // 0 when it is not this build's. The page lets levels load only after this.
@@ -275,7 +272,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE int bankday_web_atlas_rest_in() {
   engine::Log::warning("The rest of the glyph atlas is not this build's: it does not decode");
   return 0;
 }
-#endif
 
 int main() {
   // The console is the web version's stderr; stderr itself would show every
@@ -308,8 +304,8 @@ int main() {
   bankday::setup_levels(game.engine);  // a player reaches no extra scene
 #endif
   // The levels' code comes after the first frame (bankday.deferred.wasm),
-  // and in the player's build so do the glyphs the boot scene does not draw
-  // (bankday.atlas): a level asked for sooner waits, the boot scene playing on.
+  // and so do the glyphs the boot scene does not draw (bankday.atlas): a
+  // level asked for sooner waits, the boot scene playing on.
   const std::string boot = game.engine.build_list().front().name;
   game.engine.hold_loads_until([boot](const engine::SceneDef& scene) {
     if (scene.name == boot || bankday_web_levels_in()) return true;

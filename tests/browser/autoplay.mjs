@@ -5,7 +5,7 @@
 // after the last level: back at scene 1, or where a last level that stops
 // at its final state (it pays nothing and loads nothing) stopped. The levels
 // come as a player's page gets them, in the part fetched after the first
-// frame; in the whole-list run the test holds that part back until the boot
+// frame with the rest of the glyph atlas; in the whole-list run the test holds that part back until the boot
 // scene's level waits for it.
 // Run: node tests/browser/autoplay.mjs build/web/site
 import assert from 'node:assert/strict';
@@ -78,6 +78,7 @@ test('?autoplay plays every level of the list, each that pays paying once, and e
     const scene = await game.driver({ op: 'scene' });
     assert.equal(scene.index, lastStops ? levels : 1, lastStops ? 'where the last level stopped' : 'back at the first level');
     assert.equal(asked, 1, 'the levels\' part was fetched once');
+    assert.ok(game.responses['/bankday.atlas'], 'and the rest of the glyph atlas beside it');
     const at = await game.page.evaluate(() => [window.bankday.firstFrameAt, window.bankday.levelsAt]);
     assert.ok(at[1] > at[0], `the part came after the first frame: ${at}`);
     assert.match(await game.page.evaluate(() => window.bankday.recording()), /\nhold \d+ \w+\n/,
