@@ -107,9 +107,11 @@ endfunction()
 # app: manifest, icons and service worker. The page and sw.js are shortened
 # as they are written, unless PLAIN_JS (as for bankday_web_link).
 # TOOLS names a second program of the page's (its target), which the page
-# loads instead for tests and bug reports.
+# loads instead for tests and bug reports. FETCHED_ATLAS: the program carries
+# only the boot picture of the glyph atlas, and the page fetches the rest
+# after its first frame (window.cmake).
 function(bankday_web_program target name dir source html page_name)
-  cmake_parse_arguments(web "OFFLINE_APP;PLAIN_JS" "TOOLS" "" ${ARGN})
+  cmake_parse_arguments(web "OFFLINE_APP;PLAIN_JS;FETCHED_ATLAS" "TOOLS" "" ${ARGN})
   add_executable(${target} ${source})
   if(web_PLAIN_JS)
     bankday_web_link(${target} ${name} "${dir}" PLAIN_JS)
@@ -134,6 +136,15 @@ function(bankday_web_program target name dir source html page_name)
     list(APPEND served_files ${name}.deferred.wasm)
     list(APPEND tools_options "-DDEFERRED_WASM=${dir}/${name}.deferred.wasm")
   endif()
+  set(atlas_in)
+  set(atlas_out)
+  if(web_FETCHED_ATLAS)
+    set_target_properties(${target} PROPERTIES BANKDAY_FETCHES_ATLAS ON)
+    list(APPEND served_files ${name}.atlas)
+    list(APPEND tools_options "-DATLAS=${BANKDAY_ATLAS_REST}")
+    set(atlas_in "${BANKDAY_ATLAS_REST}")
+    set(atlas_out "${dir}/${name}.atlas")
+  endif()
   if(web_OFFLINE_APP)
     list(APPEND served_files manifest.webmanifest sw.js)
     string(REPLACE ";" "," icons "${BANKDAY_ICONS}")  # one argument on the command line
@@ -151,13 +162,13 @@ function(bankday_web_program target name dir source html page_name)
     endif()
   endforeach()
   add_custom_command(
-    OUTPUT "${dir}/${page_name}" ${offline_outputs} ${compressed}
+    OUTPUT "${dir}/${page_name}" ${offline_outputs} ${compressed} ${atlas_out}
     COMMAND ${CMAKE_COMMAND} "-DPAGE_IN=${CMAKE_CURRENT_SOURCE_DIR}/${html}" "-DPAGE_OUT=${dir}/${page_name}"
             "-DJS=${dir}/${name}.js" "-DWASM=${dir}/${name}.wasm" "-DGZIP=${BANKDAY_GZIP}" "-DBROTLI=${BANKDAY_BROTLI}"
             ${minify_options} ${offline_options} ${tools_options} -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/web_site.cmake"
     DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${html}" "${CMAKE_CURRENT_SOURCE_DIR}/cmake/web_site.cmake"
             "${CMAKE_CURRENT_SOURCE_DIR}/cmake/minify.mjs" ${target}
-            ${web_TOOLS} ${offline_inputs}
+            ${web_TOOLS} ${offline_inputs} ${atlas_in}
     COMMENT "Writing ${page_name} and the compressed copies in ${dir}")
   add_custom_target(${target}_page ALL DEPENDS "${dir}/${page_name}")
 endfunction()
@@ -167,7 +178,7 @@ add_executable(bankday_web_tools web/main.cpp)
 bankday_web_link(bankday_web_tools bankday-tools "${BANKDAY_SITE_DIR}")
 target_compile_definitions(bankday_web_tools PRIVATE BANKDAY_WEB_TOOLS=1)
 bankday_web_program(bankday_web bankday "${BANKDAY_SITE_DIR}" web/main.cpp web/index.html index.html OFFLINE_APP
-  TOOLS bankday_web_tools)
+  FETCHED_ATLAS TOOLS bankday_web_tools)
 target_compile_definitions(bankday_web PRIVATE BANKDAY_WEB_TOOLS=0)
 bankday_web_split(bankday_web)
 foreach(game bankday_web bankday_web_tools)

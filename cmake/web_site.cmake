@@ -3,7 +3,7 @@
 # gzip -9 copy and, where brotli is installed, a brotli copy of each file the
 # page downloads, for web/serve.mjs (or any server) to send pre-compressed.
 #   cmake -DPAGE_IN=.. -DPAGE_OUT=.. -DJS=.. -DWASM=.. -DGZIP=.. [-DBROTLI=..]
-#         [-DTOOLS_JS=.. -DTOOLS_WASM=..] [-DDEFERRED_WASM=..]
+#         [-DTOOLS_JS=.. -DTOOLS_WASM=..] [-DDEFERRED_WASM=..] [-DATLAS=..]
 #         [-DMANIFEST_IN=.. -DWORKER_IN=.. -DICONS=a.png,b.png]
 #         [-DNODE=.. -DCLOSURE=..] -P web_site.cmake
 # With NODE and CLOSURE (the closure compiler) the page and sw.js are
@@ -11,7 +11,9 @@
 # TOOLS_JS and TOOLS_WASM are the tools build, which the page loads instead
 # of JS and WASM for ?autoplay, ?replay, ?debug and ?driver. DEFERRED_WASM
 # is the levels' code of WASM, which the page fetches after its first frame
-# (cmake/web_split.cmake).
+# (cmake/web_split.cmake). ATLAS is the rest of the glyph atlas (what the
+# wasm's boot picture lacks), served beside it as <name>.atlas, which the page
+# fetches after its first frame too.
 # With MANIFEST_IN and WORKER_IN it also makes the installable, offline app:
 # every file is addressed with its content's hash (bankday.wasm?v=1f0c…), so
 # a browser or the service worker never mixes two builds; the manifest lists
@@ -66,6 +68,19 @@ if(DEFINED DEFERRED_WASM)
   string(APPEND build_id "${deferred_url_SHA256}")
 endif()
 
+if(DEFINED ATLAS)
+  get_filename_component(program "${WASM}" NAME_WE)
+  set(served_atlas "${site}/${program}.atlas")
+  file(COPY_FILE "${ATLAS}" "${served_atlas}" ONLY_IF_DIFFERENT)
+  versioned(atlas_url "${served_atlas}")
+  file(SIZE "${served_atlas}" atlas_bytes)
+  list(APPEND replacements __BANKDAY_ATLAS__ "${atlas_url}" __BANKDAY_ATLAS_BYTES__ "${atlas_bytes}")
+  list(APPEND served "${served_atlas}")
+  string(APPEND build_id "${atlas_url_SHA256}")
+else()
+  list(APPEND replacements __BANKDAY_ATLAS_BYTES__ 0)  # the wasm has the whole atlas: nothing to fetch
+endif()
+
 if(DEFINED MANIFEST_IN)
   string(REPLACE "," ";" ICONS "${ICONS}")
   file(READ "${MANIFEST_IN}" manifest)
@@ -110,7 +125,7 @@ if(DEFINED WORKER_IN AND NOT DEFINED MANIFEST_IN)
   message(FATAL_ERROR "WORKER_IN needs MANIFEST_IN: the service worker keeps the manifest")
 endif()
 if(DEFINED WORKER_IN)
-  # What the service worker keeps: the page, its script, wasm (both parts) and manifest;
+  # What the service worker keeps: the page, its script, wasm (both parts), atlas and manifest;
   # the tools build once a page has loaded it (a player never does). The
   # icons are left to the browser, which fetches them when installing.
   versioned(page_url "${PAGE_OUT}")
@@ -118,6 +133,9 @@ if(DEFINED WORKER_IN)
   set(kept page_url js_url wasm_url manifest_url)
   if(DEFINED DEFERRED_WASM)
     list(APPEND kept deferred_url)
+  endif()
+  if(DEFINED ATLAS)
+    list(APPEND kept atlas_url)
   endif()
   foreach(var ${kept})
     string(APPEND files "\n  ['${${var}}', '${${var}_SHA256}'],")

@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/game_setup.h"
 #if BANKDAY_WEB_TOOLS
@@ -33,6 +34,7 @@
 #endif
 #include "platform/base/log.h"
 #include "platform/core/engine.h"
+#include "platform/gl/font_picture.h"
 #include "platform/web/browser.h"
 #include "platform/web/web_store.h"
 
@@ -45,11 +47,20 @@ void bankday_web_replay_over(int frames);
 }
 
 #if !BANKDAY_WEB_TOOLS
-// The page has the levels' code in (it fetches it after the first frame).
+// The page has the levels' code and the rest of the glyph atlas in (it
+// fetches both after the first frame).
 EM_JS(int, bankday_web_levels_in, (), { return Module['levelsIn'] ? 1 : 0; });
 // A level waits for it: the page shows the download's progress meanwhile.
 EM_JS(void, bankday_web_levels_awaited, (), {
   if (Module['onLevelsAwaited']) Module['onLevelsAwaited']();
+});
+// The rest of the glyph atlas, which the page fetched beside the levels'
+// code (Module.atlasRest): its size, and its bytes copied out (the page's
+// copy let go).
+EM_JS(int, bankday_web_atlas_rest_size, (), { return Module['atlasRest'] ? Module['atlasRest'].length : 0; });
+EM_JS(void, bankday_web_atlas_rest_copy, (unsigned char* to), {
+  HEAPU8.set(Module['atlasRest'], to);
+  Module['atlasRest'] = null;
 });
 #endif
 
@@ -251,6 +262,19 @@ WebGame* start_replay() {
 
 #endif  // BANKDAY_WEB_TOOLS
 
+#if !BANKDAY_WEB_TOOLS
+// The page has fetched the rest of the glyph atlas (the wasm has only the
+// boot scene's glyphs): 1 once it is in the picture the renderer draws from,
+// 0 when it is not this build's. The page lets levels load only after this.
+extern "C" EMSCRIPTEN_KEEPALIVE int bankday_web_atlas_rest_in() {
+  std::vector<unsigned char> rest(static_cast<size_t>(std::max(0, bankday_web_atlas_rest_size())));
+  if (!rest.empty()) bankday_web_atlas_rest_copy(rest.data());
+  if (engine::gl::atlas_picture().add_rest(rest)) return 1;
+  engine::Log::warning("The rest of the glyph atlas is not this build's: it does not decode");
+  return 0;
+}
+#endif
+
 int main() {
   // The console is the web version's stderr; stderr itself would show every
   // line as an error.
@@ -303,7 +327,8 @@ int main() {
   });
 #else
   bankday::setup_levels(game.engine);  // a player reaches no extra scene
-  // The levels' code comes after the first frame (bankday.deferred.wasm): a
+  // The levels' code comes after the first frame (bankday.deferred.wasm),
+  // and so do the glyphs the boot scene does not draw (bankday.atlas): a
   // level asked for sooner waits, the boot scene playing on.
   const std::string boot = game.engine.build_list().front().name;
   game.engine.hold_loads_until([boot](const engine::SceneDef& scene) {

@@ -1,6 +1,7 @@
 #include "scenes/boot_scene.h"
 
 #include "frame/menu_game_manager.h"
+#include "platform/render/camera.h"
 #include "scenes/kit.h"
 
 namespace scenes {
@@ -29,7 +30,10 @@ engine::GameObject& bank_front(engine::Engine& e) {
 }
 
 void build_boot_scene(engine::Engine& e) {
-  light(camera(e, {0, 2.6f, -11.0f}, {-3, 0, 0}, 50), looks::teller);
+  engine::GameObject& view = light(camera(e, {0, 2.6f, -11.0f}, {-3, 0, 0}, 50), looks::teller);
+  // Framed for the bank alone, not a landscape's width: held upright, the
+  // bank fills most of the width rather than standing small in the middle.
+  view.get<engine::Camera>()->design_aspect = 0.9f;
 
   bank_front(e);
 

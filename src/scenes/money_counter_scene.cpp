@@ -122,7 +122,10 @@ GameObject& machine(engine::Engine& e, GameObject& table, MoneyCounter_GameManag
   // The body takes taps too, so one beside the button is answered.
   root.layer = game_layers::CounterMachine;
   root.add<engine::BoxCollider>(glm::vec3(2.6f, 0.66f, 1.2f), glm::vec3(0.0f, 0.33f, 0.0f));
-  primitive(e, "Body", Mesh::Box, {0, 0.3f, 0}, {2.6f, 0.6f, 1.2f}, hex("#3b4654"), &root);
+  // The body's upper part stands back behind the sloped front panels, so
+  // their tops lean into no box that would hide them.
+  primitive(e, "Body", Mesh::Box, {0, 0.12f, 0}, {2.6f, 0.24f, 1.2f}, hex("#3b4654"), &root);
+  primitive(e, "BodyTop", Mesh::Box, {0, 0.42f, 0.08f}, {2.6f, 0.36f, 1.04f}, hex("#3b4654"), &root);
   primitive(e, "Hopper", Mesh::Box, {0, 0.62f, 0.1f}, {1.2f, 0.06f, 0.7f}, hex("#5c6977"), &root);
   primitive(e, "Mouth", Mesh::Box, {0, 0.08f, -0.61f}, {1.1f, 0.12f, 0.04f}, palette::ink, &root);
   // The display on a sloped panel at the front, facing the camera.
@@ -158,9 +161,16 @@ GameObject& machine(engine::Engine& e, GameObject& table, MoneyCounter_GameManag
   manager.hitLayers = engine::LayerMask::of({game_layers::CounterButton});
   manager.machineLayer = engine::LayerMask::of({game_layers::CounterMachine});
 
+  // While it counts, notes riffle up out of the hopper and fall back in: up
+  // from behind the display, nearly straight, so they never fly over it or
+  // over the baskets' numbers in front.
   GameObject& collecting = e.create("CollectingVFX");
-  collecting.transform().local_position = kSpawn + glm::vec3(0, 0.2f, 0);
-  money_burst(collecting.add<engine::ParticleSystem>());
+  collecting.transform().local_position = {0.0f, kTableTop + 0.66f, 0.85f};
+  auto& riffle = collecting.add<engine::ParticleSystem>();
+  money_burst(riffle);
+  riffle.cone_angle = 12.0f;
+  riffle.start_speed = {2.5f, 4.5f};
+  riffle.start_lifetime = {0.6f, 0.9f};  // gone as they fall back in
   collecting.set_active(false);
   GameObject& stacking = e.create("StackingVFX");
   stacking.transform().local_position = {0, kTableTop + 0.8f, 0.85f};

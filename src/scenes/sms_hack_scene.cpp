@@ -1,5 +1,7 @@
 #include "scenes/sms_hack_scene.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "levels/security/pattern_view.h"
@@ -84,6 +86,38 @@ class SideCard : public engine::Component {
   std::vector<Built> built_;
 };
 
+// A text on the phone's screen, grown (with its box) where the phone canvas
+// is scaled so small that its capitals would stand under `cap_css` CSS px:
+// sideways, where the phone fills the screen's height. As built elsewhere.
+class LeastCap : public engine::Component {
+ public:
+  float cap_css = kHintCapCss;
+
+ protected:
+  void start() override { apply(); }
+  void update() override { apply(); }
+
+ private:
+  void apply() {
+    auto* text = game_object().get<engine::Text>();
+    auto* rect = game_object().get<engine::RectTransform>();
+    const engine::Canvas* canvas = game_object().get_in_parent<engine::Canvas>();
+    if (!text || !rect || !canvas) return;
+    if (!font_) {
+      font_ = text->font_size;
+      size_ = rect->size_delta;
+    }
+    const float css_per_unit = canvas->scale_factor() / std::max(engine().screen_traits().pixel_ratio, 0.01f);
+    const float cap = *font_ * kCapHeightPerLine * css_per_unit;
+    const float k = cap > 0.0f ? std::max(1.0f, cap_css / cap) : 1.0f;
+    text->font_size = *font_ * k;
+    rect->size_delta = size_ * k;
+  }
+
+  std::optional<float> font_;
+  glm::vec2 size_{0.0f};
+};
+
 engine::Image8 wallpaper() {
   engine::Image8 art(64, 128);
   engine::vertical_gradient(art, hex("#2b3f8f"), hex("#0f1a3d"));
@@ -120,7 +154,9 @@ GameObject& phone(GameObject& canvas) {
   GameObject& screen = ui_image(body, "Screen", {0.5f, 0.5f}, {0, 0}, {560, 980}, glm::vec4(1.0f), 60);
   screen.get<engine::Image>()->sprite = sprite(canvas.engine(), "SmsHack/Wallpaper", wallpaper);
   ui_image(screen, "Notch", {0.5f, 0.0f}, {0, 34}, {170, 36}, hex("#111418"), 18);
-  ui_text(screen, "Clock", "09:41", {0.0f, 0.0f}, {90, 34}, {120, 40}, type::small, palette::paper).bold = true;
+  engine::Text& clock = ui_text(screen, "Clock", "09:41", {0.0f, 0.0f}, {90, 34}, {120, 40}, type::small, palette::paper);
+  clock.bold = true;
+  clock.game_object().add<LeastCap>();
   ui_image(screen, "HomeBar", {0.5f, 1.0f}, {0, -28}, {200, 10}, glm::vec4(1, 1, 1, 0.6f), 5);
 
   // The message that brought the player here, as a notification.

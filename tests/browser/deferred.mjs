@@ -1,7 +1,9 @@
-// The player's levels arrive after the first frame (bankday.deferred.wasm):
-// a level asked for before then waits on the boot scene with the part's
-// download showing, and loads the moment it is in; a failed download says so
-// on the page. The part's response is held back or refused by the test.
+// The player's levels arrive after the first frame (bankday.deferred.wasm),
+// and so does the rest of the glyph atlas (bankday.atlas: the first download
+// has only the glyphs the boot scene draws): a level asked for before both
+// are in waits on the boot scene with their download showing, and loads the
+// moment they are in, its text drawn; a failed download says so on the page.
+// The responses are held back or refused by the test.
 // Run: node tests/browser/deferred.mjs build/web/site
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -11,20 +13,22 @@ import { launchBrowser, siteDir, waitForFirstFrame, withGame } from './harness.m
 const root = siteDir();
 const BOOT_LINE = 'Going to Random level, Index: 1';  // the boot scene asks for the first level
 const PART = '**/bankday.deferred.wasm*';
+const ATLAS = '**/bankday.atlas*';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser.close(); });
 
-// The part's response, held until `release()` (or refused with `refuse`).
-// `route` is for openGame, which sets it up before the page loads.
-function heldPart({ refuse = false } = {}) {
+// The part's (or another file's) response, held until `release()` (or
+// refused with `refuse`). `route` is for openGame, which sets it up before
+// the page loads.
+function heldPart({ refuse = false, file = PART } = {}) {
   let release;
   const released = new Promise((done) => { release = done; });
   const part = {
     asked: 0,
     release,
-    route: (page) => page.route(PART, async (route) => {
+    route: (page) => page.route(file, async (route) => {
       ++part.asked;
       await released;
       if (refuse) await route.abort('connectionfailed'); else await route.continue();
@@ -75,8 +79,54 @@ test('a level asked for before the levels are in waits on the boot scene, then l
   });
 });
 
-test('a failed download of the levels says so on the page', async () => {
-  const part = heldPart({ refuse: true });
+// Near-white pixels in a box of the page (CSS pixels): the level's white letters.
+async function whitePixels(page, clip) {
+  const shot = (await page.screenshot({ clip })).toString('base64');
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${data}`;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const rgba = context.getImageData(0, 0, image.width, image.height).data;
+    let white = 0;
+    for (let i = 0; i < rgba.length; i += 4) white += Math.min(rgba[i], rgba[i + 1], rgba[i + 2]) > 235;
+    return white;
+  }, shot);
+}
+
+test('a level waits for the rest of the glyph atlas too, then shows its text', async () => {
+  const atlas = heldPart({ file: ATLAS });
+  await withGame(browser, root, { player: true, route: atlas.route }, async (game) => {
+    await waitForFirstFrame(game.page);
+    await game.page.touchscreen.tap(844 / 2, 390 - 64);  // PLAY
+    await game.waitForLine(BOOT_LINE);
+    await game.nextFrame(20);
+    assert.equal((await game.page.evaluate(() => window.bankday.frames())).scene, 'Boot', 'the level waits');
+    assert.equal(atlas.asked, 1, 'the atlas was asked for once, after the first frame');
+    assert.ok((await loader(game.page)).waiting, 'its download shows');
+    assert.equal(await game.page.evaluate(() => window.bankday.levelsAt), null);
+
+    atlas.release();
+    await game.page.waitForFunction(() => window.bankday.frames().scene !== 'Boot', null, { timeout: 30000 });
+    assert.equal((await game.page.evaluate(() => window.bankday.frames())).scene, 'MoneySorting');
+    await game.nextFrame(10);
+    // The start card's line "Drag each banknote into the tray of its colour", white on grey.
+    const white = await whitePixels(game.page, { x: 180, y: 268, width: 484, height: 28 });
+    assert.ok(white > 500, `the level's line is drawn: ${white} white pixels`);
+    assert.deepEqual(game.errors, []);
+  });
+});
+
+for (const [file, name] of [[PART, 'bankday\\.deferred\\.wasm'], [ATLAS, 'bankday\\.atlas']]) {
+  test(`a failed download of ${file.slice(3, -1)} says so on the page`, async () => {
+    await failedDownload(file, new RegExp(`${name} did not load`));
+  });
+}
+
+async function failedDownload(file, said) {
+  const part = heldPart({ refuse: true, file });
   await withGame(browser, root, { player: true, route: part.route }, async (game) => {
     await waitForFirstFrame(game.page);
     await game.waitForLine(BOOT_LINE);
@@ -87,6 +137,6 @@ test('a failed download of the levels says so on the page', async () => {
     assert.equal(failed.message, 'The game could not be loaded. Check the connection and reload the page.');
     assert.equal(failed.shown, false, 'the message is not covered by the count');
     assert.equal((await game.page.evaluate(() => window.bankday.frames())).scene, 'Boot');
-    assert.ok(game.errors.some((e) => /bankday\.deferred\.wasm did not load/.test(e)), JSON.stringify(game.errors));
+    assert.ok(game.errors.some((e) => said.test(e)), JSON.stringify(game.errors));
   });
-});
+}

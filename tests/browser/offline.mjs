@@ -64,7 +64,7 @@ function makeNewBuild(dir) {
   execFileSync('cmake', [
     `-DPAGE_IN=${resolve('web/index.html')}`, `-DPAGE_OUT=${join(dir, 'index.html')}`,
     `-DJS=${join(dir, 'bankday.js')}`, `-DWASM=${join(dir, 'bankday.wasm')}`,
-    `-DDEFERRED_WASM=${join(dir, 'bankday.deferred.wasm')}`,
+    `-DDEFERRED_WASM=${join(dir, 'bankday.deferred.wasm')}`, `-DATLAS=${resolve('src/platform/gl/font_atlas_rest.bin')}`,
     `-DTOOLS_JS=${join(dir, 'bankday-tools.js')}`, `-DTOOLS_WASM=${join(dir, 'bankday-tools.wasm')}`,
     '-DGZIP=gzip', `-DBROTLI=${brotli}`,
     `-DNODE=${process.execPath}`, `-DCLOSURE=${resolve('node_modules/google-closure-compiler-linux/compiler')}`,
@@ -202,6 +202,8 @@ test('after one visit the game starts and plays with no network, and a new build
     assert.ok(listed.some((u) => u.startsWith('/bankday.deferred.wasm?v=')), 'the levels\' part is kept too');
     await tab.page.waitForFunction(() => window.bankday.levelsAt !== null);
     assert.equal(server.requests['/bankday.deferred.wasm'], 1, 'the levels\' part is downloaded once');
+    assert.ok(listed.some((u) => u.startsWith('/bankday.atlas?v=')), 'the rest of the glyph atlas is kept too');
+    assert.equal(server.requests['/bankday.atlas'], 1, 'the rest of the glyph atlas is downloaded once');
     assert.equal(server.requests['/bankday-tools.wasm'] || 0, 0, 'a player\'s visit does not download the tools build');
     // A test's visit loads the tools build, which the worker keeps from then on.
     await tab.page.goto(`${url}?driver`);

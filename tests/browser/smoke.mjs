@@ -171,8 +171,8 @@ describe('page', () => {
   test('a player\'s page loads the game without the tools, and a tap reaches it', async () => {
     await withGame({ player: true }, async (game) => {
       await waitForFirstFrame(game.page);
-      // (The levels' part, bankday.deferred.wasm, comes after the first frame: deferred.mjs.)
-      const loaded = Object.keys(game.responses).filter((path) => /^\/bankday(?!\.deferred)/.test(path)).sort();
+      // (The levels' part and the rest of the glyph atlas come after the first frame: deferred.mjs.)
+      const loaded = Object.keys(game.responses).filter((path) => /^\/bankday(?!\.deferred|\.atlas)/.test(path)).sort();
       assert.deepEqual(loaded, ['/bankday.js', '/bankday.wasm']);
       assert.equal(await game.page.evaluate(() => window.bankday.tools), false);
       const refused = await game.page.evaluate(() => { try { window.bankday.driver('{"op":"scene"}'); } catch (e) { return e.message; } });

@@ -13,7 +13,9 @@
 #include "platform/render/idle_motion.h"
 #include "scenes/money_counter_scene.h"
 #include "support/bot_runner.h"
+#include "platform/render/particles.h"
 #include "support/level_fixture.h"
+#include "support/screen_shape.h"
 
 namespace {
 
@@ -352,6 +354,51 @@ TEST_F(Counter, TheBotPlaysToThePanel) {
   });
   EXPECT_EQ(failure, "");
   EXPECT_TRUE(paid);
+}
+
+// While the machine counts, the notes it throws up never fly over its display
+// (the amount the player must read) nor the baskets' numbers, upright or
+// sideways.
+TEST_F(Counter, TheCountingNotesNeverCoverTheDisplayOrTheBaskets) {
+  // The face of a box (its -z side, towards the camera) on the screen.
+  const auto face = [&](const engine::GameObject& o) {
+    std::vector<glm::vec2> quad;
+    for (const glm::vec2 c : {glm::vec2(-0.5f, -0.5f), glm::vec2(0.5f, -0.5f), glm::vec2(0.5f, 0.5f), glm::vec2(-0.5f, 0.5f)}) {
+      quad.push_back(screen(o.transform().transform_point({c.x, c.y, -0.5f})));
+    }
+    return quad;
+  };
+  for (const glm::ivec2 shape : {glm::ivec2{390, 844}, glm::ivec2{844, 390}}) {
+    SCOPED_TRACE(shape.x);
+    manager = load_level<MoneyCounter_GameManager>(scenes::kMoneyCounterScene);
+    game.set_screen_size(shape);
+    frames(40);  // the upright framing eased in
+    start_play();
+    press_button();
+    size_t most = 0;
+    for (int f = 0; f < 140; ++f) {
+      std::vector<std::vector<glm::vec2>> covered{face(object("Display"))};
+      for (const engine::GameObject* o : game.objects()) {
+        if (o->name == "Sign" && o->active_in_hierarchy()) covered.push_back(face(*o));
+      }
+      const auto& notes = manager->CollectingVFX->get<engine::ParticleSystem>()->particles();
+      most = std::max(most, notes.size());
+      const engine::Transform& body = *object("Machine").transform().find_child("BodyTop");
+      for (const engine::Particle& note : notes) {
+        // Fallen back into the machine (below its top, inside its sides), a
+        // note is hidden in it.
+        const glm::vec3 in_body = body.inverse_transform_point(note.position);
+        if (std::abs(in_body.x) < 0.5f && in_body.y < 0.5f && std::abs(in_body.z) < 0.5f) continue;
+        const float r = note.size * 0.5f;
+        for (const glm::vec3 d : {glm::vec3(0), glm::vec3(r, 0, 0), glm::vec3(-r, 0, 0), glm::vec3(0, r, 0), glm::vec3(0, -r, 0)}) {
+          const glm::vec2 at = screen(note.position + d);
+          for (const auto& quad : covered) ASSERT_FALSE(testing_support::inside(quad, at)) << "frame " << f << " at " << at.x << ", " << at.y;
+        }
+      }
+      frames(1);
+    }
+    EXPECT_GT(most, 20u) << "the notes flew";
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "scenes/kit.h"
 #include "scenes/sign_contract_scene.h"
 #include "support/level_fixture.h"
+#include "support/screen_shape.h"
 
 namespace {
 
@@ -184,16 +185,6 @@ TEST_F(SignContract, UprightASignedContractFliesClearOfTheCustomersSum) {
   sign();
   ASSERT_EQ(level->contractIndex, 1);
   ASSERT_TRUE(level->Contract1->get<engine::Animator>()->is_in_state("Out"));
-  const auto inside = [](const std::vector<glm::vec2>& quad, glm::vec2 p) {
-    bool in = false;
-    for (size_t i = 0, j = quad.size() - 1; i < quad.size(); j = i++) {
-      if ((quad[i].y > p.y) != (quad[j].y > p.y) &&
-          p.x < (quad[j].x - quad[i].x) * (p.y - quad[i].y) / (quad[j].y - quad[i].y) + quad[i].x) {
-        in = !in;
-      }
-    }
-    return in;
-  };
   for (int f = 0; f < 50; ++f) {
     SCOPED_TRACE(f);
     std::vector<glm::vec2> sheet;
@@ -204,7 +195,7 @@ TEST_F(SignContract, UprightASignedContractFliesClearOfTheCustomersSum) {
     const float cap = amount.get<engine::TextMesh>()->character_size * scenes::kit::kCapHeightPerLine;
     for (const float x : {-0.2f, 0.0f, 0.2f}) {
       for (const float y : {-0.5f * cap, 0.0f, 0.5f * cap}) {
-        EXPECT_FALSE(inside(sheet, screen(amount.transform().transform_point({x, y, 0.0f})))) << x << ", " << y;
+        EXPECT_FALSE(testing_support::inside(sheet, screen(amount.transform().transform_point({x, y, 0.0f})))) << x << ", " << y;
       }
     }
     frames(1);

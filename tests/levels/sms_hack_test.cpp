@@ -14,6 +14,9 @@
 #include "platform/core/engine.h"
 #include "platform/ui/rect_transform.h"
 #include "scenes/sms_hack_scene.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "scenes/kit.h"
 #include "support/level_fixture.h"
 
 namespace {
@@ -263,6 +266,35 @@ TEST_F(SmsHack, UnlockingShowsThePhoneUnlockedThenEndsLikeAPayingLevel) {
   ASSERT_TRUE(game.find("SmsHack_LevelManager")->call("Get_EndLevel_Reward_Then_Transport"));
   frames(1);
   EXPECT_EQ(game.active_scene_index(), index + 1 == game.scene_count() ? 1 : index + 1) << "the list goes on";
+}
+
+// Sideways the phone fills the screen's height and its canvas is scaled down:
+// there the clock on its screen grows until its capitals read at a hint's
+// height; upright, and turned back, it is as built.
+TEST_F(SmsHack, TheClockReadsSidewaysAndIsAsBuiltUpright) {
+  const auto cap_css = [&] {
+    const engine::GameObject& clock = *game.find("Clock");
+    return engine::ui_screen_rect(clock).size().y > 0.0f
+               ? clock.get<engine::Text>()->font_size * scenes::kit::kCapHeightPerLine *
+                     clock.get_in_parent<engine::Canvas>()->scale_factor() / game.screen_traits().pixel_ratio
+               : 0.0f;
+  };
+  const auto font = [&] { return game.find("Clock")->get<engine::Text>()->font_size; };
+  game.set_screen_size({390, 844});
+  frames(2);
+  const float built = font();
+  EXPECT_FLOAT_EQ(built, scenes::kit::type::small) << "upright, as built";
+  game.set_screen_size({844, 390});
+  frames(2);
+  EXPECT_GE(cap_css(), scenes::kit::kHintCapCss - 0.01f);
+  EXPECT_LT(cap_css(), scenes::kit::kHintCapCss + 1.0f) << "no larger than it needs";
+  EXPECT_GT(font(), built);
+  const engine::Rect clock = engine::ui_screen_rect(*game.find("Clock"));
+  const engine::Rect notch = engine::ui_screen_rect(*game.find("Notch"));
+  EXPECT_LT(clock.max.x, notch.min.x) << "clear of the notch";
+  game.set_screen_size({390, 844});
+  frames(2);
+  EXPECT_FLOAT_EQ(font(), built) << "turned back";
 }
 
 }  // namespace

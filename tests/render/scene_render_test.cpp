@@ -130,6 +130,30 @@ TEST_F(RenderTest, OpaqueMeshesShareDrawCallsByMeshAndProgram) {
   EXPECT_EQ(renderer().stats().cameras, 1);
 }
 
+// A renderer makes a shape's buffers when it is first drawn (a start screen
+// draws only a few shapes), once: a shape drawn again makes nothing more.
+TEST_F(RenderTest, AShapeIsMadeWhenFirstDrawnAndOnlyOnce) {
+  gl::Renderer fresh;
+  ASSERT_TRUE(fresh.init());
+  fresh.set_offscreen(true);
+  Engine e({.screen_size = {64, 64}});
+  add_camera(e);
+  add_mesh(e, Mesh::Box, {-1, 0, 0}, Material::unlit({0, 1, 0, 1}), glm::vec3(0.8f));
+  e.step(1.0f / 60.0f);
+  fresh.render(e, e.screen_size());
+  const int with_box = fresh.stats().gl_objects;
+  fresh.render(e, e.screen_size());
+  EXPECT_EQ(fresh.stats().gl_objects, with_box);
+  add_mesh(e, Mesh::Sphere, {1, 0, 0}, Material::unlit({1, 0, 0, 1}), glm::vec3(0.8f));
+  e.step(1.0f / 60.0f);
+  fresh.render(e, e.screen_size());
+  EXPECT_EQ(fresh.stats().gl_objects, with_box + 3);  // the sphere's vertex array and two buffers
+  const gl::Pixels picture = fresh.read_pixels();
+  EXPECT_TRUE(reddish(picture.at(46, 32)));  // the sphere, right of the box (the camera looks along +z)
+  fresh.render(e, e.screen_size());
+  EXPECT_EQ(fresh.stats().gl_objects, with_box + 3);
+}
+
 // Lit and unlit meshes share one program that u_lit switches: drawn
 // together, each looks as it does alone, whichever is added first.
 TEST_F(RenderTest, LitAndUnlitMeshesTogetherLookAsTheyDoAlone) {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/base/log.h"
-#include "platform/gl/font_atlas.h"
 #include "platform/render/sprite.h"
 
 namespace engine::gl {
@@ -74,17 +73,28 @@ namespace {
 
 Texture make_blob_texture() {
   constexpr int kSide = 64;
+  constexpr int kHalf = kSide / 2;
   std::vector<unsigned char> pixels(static_cast<size_t>(kSide) * 2 * kSide * 4, 255);
-  for (int y = 0; y < kSide; ++y) {
-    for (int x = 0; x < 2 * kSide; ++x) {
-      const bool square = x >= kSide;
-      const glm::vec2 p = (glm::vec2(static_cast<float>(x % kSide), static_cast<float>(y)) + 0.5f) * (2.0f / kSide) - 1.0f;
+  const auto set_alpha = [&](int x, int y, unsigned char alpha) {
+    pixels[(static_cast<size_t>(y) * 2 * kSide + static_cast<size_t>(x)) * 4 + 3] = alpha;
+  };
+  // Each shape is the same in its four quarters (a pixel's centre and its
+  // mirror's lie at exactly opposite points), so one quarter is worked out
+  // and mirrored: this runs before the first frame.
+  for (int y = 0; y < kHalf; ++y) {
+    for (int x = 0; x < kHalf; ++x) {
+      const glm::vec2 p = (glm::vec2(static_cast<float>(x), static_cast<float>(y)) + 0.5f) * (2.0f / kSide) - 1.0f;
       const glm::vec2 q = p * p;
-      const float r = square ? std::sqrt(std::sqrt(glm::dot(q, q))) : std::sqrt(q.x + q.y);
-      const float t = glm::clamp((r - 0.6f) / 0.4f, 0.0f, 1.0f);
-      const float alpha = 1.0f - t * t * (3.0f - 2.0f * t);
-      pixels[(static_cast<size_t>(y) * 2 * kSide + static_cast<size_t>(x)) * 4 + 3] =
-          static_cast<unsigned char>(std::lround(alpha * 255.0f));
+      for (const bool square : {false, true}) {
+        const float r = square ? std::sqrt(std::sqrt(glm::dot(q, q))) : std::sqrt(q.x + q.y);
+        const float t = glm::clamp((r - 0.6f) / 0.4f, 0.0f, 1.0f);
+        const auto alpha = static_cast<unsigned char>(std::lround((1.0f - t * t * (3.0f - 2.0f * t)) * 255.0f));
+        const int left = square ? kSide : 0;
+        set_alpha(left + x, y, alpha);
+        set_alpha(left + kSide - 1 - x, y, alpha);
+        set_alpha(left + x, kSide - 1 - y, alpha);
+        set_alpha(left + kSide - 1 - x, kSide - 1 - y, alpha);
+      }
     }
   }
   return make_texture({2 * kSide, kSide}, pixels.data());
@@ -92,18 +102,30 @@ Texture make_blob_texture() {
 
 }  // namespace
 
-void TextureCache::init() {
+void TextureCache::init(const AtlasPicture& picture) {
   const unsigned char white[4] = {255, 255, 255, 255};
   white_ = make_texture({1, 1}, white);
   blob_ = make_blob_texture();
-  const BakedAtlas& atlas = kBakedAtlas;
-  const std::vector<unsigned char> pixels =
-      decode_atlas_pixels(atlas.pixels, atlas.pixels_size, atlas.width, atlas.height);
-  if (pixels.empty()) {
+  font_picture_ = &picture;
+  if (picture.grey().empty()) {
     Log::warning("The glyph atlas does not decode; text will not show");
     return;
   }
-  font_ = make_texture({atlas.width, atlas.height}, pixels.data(), 1);
+  font_ = make_texture({picture.width(), picture.height()}, picture.grey().data(), 1);
+  font_version_ = picture.version();
+}
+
+void TextureCache::use(const Sprites& sprites) {
+  registry_ = &sprites;
+  // The rest of the glyph atlas came in: into the same texture.
+  if (!font_ || font_version_ == font_picture_->version()) return;
+  const AtlasPicture& picture = *font_picture_;
+  glBindTexture(GL_TEXTURE_2D, font_.get());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture.width(), picture.height(), GL_RED, GL_UNSIGNED_BYTE,
+                  picture.grey().data());
+  font_version_ = picture.version();
+  ++uploads_;
 }
 
 TextureInfo TextureCache::sprite(const std::string& path) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/gl/font_picture.h"
 #include "platform/gl/gl.h"
 #include "platform/render/sprite.h"
 
@@ -90,9 +91,11 @@ struct TextureInfo {
 
 class TextureCache {
  public:
-  void init();
-  // The registry the sprites of the frame being drawn come from (its engine's).
-  void use(const Sprites& sprites) { registry_ = &sprites; }
+  // The glyph atlas's texture follows `picture`, which outlives the cache.
+  void init(const AtlasPicture& picture = atlas_picture());
+  // The registry the sprites of the frame being drawn come from (its engine's);
+  // the glyph atlas's texture is brought up to date with its picture too.
+  void use(const Sprites& sprites);
   // The sprite at a path as a texture, uploaded when new or changed; the white
   // texture for an empty or unknown path.
   TextureInfo sprite(const std::string& path);
@@ -114,6 +117,8 @@ class TextureCache {
   const Sprites* registry_ = nullptr;
   Texture white_;
   Texture font_;
+  const AtlasPicture* font_picture_ = nullptr;
+  int font_version_ = 0;  // of the picture in font_
   Texture blob_;
   std::map<std::string, Entry> sprites_;
   int uploads_ = 0;

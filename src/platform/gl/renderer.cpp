@@ -173,8 +173,8 @@ Renderer::~Renderer() = default;
 bool Renderer::init() {
   Impl& r = *impl_;
   // The programs the first frame draws are queued first, so the driver
-  // builds them while the meshes and the glyph atlas are made; their status
-  // is asked for once, at the end.
+  // builds them while the glyph atlas is made; their status is asked for
+  // once, at the end. Meshes are made when first drawn.
   r.scene.init(r.textures);
   r.ui.init(r.textures, r.content);
   r.copy = Program("Copy", shaders::kFullScreenVertex, shaders::kCopyFragment, Program::Build::Later);

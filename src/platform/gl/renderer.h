@@ -3,7 +3,7 @@
 // top. Needs a current GL context for init() and every call after it.
 //
 //   engine::gl::Renderer renderer;
-//   if (!renderer.init()) ...;               // programs, meshes, glyph atlas
+//   if (!renderer.init()) ...;               // programs, glyph atlas
 //   renderer.render(engine, drawable_size);  // once per frame, after engine.step()
 //   auto picture = renderer.read_pixels();   // e.g. for a screenshot, before the swap
 //

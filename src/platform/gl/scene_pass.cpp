@@ -63,24 +63,6 @@ void ScenePass::init(TextureCache& textures) {
   text_ = Program("Text", shaders::kQuadVertex, shaders::kTextFragment);
 
   instance_buffer_.upload(nullptr, 0);
-  for (int m = 0; m < static_cast<int>(meshes_.size()); ++m) {
-    const MeshData data = build_mesh(static_cast<Mesh>(m));
-    GpuMesh& gpu = meshes_[static_cast<size_t>(m)];
-    gpu.vao = make_vertex_array();
-    gpu.vertices = make_buffer();
-    gpu.indices = make_buffer();
-    gpu.index_count = static_cast<GLsizei>(data.indices.size());
-    glBindVertexArray(gpu.vao.get());
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices.get());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
-                 GL_STATIC_DRAW);
-    attribute(kPosition, 3, sizeof(Vertex), offsetof(Vertex, position));
-    attribute(kNormal, 3, sizeof(Vertex), offsetof(Vertex, normal));
-    attribute(kUv, 2, sizeof(Vertex), offsetof(Vertex, uv));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices.get());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-  }
   quad_vao_ = make_vertex_array();
   quad_buffer_.upload(nullptr, 0);
   glBindVertexArray(quad_vao_.get());
@@ -89,6 +71,29 @@ void ScenePass::init(TextureCache& textures) {
   attribute(kUv, 2, sizeof(QuadVertex), offsetof(QuadVertex, uv));
   attribute(kColor, 4, sizeof(QuadVertex), offsetof(QuadVertex, color));
   glBindVertexArray(0);
+}
+
+// Made when first drawn: a start screen draws only a few of the shapes, and
+// making the others (the sphere's most of all) held up its first frame.
+const ScenePass::GpuMesh& ScenePass::gpu_mesh(int mesh) {
+  GpuMesh& gpu = meshes_[static_cast<size_t>(mesh)];
+  if (gpu.vao) return gpu;
+  const MeshData data = build_mesh(static_cast<Mesh>(mesh));
+  gpu.vao = make_vertex_array();
+  gpu.vertices = make_buffer();
+  gpu.indices = make_buffer();
+  gpu.index_count = static_cast<GLsizei>(data.indices.size());
+  glBindVertexArray(gpu.vao.get());
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices.get());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
+               GL_STATIC_DRAW);
+  attribute(kPosition, 3, sizeof(Vertex), offsetof(Vertex, position));
+  attribute(kNormal, 3, sizeof(Vertex), offsetof(Vertex, normal));
+  attribute(kUv, 2, sizeof(Vertex), offsetof(Vertex, uv));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices.get());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  return gpu;
 }
 
 bool ScenePass::valid() const { return mesh_.valid() && sprite_.valid() && text_.valid(); }
@@ -343,7 +348,7 @@ void ScenePass::draw_items(std::vector<Item>& items, bool sorted_by_depth, const
 }
 
 void ScenePass::draw_instances(const Key& key, size_t first, size_t count, RenderStats& stats) {
-  const GpuMesh& mesh = meshes_[static_cast<size_t>(key.mesh)];
+  const GpuMesh& mesh = gpu_mesh(key.mesh);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   // Outward faces run clockwise on screen; a mirroring transform flips that.

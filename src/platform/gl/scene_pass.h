@@ -28,7 +28,7 @@ namespace engine::gl {
 
 class ScenePass {
  public:
-  // Queues its programs' builds and makes the meshes.
+  // Queues its programs' builds (meshes are made when first drawn).
   void init(TextureCache& textures);
   // Waits for its programs: false when one did not build.
   bool valid() const;
@@ -68,6 +68,8 @@ class ScenePass {
     Buffer vertices, indices;
     GLsizei index_count = 0;
   };
+  // Mesh as int, made on first use.
+  const GpuMesh& gpu_mesh(int mesh);
 
   // A pose as drawn: the world pose with the idle motion of the object and
   // its parents, and the contact-shadow group it belongs to (-1: none).

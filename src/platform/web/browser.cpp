@@ -198,6 +198,9 @@ bool run_browser(Engine& engine, std::function<void(float dt)> tick, BrowserMode
   bankday_web_listen_keys();
   if (mode == BrowserMode::Watch) bankday_web_canvas_contain(loop->canvas.selector().c_str(), 1);
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, on_visibility);
+  // The first frame now, not at the next display refresh: waiting for it
+  // only held the picture back (half a refresh on average).
+  frame();
   emscripten_request_animation_frame_loop(animation_frame, nullptr);
   return true;
 }
