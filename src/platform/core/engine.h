@@ -20,6 +20,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/audio/audio.h"
+#include "platform/base/callback.h"
 #include "platform/core/display.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
@@ -161,7 +162,7 @@ class Engine {
   // While `ready` says no for the scene asked for, its load waits (frame after
   // frame, the old scene playing on) and goes ahead at the first end of a
   // frame where it says yes: the web page's levels arrive after its first frame.
-  void hold_loads_until(std::function<bool(const SceneDef&)> ready) { load_ready_ = std::move(ready); }
+  void hold_loads_until(Callback<bool(const SceneDef&)> ready) { load_ready_ = std::move(ready); }
 
   // --- services ---
   template <class S>
@@ -249,7 +250,7 @@ class Engine {
   // A copy: the lists may change before the load happens at the end of the frame.
   std::optional<SceneDef> pending_load_;
   int pending_index_ = -1;
-  std::function<bool(const SceneDef&)> load_ready_;
+  Callback<bool(const SceneDef&)> load_ready_;
   int active_index_ = -1;
   std::string active_name_;
   long long scenes_loaded_ = 0;
