@@ -87,6 +87,9 @@ function(bankday_web_link target name dir)
       # Nothing calls glGetError, so emscripten's own record of GL errors
       # is not needed.
       -sGL_TRACK_ERRORS=0
+      # The libc++ built without exceptions, as our code is (CMakeLists.txt):
+      # a throw stops the game through abort(), which the page reports.
+      -fno-exceptions
       --closure 1
       "--closure-args=--externs=${BANKDAY_CLOSURE_EXTERNS}")
   endif()

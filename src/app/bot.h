@@ -5,13 +5,13 @@
 // the time limit (game time) fails the run with that name.
 #pragma once
 
-#include <functional>
 #include <glm/vec2.hpp>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/base/callback.h"
 #include "platform/core/coroutine_compat.h"
 #include "platform/core/engine.h"
 
@@ -20,7 +20,7 @@ namespace bankday {
 class BotTask {
  public:
   struct promise_type {
-    std::function<bool()> ready;  // resume once this holds
+    engine::Callback<bool()> ready;  // resume once this holds
     std::string step;             // what the bot waits for, for the failure message
     double deadline = 0.0;        // game time by which ready must hold
     BotTask get_return_object() { return BotTask(coro_handle::from_promise(*this)); }
@@ -55,7 +55,7 @@ class BotContext;
 // co_await until a condition holds (checked once per frame, before the step).
 struct Until {
   BotContext& context;
-  std::function<bool()> ready;
+  engine::Callback<bool()> ready;
   std::string step;
   bool await_ready() const { return false; }
   void await_suspend(BotTask::coro_handle h);
@@ -69,7 +69,7 @@ class BotContext {
   double step_limit() const { return limit_; }
 
   // --- waiting ---
-  Until until(std::function<bool()> ready, std::string step) { return Until{*this, std::move(ready), std::move(step)}; }
+  Until until(engine::Callback<bool()> ready, std::string step) { return Until{*this, std::move(ready), std::move(step)}; }
   Until frames(int count, std::string step = "a frame");
   // Until the named object is gone from view, or `count` frames have passed.
   Until gone_or_frames(std::string name, int count, std::string step);

@@ -7,17 +7,17 @@
 // scenes/feedback.h). Level logic stays free of scene building.
 #pragma once
 
-#include <functional>
 #include <glm/vec3.hpp>
 #include <string>
 
+#include "platform/base/callback.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 
 class MoveFeedback : public engine::Component {
  public:
   // The thud's picture, set by the scene; may be empty.
-  std::function<void(glm::vec3 at)> show_thud;
+  engine::Callback<void(glm::vec3 at)> show_thud;
 
   // Lifted by the finger: the pick sound and a short buzz; a landing still
   // awaited for it is forgotten.

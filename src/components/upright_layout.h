@@ -10,10 +10,10 @@
 
 #include <glm/glm.hpp>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
+#include "platform/base/callback.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/render/camera.h"
@@ -33,7 +33,7 @@ class UprightLayout : public engine::Component {
   glm::vec3 box_min{0.0f}, box_max{0.0f};
   glm::vec4 margins{0.0f};
   struct Stage {
-    std::function<bool()> holds;
+    engine::Callback<bool()> holds;
     glm::vec3 box_min{0.0f}, box_max{0.0f};
   };
   std::vector<Stage> stages;  // the first that holds wins

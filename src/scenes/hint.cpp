@@ -141,7 +141,7 @@ void Hint::on_disable() {
 
 void Hint::on_destroy() { rest_target(); }
 
-Hint& hint(engine::Engine& e, std::string name, Hint::Motion motion, std::function<HintStep()> next) {
+Hint& hint(engine::Engine& e, std::string name, Hint::Motion motion, engine::Callback<HintStep()> next) {
   auto& h = e.create(std::move(name)).add<Hint>();
   h.motion = motion;
   h.next = std::move(next);

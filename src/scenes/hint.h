@@ -19,11 +19,11 @@
 // A rejected move's shake is the answer view's (scenes/feedback.h), not this.
 #pragma once
 
-#include <functional>
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
 
+#include "platform/base/callback.h"
 #include "platform/core/answer.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
@@ -42,7 +42,7 @@ class Hint : public engine::Component {
  public:
   enum class Motion { Press, Glide, Pulse };
 
-  std::function<HintStep()> next;
+  engine::Callback<HintStep()> next;
   Motion motion = Motion::Press;
   engine::Ref<engine::GameObject> finger;  // the ghost finger (Press, Glide); may be empty; a UI
                                            // finger is anchored at its parent's lower left corner
@@ -87,7 +87,7 @@ class Hint : public engine::Component {
 };
 
 // A hint on its own object `name`, asking `next` every frame.
-Hint& hint(engine::Engine& e, std::string name, Hint::Motion motion, std::function<HintStep()> next);
+Hint& hint(engine::Engine& e, std::string name, Hint::Motion motion, engine::Callback<HintStep()> next);
 
 // The kit's ghost finger: a white fingertip with a soft ring, hidden until a hint shows it;
 // the ring faces the camera, or (over a table) lies flat under the tip.

@@ -23,7 +23,7 @@
 namespace scenes::kit {
 
 namespace {
-std::string source_or_empty(const std::function<std::string()>& text) { return text ? text() : std::string(); }
+std::string source_or_empty(const engine::Callback<std::string()>& text) { return text ? text() : std::string(); }
 
 float channel_luminance(float c) { return c <= 0.04045f ? c / 12.92f : engine::same_pow((c + 0.055f) / 1.055f, 2.4f); }
 float luminance(glm::vec4 c) {
@@ -248,7 +248,7 @@ namespace {
 // A label whose text comes from the level each frame.
 class LiveText : public engine::Component {
  public:
-  std::function<std::string()> source;
+  engine::Callback<std::string()> source;
 
  protected:
   void update() override {
@@ -260,7 +260,7 @@ class LiveText : public engine::Component {
 };
 }  // namespace
 
-engine::Text& counter_pill(engine::GameObject& canvas, std::string name, std::function<std::string()> text) {
+engine::Text& counter_pill(engine::GameObject& canvas, std::string name, engine::Callback<std::string()> text) {
   // In the heads-up row between money and day; on a narrow screen, the
   // second row's left, beside the mute control.
   engine::GameObject& pill = ui_image(canvas, name + "Pill", {0.5f, 0}, {0, 70}, {420, 96}, palette::pill, 48);

@@ -6,13 +6,13 @@
 // engine().audio().play(engine::Cue::Correct).
 #pragma once
 
-#include <functional>
 #include <initializer_list>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
 
 #include "platform/anim/animation_clip.h"
+#include "platform/base/callback.h"
 #include "platform/core/engine.h"
 #include "platform/core/same_math.h"
 #include "platform/render/lighting.h"
@@ -203,7 +203,7 @@ engine::GameObject& confirm_key(engine::GameObject& button);
 
 // A small heads-up pill at the top centre whose text follows `text` every
 // frame (a level's "notes left").
-engine::Text& counter_pill(engine::GameObject& canvas, std::string name, std::function<std::string()> text);
+engine::Text& counter_pill(engine::GameObject& canvas, std::string name, engine::Callback<std::string()> text);
 
 struct Hud {
   engine::Text* money = nullptr;

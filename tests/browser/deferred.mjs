@@ -111,6 +111,7 @@ test('a level waits for the rest of the glyph atlas too, then shows its text', a
 
     atlas.release();
     await game.page.waitForFunction(() => window.bankday.frames().scene !== 'Boot', null, { timeout: 30000 });
+    assert.equal((await game.page.evaluate(() => window.bankday.frames())).scene, 'MoneySorting');
     await game.nextFrame(10);
     // The start card's line "Drag each banknote into the tray of its colour", white on grey.
     const white = await whitePixels(game.page, { x: 180, y: 268, width: 484, height: 28 });

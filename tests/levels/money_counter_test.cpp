@@ -14,6 +14,7 @@
 #include "scenes/money_counter_scene.h"
 #include "support/bot_runner.h"
 #include "platform/render/particles.h"
+#include "platform/physics/collider.h"
 #include "support/level_fixture.h"
 #include "support/screen_shape.h"
 
@@ -354,6 +355,26 @@ TEST_F(Counter, TheBotPlaysToThePanel) {
   });
   EXPECT_EQ(failure, "");
   EXPECT_TRUE(paid);
+}
+
+// A tap on the last round's basket that lands nowhere (a clumsy miss) leaves
+// the bundle waiting on the table: the bot taps again and plays on to the
+// panel, rather than waiting for a panel that cannot come.
+TEST_F(Counter, TheBotTapsAgainWhenItsTapOnTheLastBasketMisses) {
+  std::vector<engine::Ref<engine::Collider>> baskets;
+  for (int round = 1; round <= 3; ++round) baskets.emplace_back(basket_of(round).get<engine::Collider>());
+  int missed = 0;
+  const std::string failure = testing_support::run_bot(game, bankday::play_money_counter, 60 * 120, [&] {
+    // While the third bundle first waits, the baskets take no tap for a moment.
+    if (game.active_scene_name() != scenes::kMoneyCounterScene) return;  // moved on
+    if (manager->round3 && manager->bundleWaiting && missed < 3) ++missed;
+    for (const auto& basket : baskets) {
+      if (engine::Collider* c = basket.get()) c->set_enabled(missed == 0 || missed >= 3);
+    }
+  });
+  EXPECT_EQ(missed, 3) << "the third bundle waited";
+  EXPECT_EQ(failure, "");
+  EXPECT_EQ(game.store().get_int("money"), 30);
 }
 
 // While the machine counts, the notes it throws up never fly over its display

@@ -37,8 +37,10 @@ BotTask play_money_counter(BotContext& ctx) {
   co_await ctx.press(*start);
   co_await ctx.release(*start);
 
-  // Stray taps on a basket can finish rounds early: the panel ends the rounds.
-  for (int round = 1; round <= 3 && !ctx.is_visible("NextLevel"); ++round) {
+  // Stray taps on a basket can finish rounds early, and a clumsy tap can miss
+  // the right basket and leave the round's bundle waiting on the table: the
+  // panel ends the rounds, not their count.
+  for (int round = 1; round <= 8 && !ctx.is_visible("NextLevel"); ++round) {
     co_await ctx.until([&ctx] { return lamp_green(ctx) || bundle_waiting(ctx) || ctx.is_visible("NextLevel"); },
                        "the machine's lamp to turn green, round " + std::to_string(round));
     if (ctx.is_visible("NextLevel")) break;

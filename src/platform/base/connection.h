@@ -3,14 +3,16 @@
 // observers (input/pointer.h) hand one out; keep it for as long as you listen.
 #pragma once
 
-#include <functional>
+#include <utility>
+
+#include "platform/base/callback.h"
 
 namespace engine {
 
 class [[nodiscard]] Connection {
  public:
   Connection() = default;
-  explicit Connection(std::function<void()> disconnect) : disconnect_(std::move(disconnect)) {}
+  explicit Connection(Callback<void()> disconnect) : disconnect_(std::move(disconnect)) {}
   Connection(Connection&& other) noexcept : disconnect_(std::move(other.disconnect_)) { other.disconnect_ = nullptr; }
   Connection& operator=(Connection&& other) noexcept {
     if (this != &other) {
@@ -32,7 +34,7 @@ class [[nodiscard]] Connection {
   void release() { disconnect_ = nullptr; }
 
  private:
-  std::function<void()> disconnect_;
+  Callback<void()> disconnect_;
 };
 
 }  // namespace engine

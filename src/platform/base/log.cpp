@@ -11,7 +11,7 @@ struct LogState {
   std::deque<LogLine> lines;
   uint64_t first_sequence = 0;  // sequence number of lines.front()
   bool echo = true;
-  std::function<void(const LogLine&)> mirror;
+  Callback<void(const LogLine&)> mirror;
 };
 
 LogState& state() {
@@ -56,7 +56,7 @@ std::vector<LogLine> Log::since(uint64_t since, uint64_t* next) {
 uint64_t Log::next_sequence() { return state().first_sequence + state().lines.size(); }
 
 void Log::set_echo_to_stderr(bool echo) { state().echo = echo; }
-void Log::set_mirror(std::function<void(const LogLine&)> mirror) { state().mirror = std::move(mirror); }
+void Log::set_mirror(Callback<void(const LogLine&)> mirror) { state().mirror = std::move(mirror); }
 
 void Log::clear() {
   LogState& s = state();

@@ -4,11 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include "platform/base/callback.h"
 
 namespace engine {
 
@@ -30,7 +31,7 @@ class Log {
 
   static void set_echo_to_stderr(bool echo);
   // An extra destination (the browser console, for instance).
-  static void set_mirror(std::function<void(const LogLine&)> mirror);
+  static void set_mirror(Callback<void(const LogLine&)> mirror);
   static void clear();
 
  private:

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "platform/base/callback.h"
 #include "platform/base/connection.h"
 
 namespace engine {
@@ -17,7 +17,7 @@ namespace engine {
 template <class... Args>
 class Observers {
  public:
-  using Observer = std::function<void(Args...)>;
+  using Observer = Callback<void(Args...)>;
 
   [[nodiscard]] Connection observe(Observer observer) {
     const uint64_t id = ++list_->next_id;

@@ -22,11 +22,11 @@ bool Component::is_active_and_enabled() const {
 
 void Component::start_coroutine(Task task) { owner_->engine().schedule(*this, std::move(task)); }
 
-void Component::bind(std::string name, std::function<void()> op) {
+void Component::bind(std::string name, Callback<void()> op) {
   operations_.push_back({std::move(name), [op = std::move(op)](const Value&) { op(); }});
 }
 
-void Component::bind_with_arg(std::string name, std::function<void(const Value&)> op) {
+void Component::bind_with_arg(std::string name, Callback<void(const Value&)> op) {
   operations_.push_back({std::move(name), std::move(op)});
 }
 

@@ -9,11 +9,11 @@
 // and tween completions, and start timed sequences that it owns.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/base/callback.h"
 #include "platform/core/ref.h"
 #include "platform/core/required_fields.h"
 #include "platform/core/task.h"
@@ -72,7 +72,7 @@ class Component : public Object {
 
   struct Operation {
     std::string name;
-    std::function<void(const Value&)> call;
+    Callback<void(const Value&)> call;
   };
   const std::vector<Operation>& operations() const { return operations_; }
 
@@ -97,8 +97,8 @@ class Component : public Object {
   virtual void on_disable() {}
   virtual void on_destroy() {}
 
-  void bind(std::string name, std::function<void()> op);
-  void bind_with_arg(std::string name, std::function<void(const Value&)> op);
+  void bind(std::string name, Callback<void()> op);
+  void bind_with_arg(std::string name, Callback<void(const Value&)> op);
 
  private:
   friend class GameObject;

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include "platform/base/callback.h"
 #include "platform/base/connection.h"
 
 namespace engine {
@@ -23,7 +23,7 @@ struct EventArgs {};
 template <class Args>
 class Event {
  public:
-  using Handler = std::function<void(Object* sender, const Args& args)>;
+  using Handler = Callback<void(Object* sender, const Args& args)>;
 
   Event() : state_(std::make_shared<State>()) {}
   Event(const Event&) = delete;

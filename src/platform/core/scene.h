@@ -3,9 +3,10 @@
 // extra scenes (a showcase) are loadable by name but never part of the list.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/base/callback.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ class Engine;
 
 struct SceneDef {
   std::string name;
-  std::function<void(Engine&)> build;
+  Callback<void(Engine&)> build;
   // An extra scene played in the place of a build-list scene (a variant of
   // a level): the sequence goes on from there.
   std::string plays_as;
@@ -24,7 +25,7 @@ struct SceneDef {
 class GameObject;
 struct Prefab {
   std::string name;
-  std::function<void(GameObject& root)> build;
+  Callback<void(GameObject& root)> build;
   explicit operator bool() const { return static_cast<bool>(build); }
 };
 

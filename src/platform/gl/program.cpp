@@ -120,21 +120,22 @@ Program& Program::operator=(Program&& other) noexcept {
   return *this;
 }
 
-GLint Program::location(const std::string& uniform) const {
+GLint Program::location(std::string_view uniform) const {
   if (!valid()) return -1;
   auto it = locations_.find(uniform);
   if (it != locations_.end()) return it->second;
-  const GLint where = glGetUniformLocation(id_, uniform.c_str());
-  locations_.emplace(uniform, where);
+  std::string name(uniform);
+  const GLint where = glGetUniformLocation(id_, name.c_str());
+  locations_.emplace(std::move(name), where);
   return where;
 }
 
-void Program::set(const std::string& u, float v) const { glUniform1f(location(u), v); }
-void Program::set(const std::string& u, int v) const { glUniform1i(location(u), v); }
-void Program::set(const std::string& u, const glm::vec2& v) const { glUniform2fv(location(u), 1, glm::value_ptr(v)); }
-void Program::set(const std::string& u, const glm::vec3& v) const { glUniform3fv(location(u), 1, glm::value_ptr(v)); }
-void Program::set(const std::string& u, const glm::vec4& v) const { glUniform4fv(location(u), 1, glm::value_ptr(v)); }
-void Program::set(const std::string& u, const glm::mat4& v) const {
+void Program::set(std::string_view u, float v) const { glUniform1f(location(u), v); }
+void Program::set(std::string_view u, int v) const { glUniform1i(location(u), v); }
+void Program::set(std::string_view u, const glm::vec2& v) const { glUniform2fv(location(u), 1, glm::value_ptr(v)); }
+void Program::set(std::string_view u, const glm::vec3& v) const { glUniform3fv(location(u), 1, glm::value_ptr(v)); }
+void Program::set(std::string_view u, const glm::vec4& v) const { glUniform4fv(location(u), 1, glm::value_ptr(v)); }
+void Program::set(std::string_view u, const glm::mat4& v) const {
   glUniformMatrix4fv(location(u), 1, GL_FALSE, glm::value_ptr(v));
 }
 

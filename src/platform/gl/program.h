@@ -9,8 +9,9 @@
 #pragma once
 
 #include <glm/glm.hpp>
-#include <string>
 #include <map>
+#include <string>
+#include <string_view>
 
 #include "platform/gl/gl.h"
 
@@ -61,14 +62,15 @@ class Program {
   const std::string& name() const { return name_; }
   void use() const { glUseProgram(id()); }
 
-  // -1 when the program has no such (active) uniform.
-  GLint location(const std::string& uniform) const;
-  void set(const std::string& uniform, float v) const;
-  void set(const std::string& uniform, int v) const;
-  void set(const std::string& uniform, const glm::vec2& v) const;
-  void set(const std::string& uniform, const glm::vec3& v) const;
-  void set(const std::string& uniform, const glm::vec4& v) const;
-  void set(const std::string& uniform, const glm::mat4& v) const;
+  // -1 when the program has no such (active) uniform. Asked of the driver
+  // once per name; a name is not copied to be looked up again.
+  GLint location(std::string_view uniform) const;
+  void set(std::string_view uniform, float v) const;
+  void set(std::string_view uniform, int v) const;
+  void set(std::string_view uniform, const glm::vec2& v) const;
+  void set(std::string_view uniform, const glm::vec3& v) const;
+  void set(std::string_view uniform, const glm::vec4& v) const;
+  void set(std::string_view uniform, const glm::mat4& v) const;
 
  private:
   void release();

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
+#include "platform/base/callback.h"
 #include "platform/core/engine.h"
 #include "platform/render/contact_shadow.h"
 #include "platform/render/idle_motion.h"
@@ -30,7 +30,7 @@ const glm::vec4* part_color(const Look& look, const std::string& part) {
   return nullptr;
 }
 
-void each_descendant(GameObject& object, const std::function<void(GameObject&)>& visit) {
+void each_descendant(GameObject& object, const Callback<void(GameObject&)>& visit) {
   for (Transform* child : object.transform().children()) {
     visit(child->game_object());
     each_descendant(child->game_object(), visit);

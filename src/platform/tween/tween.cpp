@@ -39,7 +39,7 @@ TweenHandle& TweenHandle::on_complete(Ref<GameObject> target, std::string operat
   return *this;
 }
 
-TweenHandle& TweenHandle::on_complete(std::function<void()> done) {
+TweenHandle& TweenHandle::on_complete(Callback<void()> done) {
   if (Tween::Job* job = tweens_->find(id_)) job->done = std::move(done);
   return *this;
 }

@@ -18,13 +18,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/base/callback.h"
 #include "platform/core/ref.h"
 #include "platform/core/service.h"
 #include "platform/core/value.h"
@@ -46,7 +46,7 @@ class TweenHandle {
   // Setting a completion again replaces the earlier one.
   TweenHandle& on_complete(Ref<GameObject> target, std::string operation, Value arg = {});
   // The same moment, for code that needs more than one Value.
-  TweenHandle& on_complete(std::function<void()> done);
+  TweenHandle& on_complete(Callback<void()> done);
 
   bool running() const;
   void cancel();  // ends it where it is, without completion
@@ -99,7 +99,7 @@ class Tween final : public Service {
     glm::vec3 axis{0.0f, 1.0f, 0.0f};     // rotate, unit length
     float radians = 0.0f;                 // rotate
     glm::quat from{1.0f, 0.0f, 0.0f, 0.0f};  // rotate: local rotation when it began
-    std::function<void()> done;
+    Callback<void()> done;
   };
 
   TweenHandle add(Job job, GameObject& object);

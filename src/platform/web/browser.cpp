@@ -30,11 +30,11 @@ namespace engine::web {
 namespace {
 
 struct BrowserLoop {
-  BrowserLoop(Engine& e, std::function<void(float)> t, BrowserMode m)
+  BrowserLoop(Engine& e, Callback<void(float)> t, BrowserMode m)
       : engine(e), tick(std::move(t)), mode(m), router(e.pointer()) {}
 
   Engine& engine;
-  std::function<void(float)> tick;
+  Callback<void(float)> tick;
   BrowserMode mode;
   WebCanvas canvas;
   FrameClock clock;
@@ -173,7 +173,7 @@ EM_BOOL animation_frame(double, void*) {
 
 void show_message(const char* text) { bankday_web_show_message(text); }
 
-bool run_browser(Engine& engine, std::function<void(float dt)> tick, BrowserMode mode) {
+bool run_browser(Engine& engine, Callback<void(float dt)> tick, BrowserMode mode) {
   // Lives as long as the page (the context's callbacks point into it).
   static std::unique_ptr<BrowserLoop> loop;
   loop = std::make_unique<BrowserLoop>(engine, std::move(tick), mode);

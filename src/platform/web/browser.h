@@ -4,7 +4,8 @@
 // readable message replaces a blank page when WebGL2 is missing or lost.
 #pragma once
 
-#include <functional>
+#include "platform/base/callback.h"
+
 
 namespace engine {
 class Engine;
@@ -20,7 +21,7 @@ enum class BrowserMode { Play, Watch };
 
 // Starts the loop and returns to the browser, which then calls it every
 // frame; tick(dt) steps the game. Returns false when there is no WebGL2.
-bool run_browser(Engine& engine, std::function<void(float dt)> tick, BrowserMode mode = BrowserMode::Play);
+bool run_browser(Engine& engine, Callback<void(float dt)> tick, BrowserMode mode = BrowserMode::Play);
 
 // Shows a message over the canvas (the shell page's message box).
 void show_message(const char* text);
