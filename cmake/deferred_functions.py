@@ -3,18 +3,28 @@
 the levels run, one per line as binaryen names them, for wasm-split.
 
     deferred_functions.py WASM_OPT GAME.wasm SOURCE_DIR OUT.txt
+    deferred_functions.py --covers PLAYER.txt TOOLS.txt
+
+The second form fails unless the tools build's list holds every function of
+the player's: the tests, which play the tools build, then load every level
+function from the part as a player's page does.
 
 The boot scene shows and takes PLAY with the rest; the list is what the page
 may fetch after the first frame (bankday.deferred.wasm). Chosen by name:
   - the level scene builders (scenes::build_*_scene but the boot scene's),
     their helpers (scenes' anonymous namespace, the keypad) and lambdas;
   - the level logic: every class src/levels defines, namespace Tollbrook,
-    the rewarding level base, the hints and the signing areas.
+    the rewarding level base, the hints and the signing areas;
+  - in the tools build, the levels' bots: the functions src/app/bots defines
+    but the boot scene's bot and the table of bots (autoplay plays the boot
+    scene before the part is in).
 Then made safe: a function stays in the first download when anything that
 stays calls it directly (binaryen may have folded a level function and an
 engine one into one body under the level's name), when the page calls it
 (an export), or when it is so small that such folding is likely and moving
-it saves next to nothing.
+it saves next to nothing (but a scene builder, which goes whatever its
+size: the build list is all that calls it, and a small one only hands over
+to its level's code, as the coin collector's does where two scenes share it).
 """
 import pathlib
 import re
@@ -49,6 +59,20 @@ def level_classes(source_dir):
             if match:
                 names.add(match.group(1))
     return names
+
+
+def bot_functions(source_dir):
+    """Patterns for the functions the level bots' files define (a player's
+    build has none of them)."""
+    definition = re.compile(r"^(?:[\w:<>*&,]+\s+)+[*&]*(\w+)\(")
+    names = set()
+    for path in sorted(pathlib.Path(source_dir, "src", "app", "bots").glob("*_bot.cpp")):
+        if path.name == "boot_bot.cpp":
+            continue
+        for line in path.read_text(encoding="utf-8").splitlines():
+            if match := definition.match(line):
+                names.add(match.group(1))
+    return [r"(?<![\w:])bankday::(?:\(anonymous namespace\)::)?" + name + r"\b" for name in sorted(names)]
 
 
 def unescape(name):
@@ -149,14 +173,30 @@ def call_graph(wasm_opt, wasm):
     return functions, exported, calls
 
 
+def covers(player, tools):
+    def names(path):
+        return set(pathlib.Path(path).read_text(encoding="utf-8").split())
+    missing = sorted(names(player) - names(tools))
+    if missing:
+        sys.exit(f"deferred_functions.py: the tools build keeps {len(missing)} function(s) in its first part that "
+                 f"the player's build defers, so its tests would not load them as a player's page does:\n  "
+                 + "\n  ".join(unescape(name) for name in missing[:20]))
+
+
 def main():
+    if sys.argv[1] == "--covers":
+        covers(*sys.argv[2:4])
+        return
     wasm_opt, wasm, source_dir, out = sys.argv[1:5]
     patterns = LEVEL_HELPERS + [r"(?<![\w:])" + name + r"\b" for name in sorted(level_classes(source_dir))]
+    patterns += bot_functions(source_dir)
     level = re.compile("|".join("(?:" + p + ")" for p in patterns))
     sizes = code_sizes(wasm)
     functions, exported, calls = call_graph(wasm_opt, wasm)
+    builder = re.compile(r"scenes::build_(?!boot_scene\b)\w+_scene\(engine::Engine&\)")
     chosen = {f for f in functions - exported
-              if level.search(unescape(f)) and sizes.get(unescape(f), 0) >= SMALLEST}
+              if level.search(unescape(f))
+              and (sizes.get(unescape(f), 0) >= SMALLEST or builder.fullmatch(unescape(f)))}
     # What stays may not call what goes: keep the callee too, until nothing changes.
     changed = True
     while changed:

@@ -3,7 +3,8 @@
 # shell page), bankday.js and bankday.wasm (the player's build), and
 # bankday-tools.js and bankday-tools.wasm (the same game with the driver,
 # recordings, replay and bots, which the page loads only for ?autoplay,
-# ?replay, ?debug and ?driver). Fonts and sprites are compiled in, so the
+# ?replay, ?debug and ?driver), each with its levels' part (.deferred.wasm,
+# web_split.cmake). Fonts and sprites are compiled in, so the
 # page downloads nothing else. No threads.
 # build/web/checks holds the browser test's store check page and the
 # benchmarks' bare WebGL2 page (web/checks).
@@ -134,6 +135,10 @@ function(bankday_web_program target name dir source html page_name)
     get_target_property(tools_name ${web_TOOLS} OUTPUT_NAME)
     list(APPEND served_files ${tools_name}.js ${tools_name}.wasm)
     set(tools_options "-DTOOLS_JS=${dir}/${tools_name}.js" "-DTOOLS_WASM=${dir}/${tools_name}.wasm")
+    if(web_TOOLS IN_LIST BANKDAY_WEB_SPLIT)
+      list(APPEND served_files ${tools_name}.deferred.wasm)
+      list(APPEND tools_options "-DTOOLS_DEFERRED_WASM=${dir}/${tools_name}.deferred.wasm")
+    endif()
   endif()
   if(target IN_LIST BANKDAY_WEB_SPLIT)
     list(APPEND served_files ${name}.deferred.wasm)
@@ -176,14 +181,21 @@ function(bankday_web_program target name dir source html page_name)
   add_custom_target(${target}_page ALL DEPENDS "${dir}/${page_name}")
 endfunction()
 
-# The tools build: the player's game plus the driver, recordings, replay and bots.
+# The tools build: the player's game plus the driver, recordings, replay and
+# bots, split as the player's is (its levels' bots go with the levels), so
+# the tests that play it load the levels as a player's page does.
 add_executable(bankday_web_tools web/main.cpp)
 bankday_web_link(bankday_web_tools bankday-tools "${BANKDAY_SITE_DIR}")
 target_compile_definitions(bankday_web_tools PRIVATE BANKDAY_WEB_TOOLS=1)
+# And, as the player's, it has only the boot picture of the glyph atlas: the
+# page fetches the rest (the player's bankday.atlas) after the first frame.
+set_target_properties(bankday_web_tools PROPERTIES BANKDAY_FETCHES_ATLAS ON)
 bankday_web_program(bankday_web bankday "${BANKDAY_SITE_DIR}" web/main.cpp web/index.html index.html OFFLINE_APP
   FETCHED_ATLAS TOOLS bankday_web_tools)
 target_compile_definitions(bankday_web PRIVATE BANKDAY_WEB_TOOLS=0)
 bankday_web_split(bankday_web)
+bankday_web_split(bankday_web_tools)
+bankday_web_split_covers(bankday_web bankday_web_tools)
 foreach(game bankday_web bankday_web_tools)
   target_link_libraries(${game} PRIVATE app)
   target_link_options(${game} PRIVATE

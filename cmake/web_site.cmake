@@ -3,7 +3,7 @@
 # gzip -9 copy and, where brotli is installed, a brotli copy of each file the
 # page downloads, for web/serve.mjs (or any server) to send pre-compressed.
 #   cmake -DPAGE_IN=.. -DPAGE_OUT=.. -DJS=.. -DWASM=.. -DGZIP=.. [-DBROTLI=..]
-#         [-DTOOLS_JS=.. -DTOOLS_WASM=..] [-DDEFERRED_WASM=..] [-DATLAS=..]
+#         [-DTOOLS_JS=.. -DTOOLS_WASM=.. [-DTOOLS_DEFERRED_WASM=..]] [-DDEFERRED_WASM=..] [-DATLAS=..]
 #         [-DMANIFEST_IN=.. -DWORKER_IN=.. -DICONS=a.png,b.png]
 #         [-DNODE=.. -DCLOSURE=..] -P web_site.cmake
 # With NODE and CLOSURE (the closure compiler) the page and sw.js are
@@ -11,9 +11,10 @@
 # TOOLS_JS and TOOLS_WASM are the tools build, which the page loads instead
 # of JS and WASM for ?autoplay, ?replay, ?debug and ?driver. DEFERRED_WASM
 # is the levels' code of WASM, which the page fetches after its first frame
-# (cmake/web_split.cmake). ATLAS is the rest of the glyph atlas (what the
-# wasm's boot picture lacks), served beside it as <name>.atlas, which the page
-# fetches after its first frame too.
+# (cmake/web_split.cmake), and TOOLS_DEFERRED_WASM that of TOOLS_WASM.
+# ATLAS is the rest of the glyph atlas (what the wasm's boot picture lacks),
+# served beside it as <name>.atlas, which the page fetches after its first
+# frame too.
 # With MANIFEST_IN and WORKER_IN it also makes the installable, offline app:
 # every file is addressed with its content's hash (bankday.wasm?v=1f0c…), so
 # a browser or the service worker never mixes two builds; the manifest lists
@@ -66,6 +67,24 @@ if(DEFINED DEFERRED_WASM)
   list(APPEND replacements __BANKDAY_DEFERRED_WASM__ "${deferred_url}" __BANKDAY_DEFERRED_WASM_BYTES__ "${deferred_bytes}")
   list(APPEND served "${DEFERRED_WASM}")
   string(APPEND build_id "${deferred_url_SHA256}")
+else()
+  set(deferred_url "")
+  set(deferred_bytes 0)
+  list(APPEND replacements __BANKDAY_DEFERRED_WASM__ "" __BANKDAY_DEFERRED_WASM_BYTES__ "0")
+endif()
+if(DEFINED TOOLS_DEFERRED_WASM)
+  versioned(tools_deferred_url "${TOOLS_DEFERRED_WASM}")
+  file(SIZE "${TOOLS_DEFERRED_WASM}" tools_deferred_bytes)
+  list(APPEND replacements __BANKDAY_TOOLS_DEFERRED_WASM__ "${tools_deferred_url}"
+       __BANKDAY_TOOLS_DEFERRED_WASM_BYTES__ "${tools_deferred_bytes}")
+  list(APPEND served "${TOOLS_DEFERRED_WASM}")
+  string(APPEND build_id "${tools_deferred_url_SHA256}")
+elseif(DEFINED TOOLS_JS)
+  list(APPEND replacements __BANKDAY_TOOLS_DEFERRED_WASM__ "" __BANKDAY_TOOLS_DEFERRED_WASM_BYTES__ "0")
+else()
+  # As above: the one program, with its part if it has one.
+  list(APPEND replacements __BANKDAY_TOOLS_DEFERRED_WASM__ "${deferred_url}"
+       __BANKDAY_TOOLS_DEFERRED_WASM_BYTES__ "${deferred_bytes}")
 endif()
 
 if(DEFINED ATLAS)
@@ -142,7 +161,11 @@ if(DEFINED WORKER_IN)
   endforeach()
   set(on_demand "")
   if(DEFINED TOOLS_JS)
-    foreach(var tools_js_url tools_wasm_url)
+    set(tools_files tools_js_url tools_wasm_url)
+    if(DEFINED TOOLS_DEFERRED_WASM)
+      list(APPEND tools_files tools_deferred_url)
+    endif()
+    foreach(var ${tools_files})
       string(APPEND on_demand "\n  ['${${var}}', '${${var}_SHA256}'],")
     endforeach()
   endif()

@@ -2,7 +2,8 @@
 # engine run, which the page needs for its first frame, and
 # bankday.deferred.wasm, the levels' code (scene builders, level logic,
 # hints), which the page fetches after its first frame. A level asked for
-# before it is in waits (web/main.cpp). The tools build stays whole.
+# before it is in waits (web/main.cpp). The tools build is split alike, so
+# its tests play the levels as the player's page loads them.
 # Binaryen's wasm-split cuts the module by function name: the program is
 # linked with its names kept (--profiling-funcs), the size pass keeps them
 # (web.cmake), cmake/deferred_functions.py lists the levels' functions, and
@@ -16,7 +17,7 @@ find_program(BANKDAY_WASM_SPLIT wasm-split REQUIRED)  # binaryen, beside wasm-op
 find_package(Python3 REQUIRED COMPONENTS Interpreter)  # emscripten runs on it too
 
 # The targets web.cmake links with names kept and splits.
-set(BANKDAY_WEB_SPLIT bankday_web)
+set(BANKDAY_WEB_SPLIT bankday_web bankday_web_tools)
 
 function(bankday_web_split target)
   get_target_property(name ${target} OUTPUT_NAME)
@@ -41,4 +42,19 @@ function(bankday_web_split target)
     COMMAND "${BANKDAY_WASM_OPT}" ${features} -Oz "${deferred}" -o "${deferred}"
     BYPRODUCTS "${deferred}"
     VERBATIM)
+endfunction()
+
+# The tools build's part holds every function the player's part does, so the
+# browser tests, which play the tools build, load the levels as players do.
+function(bankday_web_split_covers player tools)
+  get_target_property(player_name ${player} OUTPUT_NAME)
+  get_target_property(tools_name ${tools} OUTPUT_NAME)
+  set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${tools_name}.covers.stamp")
+  add_custom_command(OUTPUT "${stamp}"
+    COMMAND "${Python3_EXECUTABLE}" "${CMAKE_CURRENT_SOURCE_DIR}/cmake/deferred_functions.py" --covers
+            "${CMAKE_CURRENT_BINARY_DIR}/${player_name}.deferred.txt" "${CMAKE_CURRENT_BINARY_DIR}/${tools_name}.deferred.txt"
+    COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
+    DEPENDS ${player} ${tools} "${CMAKE_CURRENT_SOURCE_DIR}/cmake/deferred_functions.py"
+    COMMENT "Checking that the tools build defers what the player's does")
+  add_custom_target(${tools}_covers ALL DEPENDS "${stamp}")
 endfunction()

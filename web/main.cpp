@@ -6,7 +6,9 @@
 // tools build (bankday-tools.wasm, BANKDAY_WEB_TOOLS=1), which the page loads
 // for ?autoplay, ?replay, ?debug and ?driver, adds what only tests and bug
 // reports use: the JSON line driver (window.bankday.driver(line)), the
-// recording of every run, the bots and the replay. With ?autoplay the bots
+// recording of every run, the bots and the replay. Both have their levels'
+// code in a part of its own, which the page fetches after the first frame
+// (for ?replay before the game starts, so that it plays as recorded). With ?autoplay the bots
 // play the level list through once (&speed=N: N fixed steps per animation
 // frame; &clumsy: as a hurried first-timer, the hand drawn from the page's
 // seed). With ?replay the page plays back the recording
@@ -46,7 +48,6 @@ char* bankday_web_replay_text();
 void bankday_web_replay_over(int frames);
 }
 
-#if !BANKDAY_WEB_TOOLS
 // The page has the levels' code and the rest of the glyph atlas in (it
 // fetches both after the first frame).
 EM_JS(int, bankday_web_levels_in, (), { return Module['levelsIn'] ? 1 : 0; });
@@ -62,7 +63,6 @@ EM_JS(void, bankday_web_atlas_rest_copy, (unsigned char* to), {
   HEAPU8.set(Module['atlasRest'], to);
   Module['atlasRest'] = null;
 });
-#endif
 
 namespace {
 
@@ -262,7 +262,6 @@ WebGame* start_replay() {
 
 #endif  // BANKDAY_WEB_TOOLS
 
-#if !BANKDAY_WEB_TOOLS
 // The page has fetched the rest of the glyph atlas (the wasm has only the
 // boot scene's glyphs): 1 once it is in the picture the renderer draws from,
 // 0 when it is not this build's. The page lets levels load only after this.
@@ -273,7 +272,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE int bankday_web_atlas_rest_in() {
   engine::Log::warning("The rest of the glyph atlas is not this build's: it does not decode");
   return 0;
 }
-#endif
 
 int main() {
   // The console is the web version's stderr; stderr itself would show every
@@ -302,6 +300,22 @@ int main() {
   g_game = &game;
 #if BANKDAY_WEB_TOOLS
   bankday::setup_game(game.engine);
+#else
+  bankday::setup_levels(game.engine);  // a player reaches no extra scene
+#endif
+  // The levels' code comes after the first frame (bankday.deferred.wasm),
+  // and so do the glyphs the boot scene does not draw (bankday.atlas): a
+  // level asked for sooner waits, the boot scene playing on.
+  const std::string boot = game.engine.build_list().front().name;
+  game.engine.hold_loads_until([boot](const engine::SceneDef& scene) {
+    if (scene.name == boot || bankday_web_levels_in()) return true;
+    bankday_web_levels_awaited();
+#if BANKDAY_WEB_TOOLS
+    if (g_game->recorder) g_game->recorder->held(scene.name);  // a replay waits there too
+#endif
+    return false;
+  });
+#if BANKDAY_WEB_TOOLS
   game.recorder = std::make_unique<bankday::Recorder>(game.engine, game.seed);
   game.engine.load_scene_now(0);
   game.recorder->set_start_scene(game.engine.active_scene_name());
@@ -323,19 +337,10 @@ int main() {
         break;
       }
       g.recorder->step(kAutoplayStep);
+      if (g.engine.scene_load_pending()) break;  // waiting for the levels: one frame at a time, as a player
     }
   });
 #else
-  bankday::setup_levels(game.engine);  // a player reaches no extra scene
-  // The levels' code comes after the first frame (bankday.deferred.wasm),
-  // and so do the glyphs the boot scene does not draw (bankday.atlas): a
-  // level asked for sooner waits, the boot scene playing on.
-  const std::string boot = game.engine.build_list().front().name;
-  game.engine.hold_loads_until([boot](const engine::SceneDef& scene) {
-    if (scene.name == boot || bankday_web_levels_in()) return true;
-    bankday_web_levels_awaited();
-    return false;
-  });
   game.engine.load_scene_now(0);
   engine::web::run_browser(game.engine, [](float dt) { g_game->engine.step(dt); });
 #endif

@@ -2,7 +2,7 @@
 // its levels' part, bankday.deferred.wasm, and the rest of its glyph atlas,
 // bankday.atlas) and manifest, so that after one visit the game starts and plays with no
 // network, and moves to a new build whole, once every file of it is kept.
-// The tools build (bankday-tools.js and .wasm: ?autoplay, ?replay, ?debug,
+// The tools build (bankday-tools.js, .wasm and .deferred.wasm: ?autoplay, ?replay, ?debug,
 // ?driver) is kept only once a page has loaded it, so a player never
 // downloads it.
 // The build fills in the names below (cmake/web_site.cmake).

@@ -185,6 +185,9 @@ bool Autoplay::tick() {
     start_bot();
     if (finished_) return false;
   }
+  // A load the game holds back (the web page's levels still on their way):
+  // nothing for the bot to do until it goes ahead, however long it takes.
+  if (engine_.scene_load_pending()) return true;
 
   const std::string level =
       "scene " + std::to_string(engine_.active_scene_index()) + " '" + engine_.active_scene_name() + "'";

@@ -7,10 +7,12 @@
 // reader of the log can tell the levels that pay from those that do not.
 // Stuck: a bot whose step does not happen within the time limit (30 s of
 // game time: no level progressed) stops the run with a message naming the
-// level, the step and what the screen shows. Paid: every level must pay the
-// reward or nothing (+30 money and one day, or neither), and the run ends
-// with money 30 x paying levels and day 1 + paying levels above where it
-// began; anything else fails the run naming the level.
+// level, the step and what the screen shows; while the game holds a load
+// back (Engine::hold_loads_until) the bot waits and no clock runs. Paid:
+// every level must pay the reward or nothing (+30 money and one day, or
+// neither), and the run ends with money 30 x paying levels and day 1 +
+// paying levels above where it began; anything else fails the run naming
+// the level.
 #pragma once
 
 #include <glm/vec2.hpp>

@@ -174,7 +174,10 @@ std::string Driver::handle(std::string_view line) {
       }
       e.load_scene(static_cast<int>(*index));
       e.step(default_dt_);  // the load happens at the end of this frame
-      return {{"ok", true}, {"index", e.active_scene_index()}, {"name", e.active_scene_name()}, {"frame", e.frame()}};
+      json r = {{"ok", true}, {"index", e.active_scene_index()}, {"name", e.active_scene_name()}, {"frame", e.frame()}};
+      // The game holds it back (the web page's levels are not in yet): it goes ahead by itself later.
+      if (const engine::SceneDef* held = e.pending_scene()) r["waiting"] = held->name;
+      return r;
     }
     if (op == "find") {
       const bool by_name = cmd.contains("name"), by_match = cmd.contains("match"), by_component = cmd.contains("component");

@@ -29,7 +29,7 @@ struct KindName {
 };
 constexpr KindName kKinds[] = {{Kind::Down, "down"}, {Kind::Move, "move"},     {Kind::Up, "up"},
                                {Kind::Dt, "dt"},     {Kind::Screen, "screen"}, {Kind::Load, "load"},
-                               {Kind::Key, "key"}, {Kind::Traits, "traits"}};
+                               {Kind::Key, "key"}, {Kind::Traits, "traits"}, {Kind::Hold, "hold"}};
 
 // A float written so that reading it back gives the same bits.
 std::string number(float v) {
@@ -150,6 +150,7 @@ std::string format_recording(const Recording& r) {
         out += " " + std::to_string(static_cast<int>(e.value.x)) + " " + std::to_string(static_cast<int>(e.value.y));
         break;
       case Kind::Load:
+      case Kind::Hold:
         out += " " + escaped(e.scene);
         break;
       case Kind::Key:
@@ -273,9 +274,9 @@ std::optional<Recording> parse_lines(const std::function<bool(std::string_view&)
           return fail("screen takes a frame, a width and a height from 16 to 8192");
         }
         e.value = {static_cast<float>(n), static_cast<float>(m)};
-      } else if (e.kind == Kind::Load) {
+      } else if (e.kind == Kind::Load || e.kind == Kind::Hold) {
         auto scene = w.size() == 3 ? unescaped(w[2]) : std::nullopt;
-        if (!scene || scene->empty()) return fail("load takes a frame and a scene name");
+        if (!scene || scene->empty()) return fail(std::string(tag) + " takes a frame and a scene name");
         e.scene = *scene;
       } else if (e.kind == Kind::Traits) {
         float v[5] = {};
@@ -393,10 +394,18 @@ void Recorder::before_step(float dt) {
     e.traits = last_traits_ = traits;
     recording_.events.push_back(std::move(e));
   }
-  // A load asked for between frames (autoplay moving on) is no pointer's doing.
-  if (const engine::SceneDef* pending = engine_.pending_scene()) {
+  // A load asked for between frames (autoplay moving on) is no pointer's
+  // doing; one still waiting since the last frame is in its hold line.
+  if (const engine::SceneDef* pending = engine_.pending_scene(); pending && pending->name != held_) {
     recording_.events.push_back({frame, Kind::Load, {}, pending->name});
   }
+  held_.clear();
+}
+
+void Recorder::held(const std::string& scene) {
+  // Checked at the end of the step, which has already counted its frame.
+  recording_.events.push_back({engine_.frame() - 1, Kind::Hold, {}, scene});
+  held_ = scene;
 }
 
 void Recorder::step(float dt) {
@@ -423,12 +432,14 @@ bool Replay::start(engine::Engine& engine) {
   screen_ = recording_.screen;
   engine.set_screen_size(screen_);
   engine.set_screen_traits(traits_);
+  engine.hold_loads_until([hold = hold_](const engine::SceneDef&) { return !*hold; });
   return engine.load_scene_now(recording_.scene);
 }
 
 std::optional<float> Replay::next(engine::Engine& engine) {
   const long long frame = engine.frame();
   if (frame >= recording_.end_frame) return std::nullopt;
+  *hold_ = false;
   for (; next_event_ < recording_.events.size() && recording_.events[next_event_].frame <= frame; ++next_event_) {
     const Recording::Event& e = recording_.events[next_event_];
     switch (e.kind) {
@@ -440,6 +451,7 @@ std::optional<float> Replay::next(engine::Engine& engine) {
       case Kind::Load: engine.load_scene(e.scene); break;
       case Kind::Key: engine.keyboard().push(e.key); break;
       case Kind::Traits: traits_ = e.traits; break;
+      case Kind::Hold: *hold_ = true; break;
     }
   }
   engine.set_screen_size(screen_);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <glm/vec2.hpp>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,12 +40,14 @@ struct Recording {
   // when a run goes that long without a line.
   static constexpr long long kMaxGap = 60ll * 60 * 60;
 
-  enum class Kind { Down, Move, Up, Dt, Screen, Load, Key, Traits };
+  // Hold: the load pending at the end of this frame waited (the web page's
+  // levels were not in yet); a replay holds it there too.
+  enum class Kind { Down, Move, Up, Dt, Screen, Load, Key, Traits, Hold };
   struct Event {
     long long frame = 0;  // the engine's frame count when it happened: applied before the next step
     Kind kind = Kind::Move;
     glm::vec2 value{0.0f};  // x, y; the frame time in x; width, height
-    std::string scene;      // Load: the scene's name
+    std::string scene;      // Load, Hold: the scene's name
     engine::KeyCode key = engine::KeyCode::Enter;  // Key: the key pressed
     engine::ScreenTraits traits;                   // Traits: pixel ratio, safe area, reduced motion
     bool operator==(const Event&) const = default;
@@ -84,6 +87,9 @@ class Recorder {
 
   void before_step(float dt);
   void step(float dt);  // before_step, then the engine's step
+  // The engine held back the load of `scene` at the end of the frame it is
+  // stepping (its hold_loads_until said no): called from that check.
+  void held(const std::string& scene);
   // The recording so far, ending at the current frame.
   std::string text() const;
 
@@ -93,6 +99,7 @@ class Recorder {
   float last_dt_ = 0.0f;
   glm::ivec2 last_screen_{0};
   engine::ScreenTraits last_traits_;
+  std::string held_;  // the scene whose load the last frame held
   engine::Connection pointer_watch_;  // both end with the recorder
   engine::Connection key_watch_;
 };
@@ -101,7 +108,8 @@ class Recorder {
 class Replay {
  public:
   explicit Replay(Recording recording) : recording_(std::move(recording)) {}
-  // Loads the start scene and the stores; false when the scene is unknown.
+  // Loads the start scene and the stores, and holds back a load wherever the
+  // recording says one waited; false when the scene is unknown.
   bool start(engine::Engine& engine);
   // Pushes this frame's events and sets its screen; its frame time, or
   // nothing once the recording is over.
@@ -114,6 +122,9 @@ class Replay {
  private:
   Recording recording_;
   size_t next_event_ = 0;
+  // This frame's load waits (a hold line); shared with the engine's check,
+  // which may outlive the replay.
+  std::shared_ptr<bool> hold_ = std::make_shared<bool>(false);
   float dt_ = 1.0f / 60.0f;
   glm::ivec2 screen_{0};
   engine::ScreenTraits traits_;

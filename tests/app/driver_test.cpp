@@ -212,6 +212,23 @@ TEST_F(DriverTest, FindDescribesObjectsAndTapReachesControls) {
   EXPECT_EQ(send(R"({"op":"scene"})")["index"], 1);
 }
 
+// A load the game holds back (the web page's levels not in yet) is answered
+// at once, saying what waits; it goes ahead by itself once let.
+TEST_F(DriverTest, ALoadHeldBackSaysWhatWaitsAndGoesAheadLater) {
+  bool levels_in = false;
+  game.hold_loads_until([&](const engine::SceneDef& scene) { return levels_in || scene.name == "Boot"; });
+  json r = send(R"({"op":"load","index":2})");
+  ASSERT_EQ(r["ok"], true) << r.dump();
+  EXPECT_EQ(r["index"], 0) << r.dump();
+  EXPECT_EQ(r["waiting"], game.build_list()[2].name) << r.dump();
+  EXPECT_EQ(send(R"({"op":"step","frames":5})")["scene"], 0);
+  levels_in = true;
+  EXPECT_EQ(send(R"({"op":"step"})")["scene"], 2);
+  r = send(R"({"op":"load","index":3})");
+  EXPECT_EQ(r["index"], 3) << r.dump();
+  EXPECT_FALSE(r.contains("waiting")) << r.dump();
+}
+
 TEST_F(DriverTest, StoreListsEveryKeyAndQuitEndsTheSession) {
   game.store().set_int("money", 30);
   game.store().set_string("name", "Ada");

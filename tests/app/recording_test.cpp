@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/game_setup.h"
@@ -74,7 +75,8 @@ Recording sample() {
               {5, Kind::Key, {}, {}, engine::KeyCode::Backspace},
               {5, Kind::Key, {}, {}, engine::KeyCode::D7},
               {9, Kind::Dt, {0.0331234f, 0.0f}, {}},
-              {10, Kind::Load, {}, "SmsHack"}};
+              {10, Kind::Load, {}, "SmsHack"},
+              {10, Kind::Hold, {}, "SmsHack"}};
   Recording::Event traits{11, Kind::Traits, {}, {}};
   traits.traits = {2.625f, {0.0f, 88.5f, 0.0f, 44.0f}, true};
   r.events.push_back(traits);
@@ -91,7 +93,8 @@ TEST(Recording, FormatRoundTripsEveryKindOfLine) {
   EXPECT_EQ(*back, r) << text;
   EXPECT_EQ(bankday::format_recording(*back), text);
   // One event a line: the header's six lines, five stored values, the events, the end.
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5 + 4 + 10 + 1);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5 + 4 + 11 + 1);
+  EXPECT_NE(text.find("\nload 10 SmsHack\nhold 10 SmsHack\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nkey 5 backspace\nkey 5 7\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\ntraits 11 2.625 0 88.5 0 44 1\n"), std::string::npos) << text;
 }
@@ -116,6 +119,7 @@ TEST(Recording, MalformedFilesNameTheirLine) {
       {"bankday-recording 1\nseed 1\nsize 844 390\ntraits 5 2 0 0 0 0 2\n", "line 4: traits takes"},
       {"bankday-recording 1\nseed 1\nsize 844 390\nkey 5 f11\n", "line 4: key takes a frame and a key"},
       {"bankday-recording 1\nseed 1\nsize 844 390\nkey 5\n", "line 4: key takes a frame and a key"},
+      {"bankday-recording 1\nseed 1\nsize 844 390\nhold 5\n", "line 4: hold takes a frame and a scene name"},
       {"bankday-recording 1\nseed 1\nsize 844 390\nstore k text %4\n", "line 4: a malformed %XX escape"},
       {"bankday-recording 1\nseed 1\nsize 844 390\nstore k int 1x\n", "line 4: '1x' is not an int"},
       {"bankday-recording 1\nseed 1\nsize 844 390\nend 3\ndown 3 1 1\n", "line 5: nothing may follow"},
@@ -262,6 +266,74 @@ TEST(Recording, AReplayKeepsItsFrameTimeAndScreenAndWarnsOfAnotherBuild) {
   EXPECT_EQ(e.frame(), 5);
   EXPECT_EQ(e.screen_traits(), traits.traits) << "the pixel ratio and safe area the recording had";
   EXPECT_NEAR(e.time(), 0.02 * 2 + 0.04 * 3, 1e-6);
+}
+
+// A page whose levels' code has not arrived holds a level's load back: the
+// recording says where, and a replay (where nothing holds loads) waits there
+// too, so the level loads on the same frame and plays to the same scene.
+TEST(Recording, ALoadHeldBackWhileRecordingWaitsAsLongInTheReplay) {
+  constexpr int kHeldFrames = 45;
+  engine::EngineConfig config;
+  config.seed = 11;
+  engine::Engine live(std::move(config));
+  bankday::setup_game(live);
+  live.set_screen_size({844, 390});
+  std::optional<bankday::Recorder> recorder;
+  long long held = 0;
+  live.hold_loads_until([&](const engine::SceneDef& scene) {
+    if (scene.name == "Boot" || held == kHeldFrames) return true;
+    ++held;
+    recorder->held(scene.name);
+    return false;
+  });
+  recorder.emplace(live, 11);
+  live.load_scene_now(0);
+  recorder->set_start_scene(live.active_scene_name());
+  long long loaded_at = -1;
+  for (int frame = 0; frame < 400; ++frame) {
+    // A touch on the boot scene while the level waits.
+    if (held == 3) live.pointer().push_down({300, 200});
+    if (held == 4) live.pointer().push_up({300, 200});
+    recorder->step(1.0f / 60.0f);
+    if (loaded_at < 0 && live.scenes_loaded() == 2) loaded_at = live.frame();
+  }
+  ASSERT_EQ(held, kHeldFrames) << "the boot scene asked for a level, which waited";
+  ASSERT_GT(loaded_at, 0);
+  const std::string text = recorder->text();
+  ASSERT_NE(text.find("\ndown "), std::string::npos) << text;
+  size_t holds = 0, loads = 0;
+  for (size_t at = text.find("\nhold "); at != std::string::npos; at = text.find("\nhold ", at + 1)) ++holds;
+  for (size_t at = text.find("\nload "); at != std::string::npos; at = text.find("\nload ", at + 1)) ++loads;
+  EXPECT_EQ(holds, static_cast<size_t>(kHeldFrames)) << text;
+  EXPECT_EQ(loads, 0u) << "the game asked for the level itself; its hold lines carry the wait\n" << text;
+
+  // Replayed with and without its hold lines: only the first loads the level when the run did.
+  auto replayed = [](const std::string& recording, long long& loaded) {
+    std::string error;
+    std::optional<Recording> r = bankday::parse_recording(recording, error);
+    EXPECT_TRUE(r) << error;
+    engine::EngineConfig c;
+    c.seed = r->seed;
+    engine::Engine e(std::move(c));
+    bankday::setup_game(e);
+    bankday::Replay replay(std::move(*r));
+    EXPECT_TRUE(replay.start(e));
+    loaded = -1;
+    while (replay.step(e)) {
+      if (loaded < 0 && e.scenes_loaded() == 2) loaded = e.frame();
+    }
+    return bankday::scene_hash(e);
+  };
+  long long replay_loaded = 0;
+  EXPECT_EQ(replayed(text, replay_loaded), bankday::scene_hash(live));
+  EXPECT_EQ(replay_loaded, loaded_at);
+  std::string unheld;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("hold ", 0) != 0) unheld += line + "\n";
+  }
+  replayed(unheld, replay_loaded);
+  EXPECT_EQ(replay_loaded, loaded_at - kHeldFrames);
 }
 
 TEST(Recording, ARecordedAutoplayReplaysToTheSameLogStoreAndScene) {

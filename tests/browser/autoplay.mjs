@@ -3,7 +3,10 @@
 // natively (&speed=N: N fixed steps a frame), with no console errors, the
 // reward line of each level that pays in the console, and the run ending
 // after the last level: back at scene 1, or where a last level that stops
-// at its final state (it pays nothing and loads nothing) stopped.
+// at its final state (it pays nothing and loads nothing) stopped. The levels
+// come as a player's page gets them, in the part fetched after the first
+// frame with the rest of the glyph atlas; in the whole-list run the test holds that part back until the boot
+// scene's level waits for it.
 // Run: node tests/browser/autoplay.mjs build/web/site
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -39,7 +42,19 @@ for (const seed of [1, 2, 3]) {
 }
 
 test('?autoplay plays every level of the list, each that pays paying once, and ends after the last', async () => {
-  await withGame(browser, root, { query: '?autoplay&speed=8&seed=1' }, async (game) => {
+  let release;
+  const released = new Promise((done) => { release = done; });
+  let asked = 0;
+  const route = (page) => page.route('**/bankday-tools.deferred.wasm*', async (part) => {
+    ++asked;
+    await released;
+    await part.continue();
+  });
+  await withGame(browser, root, { query: '?autoplay&speed=8&seed=1', route }, async (game) => {
+    await game.page.waitForFunction(() => document.getElementById('loading').classList.contains('waiting'), null,
+      { timeout: 60000 });
+    assert.equal((await game.driver({ op: 'scene' })).name, 'Boot', 'the first level waits for its part');
+    release();
     const done = /^Autoplay: every level played \((\d+)\)$/;
     const stopped = (lines) => lines.find((l) => l.startsWith('autoplay'));
     await game.waitForLines((lines) => stopped(lines) || lines.some((l) => done.test(l)), 600000,
@@ -62,6 +77,12 @@ test('?autoplay plays every level of the list, each that pays paying once, and e
     const lastStops = stops.some((m) => Number(m[1]) === levels);
     const scene = await game.driver({ op: 'scene' });
     assert.equal(scene.index, lastStops ? levels : 1, lastStops ? 'where the last level stopped' : 'back at the first level');
+    assert.equal(asked, 1, 'the levels\' part was fetched once');
+    assert.ok(game.responses['/bankday.atlas'], 'and the rest of the glyph atlas beside it');
+    const at = await game.page.evaluate(() => [window.bankday.firstFrameAt, window.bankday.levelsAt]);
+    assert.ok(at[1] > at[0], `the part came after the first frame: ${at}`);
+    assert.match(await game.page.evaluate(() => window.bankday.recording()), /\nhold \d+ \w+\n/,
+      'the recording notes the frames the level waited');
     assert.deepEqual(game.errors, []);
   });
 });

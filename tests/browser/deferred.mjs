@@ -3,7 +3,8 @@
 // has only the glyphs the boot scene draws): a level asked for before both
 // are in waits on the boot scene with their download showing, and loads the
 // moment they are in, its text drawn; a failed download says so on the page.
-// The responses are held back or refused by the test.
+// The responses are held back or refused by the test. The tools build,
+// which the other browser tests play, loads its levels alike.
 // Run: node tests/browser/deferred.mjs build/web/site
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -140,3 +141,26 @@ async function failedDownload(file, said) {
     assert.ok(game.errors.some((e) => said.test(e)), JSON.stringify(game.errors));
   });
 }
+
+test('the tools build waits for its levels too, and its driver answers meanwhile', async () => {
+  const part = heldPart({ file: '**/bankday-tools.deferred.wasm*' });
+  await withGame(browser, root, { route: part.route }, async (game) => {
+    await waitForFirstFrame(game.page);
+    const asked = await game.driver({ op: 'load', index: 1 });
+    assert.equal(asked.ok, true, JSON.stringify(asked));
+    assert.equal(asked.name, 'Boot', 'the boot scene plays on');
+    assert.match(asked.waiting, /^\w+$/, 'the reply says which scene waits');
+    assert.notEqual(asked.waiting, 'Boot');
+    assert.equal((await game.driver({ op: 'find', name: 'StartGame' })).objects.length, 1, 'the boot scene answers the driver');
+    await game.nextFrame(10);
+    assert.equal((await loader(game.page)).waiting, true, 'the part\'s download shows');
+    assert.equal(part.asked, 1);
+
+    part.release();
+    await game.page.waitForFunction(() => window.bankday.frames().scene !== 'Boot', null, { timeout: 30000 });
+    const scene = await game.driver({ op: 'scene' });
+    assert.deepEqual([scene.index, scene.name], [1, asked.waiting], 'the scene asked for loads once its code is in');
+    assert.deepEqual(game.errors, []);
+  });
+});
+

@@ -2,7 +2,9 @@
 // (its MiniBrowser; the engine of the phones' other big browser) and Firefox
 // ESR, each headed on a virtual X screen (tests/browser/engines_harness.mjs:
 // no WebDriver, the page reports itself). The autoplay runs at a raised
-// speed; each engine must finish the list and save, with no error.
+// speed; each engine must finish the list and save, with no error. The
+// levels come in their own part, as on a player's page: the test's server
+// holds it back until the first level waits for it.
 // Run: node tests/browser/engines.mjs build/web/site
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -16,7 +18,9 @@ const root = siteDir();
 
 for (const engine of ENGINES) {
   test(`?autoplay plays every level in ${engine.name}`, { skip: !existsSync(engine.path) && `no ${engine.path}` }, async () => {
-    const { site, child, close } = await openInEngine(engine, root, 'index.html', '?autoplay&speed=32&seed=1');
+    const part = '/bankday-tools.deferred.wasm';
+    const { site, child, close } = await openInEngine(engine, root, 'index.html', '?autoplay&speed=32&seed=1',
+      { holdPart: /^\/bankday-tools\.deferred\.wasm$/ });
     try {
       const done = /^Autoplay: every level played \((\d+)\)$/;
       const stopped = () => site.lines().find((l) => l.startsWith('autoplay'));
@@ -31,6 +35,9 @@ for (const engine of ENGINES) {
       const levels = Number(done.exec(site.lines().find((l) => done.test(l)))[1]);
       assert.ok(levels >= 11, `${levels} levels played`);
       assert.ok(site.lines().some((l) => l.startsWith('Saved money')), 'the game saved');
+      assert.ok(site.awaited(), 'the first level waited for the levels\' part');
+      assert.equal(site.asked(part), 1, 'the part was fetched once');
+      assert.ok(site.levelsAt() > site.firstFrame(), `the part came after the first frame (${site.levelsAt()} ms)`);
     } finally {
       await close();
     }

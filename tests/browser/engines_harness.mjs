@@ -2,7 +2,8 @@
 // build, headed on a virtual X screen of their own (headless Firefox has no
 // WebGL), with no WebDriver: the test's server hands out the page with a few
 // lines put first that send every console line, uncaught error and the first
-// frame's time back to it. For tests/browser/engines.mjs and
+// frame's time back to it; it may hold the levels' part back until the page
+// says a level waits for it. For tests/browser/engines.mjs and
 // bench/web_engines_first_frame.mjs.
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -15,8 +16,9 @@ export const FIREFOX = process.env.BANKDAY_FIREFOX || '/usr/bin/firefox-esr';
 export const MINIBROWSER = process.env.BANKDAY_MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
 // Put first in the page's head: every console line and uncaught error goes
-// to /report, numbered so that their order survives the requests, and the
-// page's first frame (window.bankday.firstFrameAt, ms from navigation).
+// to /report, numbered so that their order survives the requests, the
+// page's first frame (window.bankday.firstFrameAt, ms from navigation), when
+// a level first waits for the levels' part, and when that part is in.
 const REPORTER = `<script>
 (function () {
   var n = 0;
@@ -30,6 +32,19 @@ const REPORTER = `<script>
       send('first-frame', [window.bankday.firstFrameAt]);
     }
   }, 10);
+  var awaited = setInterval(function () {
+    var loading = document.getElementById('loading');
+    if (loading && loading.classList.contains('waiting')) {
+      clearInterval(awaited);
+      send('levels-awaited', []);
+    }
+  }, 20);
+  var levels = setInterval(function () {
+    if (window.bankday && window.bankday.levelsAt) {
+      clearInterval(levels);
+      send('levels-at', [window.bankday.levelsAt]);
+    }
+  }, 20);
   // The sound's state and the cues heard, whenever they change.
   var heard = '';
   setInterval(function () {
@@ -48,13 +63,18 @@ const REPORTER = `<script>
 </script>`;
 
 // The folder as web/serve.mjs serves it, but the page (`page`, an .html file
-// of it) with the reporter, and /report taking the lines. Resolves to
-// { url, lines, errors, firstFrame, changed, close }.
-async function reportingServer(root, page) {
+// of it) with the reporter, and /report taking the lines; a request whose
+// path `holdPart` matches waits until the page says a level waits for it.
+// Resolves to { url, lines, errors, firstFrame, levelsAt, awaited, asked,
+// changed, close }.
+async function reportingServer(root, page, holdPart) {
   const { server, url } = await startServer(root);
   const serveFile = server.listeners('request')[0];
   const reports = [];
   let wake = () => {};
+  const held = [];
+  const asked = {};
+  const awaited = () => reports.some((r) => r.kind === 'levels-awaited');
   const html = readFileSync(join(root, page), 'utf8').replace('<head>', `<head>${REPORTER}`);
   server.removeAllListeners('request');
   server.on('request', (req, res) => {
@@ -66,22 +86,32 @@ async function reportingServer(root, page) {
         reports.push(JSON.parse(body));
         reports.sort((a, b) => a.n - b.n);
         res.writeHead(204).end();
+        if (awaited()) held.splice(0).forEach(([heldReq, heldRes]) => serveFile(heldReq, heldRes));
         wake();
       });
     } else if (req.method === 'GET' && (path === `/${page}` || (page === 'index.html' && path === '/'))) {
       res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Cache-Control': 'no-cache' }).end(html);
+    } else if (holdPart && holdPart.test(path)) {
+      asked[path] = (asked[path] || 0) + 1;
+      if (awaited()) serveFile(req, res); else held.push([req, res]);
     } else {
       serveFile(req, res);
     }
   });
   return {
     url,
-    lines: () => reports.filter((r) => r.kind !== 'first-frame' && r.kind !== 'audio').map((r) => r.text),
+    lines: () => reports.filter((r) => ['log', 'info', 'warn', 'error'].includes(r.kind)).map((r) => r.text),
     audio: () => reports.filter((r) => r.kind === 'audio').map((r) => JSON.parse(r.text)),
     firstFrame: () => {
       const report = reports.find((r) => r.kind === 'first-frame');
       return report ? Number(report.text) : null;
     },
+    levelsAt: () => {
+      const report = reports.find((r) => r.kind === 'levels-at');
+      return report ? Number(report.text) : null;
+    },
+    awaited,
+    asked: (path) => asked[path] || 0,  // requests for a held path
     errors: () => reports.filter((r) => r.kind === 'error').map((r) => r.text),
     // Resolves at the next report or after `ms`.
     changed: (ms) => new Promise((done) => {
@@ -150,10 +180,10 @@ export const ENGINES = [
 ];
 
 // The engine on `page` of the folder `root` (+ `query`): resolves to the
-// reporting server (lines, errors, firstFrame, changed), the browser's
-// process, and close().
-export async function openInEngine(engine, root, page = 'index.html', query = '') {
-  const site = await reportingServer(root, page);
+// reporting server (lines, errors, firstFrame, levelsAt, changed), the
+// browser's process, and close(). `holdPart` as for reportingServer.
+export async function openInEngine(engine, root, page = 'index.html', query = '', { holdPart } = {}) {
+  const site = await reportingServer(root, page, holdPart);
   const x = await xServer();
   const browser = engine.open(`${site.url}${page === 'index.html' ? '' : page}${query}`, { ...process.env, DISPLAY: x.display });
   return {

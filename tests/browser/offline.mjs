@@ -66,6 +66,7 @@ function makeNewBuild(dir) {
     `-DJS=${join(dir, 'bankday.js')}`, `-DWASM=${join(dir, 'bankday.wasm')}`,
     `-DDEFERRED_WASM=${join(dir, 'bankday.deferred.wasm')}`, `-DATLAS=${resolve('src/platform/gl/font_atlas_rest.bin')}`,
     `-DTOOLS_JS=${join(dir, 'bankday-tools.js')}`, `-DTOOLS_WASM=${join(dir, 'bankday-tools.wasm')}`,
+    `-DTOOLS_DEFERRED_WASM=${join(dir, 'bankday-tools.deferred.wasm')}`,
     '-DGZIP=gzip', `-DBROTLI=${brotli}`,
     `-DNODE=${process.execPath}`, `-DCLOSURE=${resolve('node_modules/google-closure-compiler-linux/compiler')}`,
     `-DMANIFEST_IN=${resolve('web/manifest.webmanifest')}`, `-DWORKER_IN=${resolve('web/sw.js')}`,
@@ -117,21 +118,20 @@ async function keptTools(page) {
     for (;;) {
       const cache = await caches.open((await caches.keys()).find((n) => n.startsWith('bankday-')));
       const urls = (await cache.keys()).map((r) => new URL(r.url).pathname);
-      if (urls.includes('/bankday-tools.js') && urls.includes('/bankday-tools.wasm')) return;
+      const tools = ['/bankday-tools.js', '/bankday-tools.wasm', '/bankday-tools.deferred.wasm'];
+      if (tools.every((u) => urls.includes(u))) return;
       for (let i = 0; i < 6; ++i) await new Promise((r) => requestAnimationFrame(r));
     }
   });
-}
-
-async function driver(page, command) {
-  return JSON.parse(await page.evaluate((line) => window.bankday.driver(line), JSON.stringify(command)));
 }
 
 // The bots play from the boot scene through the first level: its reward saved.
 async function playsFirstLevel(tab, url) {
   await tab.page.goto(`${url}?autoplay&speed=8&seed=4`);
   await waitForFirstFrame(tab.page, 60000);
-  assert.equal((await driver(tab.page, { op: 'scene' })).name, 'Boot', 'the game starts at the boot scene');
+  // Where the run started (by now the bots may have moved on).
+  const recording = await tab.page.evaluate(() => window.bankday.recording());
+  assert.match(recording, /\nscene Boot\n/, 'the game starts at the boot scene');
   const saved = 'Saved money : 30 and At Day : 2';
   const stuck = (lines) => lines.find((l) => l.startsWith('autoplay'));
   await waitForConsole(tab.page, () => tab.lines, (lines) => lines.includes(saved) || stuck(lines), 300000,

@@ -99,15 +99,17 @@ describe('the build', () => {
   test('writes a .gz, and a .br where brotli is installed, beside every file the page downloads', () => {
     const root = siteDir();
     const brotli = spawnSync('brotli', ['--version']).status === 0;
-    for (const name of ['index.html', 'bankday.js', 'bankday.wasm', 'bankday-tools.js', 'bankday-tools.wasm']) {
+    const files = ['index.html', 'bankday.js', 'bankday.wasm', 'bankday.deferred.wasm', 'bankday-tools.js',
+      'bankday-tools.wasm', 'bankday-tools.deferred.wasm'];
+    for (const name of files) {
       const file = readFileSync(join(root, name));
       assert.deepEqual(gunzipSync(readFileSync(join(root, `${name}.gz`))), file, `${name}.gz`);
       assert.equal(existsSync(join(root, `${name}.br`)), brotli, `${name}.br`);
       if (brotli) assert.deepEqual(brotliDecompressSync(readFileSync(join(root, `${name}.br`))), file, `${name}.br`);
     }
-    // The page knows each build's wasm size, for its loading indicator.
+    // The page knows each build's wasm sizes, both parts, for its loading indicator.
     const page = readFileSync(join(root, 'index.html'), 'utf8');
-    for (const wasm of ['bankday.wasm', 'bankday-tools.wasm']) {
+    for (const wasm of files.filter((f) => f.endsWith('.wasm'))) {
       const size = statSync(join(root, wasm)).size;
       assert.ok(page.includes(`'${size}'`) || page.includes(`"${size}"`), `${wasm}'s size is filled in`);
     }

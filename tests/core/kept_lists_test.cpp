@@ -22,6 +22,13 @@ class Heir : public engine::Component {
   }
 };
 
+template <class T>
+std::vector<T*> kept(const engine::Engine& e) {
+  std::vector<T*> out;
+  for (T* t : e.all<T>()) out.push_back(t);
+  return out;
+}
+
 TEST(KeptLists, SayWhatFindAllSaysAfterEveryKindOfChange) {
   engine::Engine e;
   e.set_build_list({{"One", [](engine::Engine& g) { g.create("Built").add<Round>(); }},
@@ -54,9 +61,9 @@ TEST(KeptLists, SayWhatFindAllSaysAfterEveryKindOfChange) {
     }
     // Asked twice: once after the change, once more with nothing changed.
     for (int ask = 0; ask < 2; ++ask) {
-      ASSERT_EQ(e.all<Shape>(), e.find_all<Shape>());
-      ASSERT_EQ(e.all<Round>(), e.find_all<Round>());
-      ASSERT_EQ(e.all<Heir>(), e.find_all<Heir>());
+      ASSERT_EQ(kept<Shape>(e), e.find_all<Shape>());
+      ASSERT_EQ(kept<Round>(e), e.find_all<Round>());
+      ASSERT_EQ(kept<Heir>(e), e.find_all<Heir>());
     }
     filled += !e.find_all<Shape>().empty();
   }

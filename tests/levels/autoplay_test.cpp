@@ -128,6 +128,31 @@ TEST_F(Autoplay, ALevelThatStopsProgressingFailsAfter30SecondsNamingItAndItsStat
   EXPECT_GT(game.time() - stalled_at, bankday::Autoplay::kStuckSeconds - 2.0);
 }
 
+// The web page holds level loads back until the levels' code is in: the bot
+// waits on the boot scene for as long as that takes (here three times the
+// stuck limit), then plays the level as ever.
+TEST_F(Autoplay, ALoadHeldBackIsWaitedForHoweverLongThenPlayed) {
+  constexpr double kHeldSeconds = 3 * bankday::Autoplay::kStuckSeconds;
+  game.set_build_list({def(scenes::kBootScene), def(scenes::kMoneySortingScene)});
+  double released_at = -1.0;
+  game.hold_loads_until([&](const engine::SceneDef& scene) {
+    if (scene.name == scenes::kBootScene || released_at >= 0.0) return true;
+    if (game.time() > kHeldSeconds) released_at = game.time();
+    return released_at >= 0.0;
+  });
+  game.load_scene_now(0);
+  bankday::Autoplay bot(game);
+  double level_at = -1.0;
+  for (int frame = 0; bot.tick() && frame < 60 * 300; ++frame) {
+    game.step(kDt);
+    if (level_at < 0.0 && game.active_scene_name() == scenes::kMoneySortingScene) level_at = game.time();
+  }
+  ASSERT_TRUE(bot.succeeded()) << bot.failure();
+  EXPECT_GT(level_at, kHeldSeconds) << "the level loaded only once the hold let it";
+  EXPECT_EQ(bot.levels_played(), 1);
+  EXPECT_EQ(game.store().get_int("money"), kLevelReward);
+}
+
 // A clumsy run that fails says which hand played it, so the seed replays it:
 // the CLI and the page print this message as it stands.
 TEST(ClumsyHand, AFailedRunNamesItsSeed) {

@@ -3,6 +3,7 @@
 
 #include "gl_context.h"
 #include "platform/render/camera.h"
+#include "platform/render/idle_motion.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -199,4 +200,36 @@ TEST_F(RenderTest, CamerasDrawInDepthOrderAndATransparentClearKeepsWhatIsBelow) 
   picture = draw(e);
   EXPECT_TRUE(near_colour(picture.at(60, 4), {0, 1, 0, 1}));
   EXPECT_TRUE(reddish(picture.at(14, 32)));
+}
+
+// A throb is drawn only: the box is drawn larger at its height and smaller at
+// its low, its transform never changes, and a throb put on after the scene
+// was first drawn shows at once (the drawn lists follow what is added).
+TEST_F(RenderTest, AThrobIsDrawnLargerAndSmallerWhileTheTransformKeepsItsSize) {
+  Engine e({.screen_size = {160, 120}});
+  add_camera(e);
+  GameObject& box = add_mesh(e, Mesh::Box, {0, 0, 0}, Material::unlit({1, 0, 0, 1}), glm::vec3(1.2f));
+  const auto red_pixels = [&] {
+    const auto picture = draw(e);
+    int n = 0;
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x) n += reddish(picture.at(x, y));
+    }
+    return n;
+  };
+  e.step(1.0f / 60.0f);
+  const int still = red_pixels();
+  ASSERT_GT(still, 200);
+  auto& throb = box.add<IdleMotion>();
+  throb.kind = IdleMotion::Kind::Throb;
+  throb.amount = 2.0f;  // 20 % larger and smaller
+  throb.period = 1.0f;
+  throb.phase = -static_cast<float>(e.time());
+  e.step(0.25f);  // its height
+  const int high = red_pixels();
+  e.step(0.5f);  // its low
+  const int low = red_pixels();
+  EXPECT_GT(high, still * 1.3);
+  EXPECT_LT(low, still * 0.75);
+  EXPECT_EQ(box.transform().local_scale, glm::vec3(1.2f));
 }

@@ -148,6 +148,22 @@ GameObject* Engine::find(std::string_view name) const {
   return inactive;
 }
 
+const std::vector<Component*>& Engine::kept(const std::type_info& kind, bool (*is)(const Component&)) const {
+  Kept& list = kept_[std::type_index(kind)];
+  if (list.layout != layout_) {
+    // As find_all: live objects in scene order, their live components in order.
+    list.items.clear();
+    for (auto& o : objects_) {
+      if (o->pending_destroy_) continue;
+      for (auto& c : o->components_) {
+        if (!c->pending_destroy_ && is(*c)) list.items.push_back(c.get());
+      }
+    }
+    list.layout = layout_;
+  }
+  return list.items;
+}
+
 std::vector<GameObject*> Engine::objects() const {
   std::vector<GameObject*> out;
   out.reserve(objects_.size());

@@ -72,15 +72,30 @@ class Engine {
   // renderer). Valid until the next such change; walk it without making or
   // destroying anything.
   template <class T>
-  const std::vector<T*>& all() const {
-    std::unique_ptr<KeptList>& slot = kept_[std::type_index(typeid(T))];
-    if (!slot) slot = std::make_unique<Kept<T>>();
-    auto& list = static_cast<Kept<T>&>(*slot);
-    if (list.layout != layout_) {
-      list.items = find_all<T>();
-      list.layout = layout_;
-    }
-    return list.items;
+  class Each {
+   public:
+    using Items = std::vector<Component*>;
+    struct Iterator {
+      Items::const_iterator at;
+      T* operator*() const { return static_cast<T*>(*at); }
+      Iterator& operator++() {
+        ++at;
+        return *this;
+      }
+      bool operator==(const Iterator&) const = default;
+    };
+    explicit Each(const Items& items) : items_(&items) {}
+    Iterator begin() const { return {items_->begin()}; }
+    Iterator end() const { return {items_->end()}; }
+    bool empty() const { return items_->empty(); }
+    size_t size() const { return items_->size(); }
+
+   private:
+    const Items* items_;
+  };
+  template <class T>
+  Each<T> all() const {
+    return Each<T>(kept(typeid(T), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }));
   }
   template <class T>
   T* find_first() const {
@@ -197,18 +212,16 @@ class Engine {
 
   // Objects or components made or destroyed: the kept lists are found again.
   void layout_changed() { ++layout_; }
-  struct KeptList {
-    virtual ~KeptList() = default;
+  struct Kept {
     uint64_t layout = ~uint64_t{0};
+    std::vector<Component*> items;
   };
-  template <class T>
-  struct Kept final : KeptList {
-    std::vector<T*> items;
-  };
+  // The live components `is` picks, kept by kind.
+  const std::vector<Component*>& kept(const std::type_info& kind, bool (*is)(const Component&)) const;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   uint64_t layout_ = 0;
-  mutable std::map<std::type_index, std::unique_ptr<KeptList>> kept_;
+  mutable std::map<std::type_index, Kept> kept_;
   std::vector<GameObject*> batch_;
   int batch_depth_ = 0;
   uint64_t next_order_ = 0;

@@ -168,7 +168,7 @@ void ScenePass::collect(Engine& engine, const LightLook& look, const glm::vec3& 
   groups_.clear();
   const auto depth_of = [&](const glm::vec3& p) { return glm::dot(p - eye, forward); };
 
-  const std::vector<IdleMotion*>& motions = engine.all<IdleMotion>();
+  const auto motions = engine.all<IdleMotion>();
   const float weight = motions.empty() ? 0.0f : idle_weight(engine);
   for (IdleMotion* m : motions) {
     if (!m->is_active_and_enabled()) continue;

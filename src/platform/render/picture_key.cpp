@@ -66,7 +66,7 @@ uint64_t picture_key(Engine& engine, glm::ivec2 framebuffer) {
     key.add(r->brighten);
   }
   // Idle motion moves what is drawn, not the transforms: its offsets now.
-  const std::vector<IdleMotion*>& motions = engine.all<IdleMotion>();
+  const auto motions = engine.all<IdleMotion>();
   const float weight = motions.empty() ? 0.0f : idle_weight(engine);
   for (const IdleMotion* m : motions) {
     if (m->is_active_and_enabled()) key.add(idle_offset(*m, engine.time(), weight));
