@@ -20,6 +20,9 @@
 # a browser or the service worker never mixes two builds; the manifest lists
 # the icons (already rendered into the folder); sw.js lists what it keeps
 # offline with each file's SHA-256, which it checks before keeping a file.
+# The placeholder list holds empty values (no part, no tools build): keep them,
+# or every pair after the first empty one is off by one.
+cmake_policy(SET CMP0007 NEW)
 get_filename_component(site "${PAGE_OUT}" DIRECTORY)
 
 # Shortens a page or script just written, before its hash is taken.
@@ -137,6 +140,9 @@ foreach(i RANGE 0 ${last} 2)
   list(GET replacements ${j} value)
   string(REPLACE "${placeholder}" "${value}" page "${page}")
 endforeach()
+if(page MATCHES "__BANKDAY_[A-Z0-9_]+__")
+  message(FATAL_ERROR "${PAGE_IN} keeps ${CMAKE_MATCH_0}: a placeholder without its value")
+endif()
 file(WRITE "${PAGE_OUT}" "${page}")
 minify("${PAGE_OUT}")
 
