@@ -635,30 +635,36 @@ TEST_F(FileStoreTest, KillAtAnyMomentLeavesExactlyTheOldOrTheNewContent) {
   }
   int seen[2] = {0, 0};
   for (int round = 0; round < 200; ++round) {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
+    // The child tells of every save it finished. Waiting for one or two of
+    // them before the kill means the file last held b or a, whatever the
+    // speed of the disk, and the kill lands somewhere in the saves after.
+    int saved[2];
+    ASSERT_EQ(::pipe(saved), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       engine::Log::set_echo_to_stderr(false);
+      ::close(saved[0]);
       FileStore store(dir);
-      const char go = 1;
-      (void)!::write(ready[1], &go, 1);
       for (int n = 1;; ++n) {
         assign(store, sets[n % 2]);
         store.save();
+        const char done = 1;
+        (void)!::write(saved[1], &done, 1);
       }
     }
-    ::close(ready[1]);
-    char go = 0;
-    const bool child_ready = ::read(ready[0], &go, 1) == 1;
-    ::close(ready[0]);
-    // Kill at moments spread over the first few milliseconds of saving.
-    if (child_ready) ::usleep(static_cast<useconds_t>((round * 379) % 4000));
+    ::close(saved[1]);
+    const int saves_to_wait_for = 1 + round % 2;
+    int saves_seen = 0;
+    char done = 0;
+    while (saves_seen < saves_to_wait_for && ::read(saved[0], &done, 1) == 1) ++saves_seen;
+    // Kill at moments spread over the next few milliseconds of saving.
+    if (saves_seen == saves_to_wait_for) ::usleep(static_cast<useconds_t>((round * 379) % 4000));
     ::kill(child, SIGKILL);
+    ::close(saved[0]);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(child_ready);
+    ASSERT_EQ(saves_seen, saves_to_wait_for) << "round " << round;
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child only ends by the kill";
 
     LogCapture log;
@@ -670,7 +676,7 @@ TEST_F(FileStoreTest, KillAtAnyMomentLeavesExactlyTheOldOrTheNewContent) {
     ++seen[is_b ? 1 : 0];
   }
   EXPECT_EQ(names_in(dir), std::vector<std::string>{"store.dat"}) << "killed saves leave nothing behind";
-  // Both sets were really written during the run, so the kills met live saves.
+  // Both sets were left by some kills, so the kills met live saves.
   EXPECT_GT(seen[0], 0);
   EXPECT_GT(seen[1], 0);
 }
