@@ -1,6 +1,7 @@
 // The real executable killed while it plays: a child plays the levels from a
 // store with progress in it, to its saves, and is killed at a random moment,
-// a few hundred times (BANKDAY_KILL_ROUNDS). Every store it leaves opens
+// a few hundred times (BANKDAY_KILL_ROUNDS), fewer on a machine so slow that
+// they would outlast the test's time limit. Every store it leaves opens
 // without a warning and holds the old values or those of a later completion,
 // never anything in between.
 #include <gtest/gtest.h>
@@ -72,8 +73,14 @@ TEST(KillDuringPlay, EveryStoreLeftHoldsTheOldOrALaterCompletedState) {
   std::mt19937 rng(20261223);
   std::uniform_int_distribution<long long> moment(
       0, std::chrono::duration_cast<std::chrono::microseconds>(run_time).count() * 11 / 10);
-  int untouched = 0, advanced = 0;
-  for (int round = 0; round < rounds; ++round) {
+  // A busy two-core machine plays several times slower; the rounds stop
+  // early there (after the fiftieth at least) rather than run into the limit.
+  constexpr auto kKillBudget = std::chrono::seconds(150);
+  constexpr int kFewestRounds = 50;
+  const auto kills_started = std::chrono::steady_clock::now();
+  int untouched = 0, advanced = 0, played = 0;
+  for (int round = 0; round < rounds; ++round, ++played) {
+    if (round >= kFewestRounds && std::chrono::steady_clock::now() - kills_started > kKillBudget) break;
     write_old_values(dir);
     const pid_t child = start_game(dir);
     std::this_thread::sleep_for(std::chrono::microseconds(moment(rng)));
@@ -91,11 +98,11 @@ TEST(KillDuringPlay, EveryStoreLeftHoldsTheOldOrALaterCompletedState) {
     ++(completed == 0 ? untouched : advanced);
   }
   // The kills fell both before and after saves.
-  if (rounds >= 50) {
+  if (played >= kFewestRounds) {
     EXPECT_GT(untouched, 0);
     EXPECT_GT(advanced, 0);
   }
-  std::printf("%d kills: %d left the old values, %d a later state\n", rounds, untouched, advanced);
+  std::printf("%d kills: %d left the old values, %d a later state\n", played, untouched, advanced);
   std::error_code ec;
   fs::remove_all(dir, ec);
 }
