@@ -272,7 +272,15 @@ void build(engine::Engine& e, int types) {
               palette::wood_dark, &table);
   }
 
-  MoneyCollector_GameManager& manager = vacuum(e, {types == 3 ? 1.3f : 0.0f, 0, 0.65f}, types == 3 ? 0.42f : 0.58f);  // between plates
+  const float inner = types == 3 ? 0.42f : 0.58f;
+  MoneyCollector_GameManager& manager = vacuum(e, {types == 3 ? 1.3f : 0.0f, 0, 0.65f}, inner);  // between plates
+  {
+    // The glass's mouth (its widest ring) stays inside the top's edges.
+    const glm::vec3 at = top.transform().local_position, half = top.transform().local_scale * 0.5f;
+    const float mouth = inner + 0.09f;
+    manager.travel = MoneyCollector_GameManager::Travel{{at.x - half.x + mouth, at.z - half.z + mouth},
+                                                         {at.x + half.x - mouth, at.z + half.z - mouth}};
+  }
   manager._2Types = types == 2;
   manager._3Types = types == 3;
   const int per_heap = manager.capacity() + 4;  // a few spare, for coins that slip aside

@@ -347,6 +347,46 @@ TEST_F(Collector, ChoosingAnotherTypeDropsAPartLoadBackOntoTheTable) {
   EXPECT_EQ(manager->index, 2);
 }
 
+// A load dropped back wherever the finger took the vacuum lands on the
+// table: the glass never hangs past the table's edge, so no coin falls to the
+// floor, where the vacuum cannot reach it (and upright, where the table's top
+// runs on drawn only, it would lie hidden under it).
+TEST_F(Collector, ALoadDroppedBackAtTheTablesEdgeStaysOnTheTable) {
+  const auto* top = game.find("Table")->transform().find_child("Top");
+  const glm::vec3 centre = top->position(), half = top->local_scale * 0.5f;
+  struct Edge {
+    const char* name;
+    glm::vec3 past;  // a point off the table beyond that edge, where the finger goes
+  };
+  const Edge edges[] = {
+      {"left", {centre.x - half.x - 0.5f, 1.0f, 1.2f}},
+      {"right", {centre.x + half.x + 0.5f, 1.0f, 1.2f}},
+      {"front", {-1.3f, 1.0f, centre.z - half.z - 0.5f}},
+      {"back", {1.3f, 1.0f, centre.z + half.z + 0.5f}},
+      {"corner", {centre.x + half.x + 0.5f, 1.0f, centre.z + half.z + 0.5f}},
+  };
+  for (const Edge& edge : edges) {
+    SCOPED_TRACE(edge.name);
+    load(scenes::kMoneyCollectorScene);
+    start_play();
+    choose("Silver");
+    fill("Silver");
+    ASSERT_TRUE(manager->isFull);
+    glide_to(edge.past);
+    const engine::Transform& vacuum = object("Vacuum").transform();
+    const glm::vec3 at = vacuum.position();
+    const float reach = vacuum.find_child("Mouth")->local_scale.x * 0.5f;  // the glass's widest ring
+    EXPECT_LE(std::abs(at.x - centre.x) + reach, half.x) << "the glass hangs past the table's end";
+    EXPECT_LE(std::abs(at.z - centre.z) + reach, half.z) << "the glass hangs past the table's edge";
+    choose("Gold");
+    frames(120);
+    for (engine::GameObject* c : coins("Silver")) {
+      EXPECT_GT(c->transform().position().y, centre.y) << "a coin fell off the table";
+    }
+    lift();
+  }
+}
+
 TEST_F(Collector, ACountingZoneIgnoresCoinsThatWereNotPoured) {
   engine::GameObject& stray = *coins("Gold").front();
   stray.transform().set_position(plate_position("TargetPlateGold") + glm::vec3(0, 0.1f, 0));
