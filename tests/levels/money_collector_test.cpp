@@ -19,6 +19,7 @@
 #include "support/bot_runner.h"
 #include "support/collector_hand.h"
 #include "support/level_fixture.h"
+#include "table_view.h"
 
 namespace {
 
@@ -682,29 +683,7 @@ TEST(CollectorAutoplay, TheBotPlaysBothVariantsToTheirPanels) {
 // runs on there, so every point of the screen looks onto it; sideways the
 // table stands whole in the room and no more of it is drawn.
 TEST_F(Collector, UprightTheTableFillsTheScreenAndSidewaysItStandsAsBuilt) {
-  const auto on_table = [&](glm::vec2 at) {
-    const engine::Ray ray = engine::Camera::main(game)->screen_point_to_ray(at);
-    if (ray.direction.y >= 0.0f) return false;  // the sky
-    const glm::vec3 p = ray.origin + ray.direction * ((1.0f - ray.origin.y) / ray.direction.y);
-    for (engine::Transform* piece : game.find("Table")->transform().children()) {
-      const auto* mesh = piece->game_object().get<engine::MeshRenderer>();
-      const glm::vec3 c = piece->position(), half = piece->local_scale * 0.5f;
-      if (mesh && mesh->enabled() && c.y + half.y > 0.99f && std::abs(p.x - c.x) <= half.x && std::abs(p.z - c.z) <= half.z) {
-        return true;
-      }
-    }
-    return false;
-  };
-  const auto corners = [&] {
-    const glm::vec2 s = game.screen_size();
-    return std::vector<glm::vec2>{{1, 1}, {s.x - 1, 1}, {1, s.y - 1}, {s.x - 1, s.y - 1}, {s.x * 0.5f, 1}, {s.x * 0.5f, s.y - 1}};
-  };
-  game.set_screen_size({390, 844});
-  frames(40);  // the upright framing eased in
-  for (const glm::vec2 at : corners()) EXPECT_TRUE(on_table(at)) << at.x << ", " << at.y;
-  game.set_screen_size({844, 390});
-  frames(40);
-  for (const glm::vec2 at : corners()) EXPECT_FALSE(on_table(at)) << "sideways, the room round the table: " << at.x << ", " << at.y;
+  testing_support::expect_table_fills_upright(game, testing_support::screen_rim({844, 390}));
 }
 
 }  // namespace
