@@ -109,9 +109,9 @@ engine::GameObject& primitive(engine::Engine& e, std::string name, engine::Mesh 
 }
 
 void upright_table_runs(engine::Engine& e, engine::GameObject& table, glm::vec3 centre, glm::vec3 size, glm::vec4 color,
-                        glm::ivec2 rings) {
-  for (int row = -rings.y; row <= rings.y; ++row) {
-    for (int column = -rings.x; column <= rings.x; ++column) {
+                        glm::ivec2 columns, glm::ivec2 rows) {
+  for (int row = rows.x; row <= rows.y; ++row) {
+    for (int column = columns.x; column <= columns.y; ++column) {
       if (row == 0 && column == 0) continue;
       const glm::vec3 at = centre + glm::vec3(size.x * static_cast<float>(column), 0.0f, size.z * static_cast<float>(row));
       engine::GameObject& run = primitive(e, "TopRun", engine::Mesh::Box, at, size, color, &table);

@@ -254,7 +254,7 @@ void build(engine::Engine& e, int types) {
   GameObject& top = primitive(e, "Top", Mesh::Box, {0, kTableTop - 0.06f, 0.5f}, {8.8f, 0.12f, 5.8f}, palette::wood, &table);
   top.add<engine::BoxCollider>();
   top.layer = game_layers::CollectorTable;
-  upright_table_runs(e, table, top.transform().local_position, top.transform().local_scale, palette::wood, {1, 2});
+  upright_table_runs(e, table, top.transform().local_position, top.transform().local_scale, palette::wood, {-1, 1}, {-2, 2});
   for (glm::vec2 leg : {glm::vec2{-4.1f, -2.1f}, glm::vec2{4.1f, -2.1f}, glm::vec2{-4.1f, 3.1f}, glm::vec2{4.1f, 3.1f}}) {
     primitive(e, "Leg", Mesh::Box, {leg.x, (kTableTop - 0.12f) * 0.5f, leg.y}, {0.2f, kTableTop - 0.12f, 0.2f},
               palette::wood_dark, &table);

@@ -221,7 +221,7 @@ void build_money_sorting_scene(engine::Engine& e) {
   // The table: its top is the surface notes rest on.
   GameObject& table = e.create("Table");
   GameObject& top = solid(e, "Top", {0, kTableTop - 0.06f, 1.2f}, {8.6f, 0.12f, 6.2f}, palette::wood, &table);
-  upright_table_runs(e, table, top.transform().local_position, top.transform().local_scale, palette::wood, {1, 2});
+  upright_table_runs(e, table, top.transform().local_position, top.transform().local_scale, palette::wood, {-1, 1}, {-2, 2});
   for (glm::vec2 leg : {glm::vec2{-4.0f, -1.6f}, glm::vec2{4.0f, -1.6f}, glm::vec2{-4.0f, 4.0f}, glm::vec2{4.0f, 4.0f}}) {
     primitive(e, "Leg", Mesh::Box, {leg.x, (kTableTop - 0.12f) * 0.5f, leg.y}, {0.2f, kTableTop - 0.12f, 0.2f},
               palette::wood_dark, &table);
