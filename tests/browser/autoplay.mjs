@@ -28,14 +28,11 @@ after(async () => {
 for (const seed of [1, 2, 3]) {
   test(`?autoplay&clumsy with seed ${seed} finishes every level`, async () => {
     await withGame(browser, root, { query: `?autoplay&clumsy&speed=8&seed=${seed}` }, async (game) => {
-      const end = Date.now() + 600000;
-      for (;;) {
-        const failed = game.lines().find((l) => l.startsWith('autoplay'));
-        assert.equal(failed, undefined, `the clumsy autoplay stopped: ${failed}`);
-        if (game.lines().some((l) => /^Autoplay: every level played \(\d+\)$/.test(l))) break;
-        if (Date.now() > end) assert.fail(`seed ${seed} did not finish; last lines: ${JSON.stringify(game.lines().slice(-8))}`);
-        await game.page.waitForTimeout(250);
-      }
+      const stopped = (lines) => lines.find((l) => l.startsWith('autoplay'));
+      await game.waitForLines((lines) => stopped(lines) || lines.some((l) => /^Autoplay: every level played \(\d+\)$/.test(l)),
+        600000, () => `seed ${seed} did not finish; last lines: ${JSON.stringify(game.lines().slice(-8))}`);
+      const failed = stopped(game.lines());
+      assert.equal(failed, undefined, `the clumsy autoplay stopped: ${failed}`);
       assert.deepEqual(game.errors, []);
     });
   });
@@ -51,8 +48,7 @@ test('?autoplay plays every level of the list, each that pays paying once, and e
     await part.continue();
   });
   await withGame(browser, root, { query: '?autoplay&speed=8&seed=1', route }, async (game) => {
-    await game.page.waitForFunction(() => document.getElementById('loading').classList.contains('waiting'), null,
-      { timeout: 60000 });
+    await game.page.waitForFunction(() => document.getElementById('loading').classList.contains('waiting'));
     assert.equal((await game.driver({ op: 'scene' })).name, 'Boot', 'the first level waits for its part');
     release();
     const done = /^Autoplay: every level played \((\d+)\)$/;

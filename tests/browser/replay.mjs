@@ -334,7 +334,7 @@ test('a missing, malformed or cut-short recording gets a message naming what is 
         await reloaded;
         assert.match(game.page.url(), /\?debug&speed=4&replay$/, `${c.name}: the other parameters stay`);
       }
-      await game.page.waitForSelector('#message:not([hidden])', { timeout: 15000 });
+      await game.page.waitForSelector('#message:not([hidden])');
       assert.match(await game.page.textContent('#message-text'), c.message, c.name);
       assert.equal(await game.page.evaluate(() => window.bankday.summary()), '', `${c.name}: no game runs`);
       assert.deepEqual(game.errors, [], c.name);
