@@ -250,12 +250,24 @@ export async function pictureStats(page) {
 
 // Tells the page it went to the background and back, as a phone does when
 // the player switches apps (headless Chromium never hides a page by itself).
-export async function setHidden(page, hidden) {
-  await page.evaluate((h) => {
+// With `nextFrame` (the tools build), resolves to the driver's frame reply
+// after the game's next frame, looked at in the page as it comes: the test's
+// own next turn may come many frames later on a busy machine.
+export async function setHidden(page, hidden, { nextFrame = false } = {}) {
+  return page.evaluate(([h, next]) => {
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
     document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
+    if (!next) return null;
+    const from = window.bankday.frames().frame;
+    return new Promise((done) => {
+      const look = () => {
+        const now = JSON.parse(window.bankday.driver('{"op":"step","frames":0}'));
+        if (now.frame > from) done(now); else requestAnimationFrame(look);
+      };
+      requestAnimationFrame(look);
+    });
+  }, [hidden, nextFrame]);
 }
 
 // What localStorage holds, but for the mark of the tab that owns the

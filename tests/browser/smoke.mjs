@@ -549,17 +549,9 @@ describe('game', () => {
       await pageFrames(game.page, 30);
       const stillHidden = await game.driver({ op: 'step', frames: 0 });
       assert.equal(stillHidden.frame, hiddenAt.frame, 'no frames while hidden');
-      await setHidden(game.page, false);
-      // The first frame after the pause, looked at in the page as it comes
-      // (the test's own turn may come many frames later on a busy machine):
-      // a nominal first frame, not the half second the page was hidden.
-      const resumed = await game.page.evaluate((frame) => new Promise((done) => {
-        const look = () => {
-          const now = JSON.parse(window.bankday.driver('{"op":"step","frames":0}'));
-          if (now.frame > frame) done(now); else requestAnimationFrame(look);
-        };
-        requestAnimationFrame(look);
-      }), hiddenAt.frame);
+      // The first frame after the pause: a nominal first frame, not the half
+      // second the page was hidden.
+      const resumed = await setHidden(game.page, false, { nextFrame: true });
       assert.equal(resumed.frame, hiddenAt.frame + 1, 'looked at after one frame');
       const gained = resumed.time - hiddenAt.time;
       assert.ok(Math.abs(gained - 1 / 60) < 1e-4, `game time moved ${gained.toFixed(4)} s over the pause`);
