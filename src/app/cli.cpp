@@ -409,8 +409,12 @@ int run_cli(int argc, char** argv, const WindowRunner& window) {
                        : (mode.window && o.screenshot.empty()
                               ? static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count())
                               : 1ull);
-  config.store = make_store(o.store_dir);
-  config.settings = make_settings_store(o.store_dir);
+  // A screenshot is the same picture wherever it is taken: unless --store
+  // names one, it starts from empty stores of its own (money 0, day 1, sound
+  // on), and never takes the player's store over from a game that is playing.
+  const bool own_stores = !o.screenshot.empty() && !o.store_dir;
+  config.store = own_stores ? std::make_unique<engine::MemoryStore>() : make_store(o.store_dir);
+  config.settings = own_stores ? std::make_unique<engine::MemoryStore>() : make_settings_store(o.store_dir);
   if (mode.window && !o.size_given && o.screenshot.empty()) config.screen_size = {1280, 720};
   if (!o.screenshot.empty() || o.size_given) config.screen_size = o.size;
   const uint64_t seed = config.seed;

@@ -234,3 +234,60 @@ TEST(Cli, AScreenshotOfTheBotsPlayExitsZeroWithThePicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bots' run ending before the frame asked for leaves no picture: the
+// game says so and fails, rather than exiting 0 with nothing written.
+TEST(Cli, AScreenshotPastTheEndOfTheBotsRunFails) {
+  const std::string dir = temp_store();
+  const std::string png = dir + "/shot.png";
+  const Ran ran = run(std::string(BANKDAY_BINARY) + " --autoplay --screenshot " + png + " --scene " +
+                      std::to_string(bankday::build_list_table().size() - 1) + " --frames 1000000 --size 160x90");
+  EXPECT_EQ(ran.status, 1) << ran.output;
+  EXPECT_NE(ran.output.find("No screenshot: the run ended after frame"), std::string::npos) << ran.output;
+  FILE* f = std::fopen(png.c_str(), "rb");
+  EXPECT_EQ(f, nullptr) << "a picture was written";
+  if (f) std::fclose(f);
+}
+
+// A screenshot is the same picture whatever the player's store holds, and a
+// screenshot run leaves that store (and the mark of the game that owns it)
+// as it found it.
+TEST(Cli, AScreenshotLeavesThePlayersStoreAloneAndDoesNotShowIt) {
+  const std::string played = temp_store(), fresh = temp_store();
+  {
+    engine::FileStore store(played);
+    store.claim();
+    store.set_int("money", 60);
+    store.set_int("day", 3);
+    ASSERT_TRUE(store.save());
+  }
+  auto read = [](const std::string& path) {
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+      char buffer[4096];
+      size_t got = 0;
+      while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, got);
+      std::fclose(f);
+    }
+    return text;
+  };
+  const std::string store_before = read(played + "/store.dat"), lock_before = read(played + "/store.lock");
+  ASSERT_FALSE(store_before.empty());
+  ASSERT_FALSE(lock_before.empty());
+  auto shot = [&](const std::string& store, const std::string& png) {
+    return run("BANKDAY_STORE=" + store + " " + std::string(BANKDAY_BINARY) + " --screenshot " + png +
+               " --scene 1 --frames 2 --size 320x180");
+  };
+  const Ran a = shot(played, played + "/a.png"), b = shot(fresh, fresh + "/b.png");
+  ASSERT_EQ(a.status, 0) << a.output;
+  ASSERT_EQ(b.status, 0) << b.output;
+  const std::string picture = read(played + "/a.png");
+  ASSERT_FALSE(picture.empty());
+  EXPECT_TRUE(picture == read(fresh + "/b.png")) << "the saved money and day show in the picture";
+  EXPECT_EQ(read(played + "/store.dat"), store_before);
+  EXPECT_EQ(read(played + "/store.lock"), lock_before) << "the screenshot took the store over";
+}
+
+}  // namespace
