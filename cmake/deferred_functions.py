@@ -26,6 +26,7 @@ it saves next to nothing (but a scene builder, which goes whatever its
 size: the build list is all that calls it, and a small one only hands over
 to its level's code, as the coin collector's does where two scenes share it).
 """
+import collections
 import pathlib
 import re
 import subprocess
@@ -174,9 +175,15 @@ def call_graph(wasm_opt, wasm):
 
 
 def covers(player, tools):
+    # The name section tells apart functions of the same name (two files'
+    # own helpers) by a number, " (.1407)", that differs from build to build:
+    # compared without it, each such name must be deferred as often.
+    numbered = re.compile(r"\\20\\28\.\d+\\29$")
+
     def names(path):
-        return set(pathlib.Path(path).read_text(encoding="utf-8").split())
-    missing = sorted(names(player) - names(tools))
+        return collections.Counter(numbered.sub("", name)
+                                   for name in pathlib.Path(path).read_text(encoding="utf-8").split())
+    missing = sorted((names(player) - names(tools)).elements())
     if missing:
         sys.exit(f"deferred_functions.py: the tools build keeps {len(missing)} function(s) in its first part that "
                  f"the player's build defers, so its tests would not load them as a player's page does:\n  "

@@ -103,7 +103,11 @@ void build_drive_thru_scene(engine::Engine& e) {
   primitive(e, "WallLow", Mesh::Box, {0, 0.55f, 0.7f}, {3.2f, 1.1f, 0.2f}, palette::wall);
   primitive(e, "Sill", Mesh::Box, {0, 1.12f, 0.65f}, {3.3f, 0.06f, 0.3f}, palette::wood_dark);
   primitive(e, "Counter", Mesh::Box, {0, kTop * 0.5f, -0.75f}, {6.0f, kTop, 1.2f}, palette::wood);
-  primitive(e, "CounterTop", Mesh::Box, {0, kTop + 0.01f, -0.75f}, {6.2f, 0.04f, 1.3f}, palette::wood_dark);
+  GameObject& counter_top = primitive(e, "CounterTop", Mesh::Box, {0, kTop + 0.01f, -0.75f}, {6.2f, 0.04f, 1.3f}, palette::wood_dark);
+  // Upright, the counter runs on towards the teller, where the narrow screen
+  // would otherwise look down onto bare floor below it.
+  upright_table_runs(e, e.create("CounterRuns"), counter_top.transform().local_position, counter_top.transform().local_scale,
+                     palette::wood_dark, {0, 0}, {-2, -1});
 
   GameObject& manager_object = e.create("DriveThruMgr");
   auto& manager = manager_object.add<Tollbrook::DriveThruMgr>();

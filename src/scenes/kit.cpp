@@ -10,6 +10,7 @@
 #include "components/store_notice.h"
 #include "components/sound_controls.h"
 #include "components/upright_layout.h"
+#include "components/upright_pose.h"
 #include "frame/game_layers.h"
 #include "frame/resolution.h"
 #include "frame/reward.h"
@@ -105,6 +106,19 @@ engine::GameObject& primitive(engine::Engine& e, std::string name, engine::Mesh 
   o.transform().local_scale = scale;
   o.add<engine::MeshRenderer>(mesh, engine::Material::lit(color));
   return o;
+}
+
+void upright_table_runs(engine::Engine& e, engine::GameObject& table, glm::vec3 centre, glm::vec3 size, glm::vec4 color,
+                        glm::ivec2 columns, glm::ivec2 rows) {
+  for (int row = rows.x; row <= rows.y; ++row) {
+    for (int column = columns.x; column <= columns.y; ++column) {
+      if (row == 0 && column == 0) continue;
+      const glm::vec3 at = centre + glm::vec3(size.x * static_cast<float>(column), 0.0f, size.z * static_cast<float>(row));
+      engine::GameObject& run = primitive(e, "TopRun", engine::Mesh::Box, at, size, color, &table);
+      run.get<engine::MeshRenderer>()->cast_shadows = false;
+      run.add<UprightPose>().only_upright = true;
+    }
+  }
 }
 
 engine::GameObject& label3d(engine::Engine& e, std::string name, std::string text, glm::vec3 position,

@@ -170,6 +170,17 @@ engine::GameObject& label3d(engine::Engine& e, std::string name, std::string tex
 engine::GameObject& label3d(engine::Engine& e, std::string name, std::string text, glm::vec3 position, float height,
                             glm::vec4 color, engine::GameObject* parent = nullptr);
 
+// Upright, a narrow screen sees far past a table's or a counter's ends: there
+// the top (its middle and size) runs on in tiles of its own size, the tiles
+// `columns` (first, last) across (x) and `rows` (first, last) along (z) in
+// tile steps, the top itself at 0, so the play lies on a surface that fills
+// the screen rather than on a strip across it. Drawn upright only, with no
+// collider and no shadow: what a level lets fall stays on the real top.
+// A tile the top's size is lit as the top is (a vertex a tile), where one big
+// box would take another shade.
+void upright_table_runs(engine::Engine& e, engine::GameObject& table, glm::vec3 centre, glm::vec3 size, glm::vec4 color,
+                        glm::ivec2 columns, glm::ivec2 rows);
+
 // What a player must read or must touch (components/player_eye_mark.h);
 // kit buttons, the heads-up display and the start card's hint carry it.
 engine::GameObject& must_read(engine::GameObject& object);

@@ -254,25 +254,21 @@ void build(engine::Engine& e, int types) {
   GameObject& top = primitive(e, "Top", Mesh::Box, {0, kTableTop - 0.06f, 0.5f}, {8.8f, 0.12f, 5.8f}, palette::wood, &table);
   top.add<engine::BoxCollider>();
   top.layer = game_layers::CollectorTable;
-  // Upright, the narrow screen sees far past the table's ends: there the top
-  // runs on in tiles of its own size (lit as it is, a vertex a tile), past the
-  // screen's edges, so the plates lie on a table that fills the screen rather
-  // than on a strip across it.
-  for (int row = -2; row <= 2; ++row) {
-    for (int column = -1; column <= 1; ++column) {
-      if (row == 0 && column == 0) continue;
-      const glm::vec3 at{8.8f * static_cast<float>(column), kTableTop - 0.06f, 0.5f + 5.8f * static_cast<float>(row)};
-      GameObject& run = primitive(e, "TopRun", Mesh::Box, at, {8.8f, 0.12f, 5.8f}, palette::wood, &table);
-      run.get<engine::MeshRenderer>()->cast_shadows = false;
-      run.add<UprightPose>().only_upright = true;
-    }
-  }
+  upright_table_runs(e, table, top.transform().local_position, top.transform().local_scale, palette::wood, {-1, 1}, {-2, 2});
   for (glm::vec2 leg : {glm::vec2{-4.1f, -2.1f}, glm::vec2{4.1f, -2.1f}, glm::vec2{-4.1f, 3.1f}, glm::vec2{4.1f, 3.1f}}) {
     primitive(e, "Leg", Mesh::Box, {leg.x, (kTableTop - 0.12f) * 0.5f, leg.y}, {0.2f, kTableTop - 0.12f, 0.2f},
               palette::wood_dark, &table);
   }
 
-  MoneyCollector_GameManager& manager = vacuum(e, {types == 3 ? 1.3f : 0.0f, 0, 0.65f}, types == 3 ? 0.42f : 0.58f);  // between plates
+  const float inner = types == 3 ? 0.42f : 0.58f;
+  MoneyCollector_GameManager& manager = vacuum(e, {types == 3 ? 1.3f : 0.0f, 0, 0.65f}, inner);  // between plates
+  {
+    // The glass's mouth (its widest ring) stays inside the top's edges.
+    const glm::vec3 at = top.transform().local_position, half = top.transform().local_scale * 0.5f;
+    const float mouth = inner + 0.09f;
+    manager.travel = MoneyCollector_GameManager::Travel{{at.x - half.x + mouth, at.z - half.z + mouth},
+                                                         {at.x + half.x - mouth, at.z + half.z - mouth}};
+  }
   manager._2Types = types == 2;
   manager._3Types = types == 3;
   const int per_heap = manager.capacity() + 4;  // a few spare, for coins that slip aside

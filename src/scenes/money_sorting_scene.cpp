@@ -209,20 +209,19 @@ void build_money_sorting_scene(engine::Engine& e) {
     layout.box_max = {3.35f, kTableTop + 0.05f, 3.95f};
   }
 
-  // Notes dropped off the table land on the floor, where they can be picked up again.
   // The floor and what lies beyond its edge are one colour: a rug's far edge
   // would fall near the top of a sideways screen and show there as a thin
   // strip (and upright as bands above the table). The rug stays in the scene,
   // undrawn, so that recordings keep their scene hashes.
   const glm::vec4 floor = hex("#c9d6e3");
   view.get<engine::Camera>()->clear_color = hex("#dcecfe");  // the floor as the cash room's light shows it
-  constexpr float kFloorHalf = 20.0f;  // a plane of scale 4 spans 40 units
   primitive(e, "Floor", Mesh::Plane, {0, 0, 0}, {4, 1, 4}, floor).add<engine::BoxCollider>(glm::vec3(10, 0.2f, 10), glm::vec3(0, -0.1f, 0));
   primitive(e, "Rug", Mesh::Plane, {0, 0.005f, 0.4f}, {1.3f, 1, 0.85f}, floor).get<engine::MeshRenderer>()->set_enabled(false);
 
   // The table: its top is the surface notes rest on.
   GameObject& table = e.create("Table");
-  solid(e, "Top", {0, kTableTop - 0.06f, 1.2f}, {8.6f, 0.12f, 6.2f}, palette::wood, &table);
+  GameObject& top = solid(e, "Top", {0, kTableTop - 0.06f, 1.2f}, {8.6f, 0.12f, 6.2f}, palette::wood, &table);
+  upright_table_runs(e, table, top.transform().local_position, top.transform().local_scale, palette::wood, {-1, 1}, {-2, 2});
   for (glm::vec2 leg : {glm::vec2{-4.0f, -1.6f}, glm::vec2{4.0f, -1.6f}, glm::vec2{-4.0f, 4.0f}, glm::vec2{4.0f, 4.0f}}) {
     primitive(e, "Leg", Mesh::Box, {leg.x, (kTableTop - 0.12f) * 0.5f, leg.y}, {0.2f, kTableTop - 0.12f, 0.2f},
               palette::wood_dark, &table);
@@ -234,9 +233,15 @@ void build_money_sorting_scene(engine::Engine& e) {
   manager.Basket = basket(e).get<engine::Animator>();
   for (const NoteColour& c : kColours) manager.Papers.push_back(note_template(e, c));
   manager.hitLayers = engine::LayerMask::of({game_layers::Banknote});
-  // A note carried towards the horizon stops short of the floor's edge.
-  const float reach = kFloorHalf - kNoteSize.x;
-  manager.carryArea = CarryArea{{-reach, -reach}, {reach, reach}};
+  // A held note stays over the table, so let go anywhere it lands there, in
+  // reach and in sight on every screen (upright, where the top runs on drawn
+  // only, a note on the floor would lie hidden under it); carried towards an
+  // edge or the horizon it waits at the edge.
+  {
+    const glm::vec3 at = top.transform().local_position, half = top.transform().local_scale * 0.5f;
+    const float note = glm::length(glm::vec2(kNoteSize.x, kNoteSize.z)) * 0.5f;  // turned a little, its corner reaches this far
+    manager.carryArea = CarryArea{{at.x - half.x + note, at.z - half.z + note}, {at.x + half.x - note, at.z + half.z - note}};
+  }
 
   // Nine places for notes, three rows of three behind the trays.
   GameObject& grid = e.create("Grid");

@@ -237,6 +237,20 @@ TEST(Cli, AScreenshotOfTheBotsPlayExitsZeroWithThePicture) {
 
 namespace {
 
+// The bots' run ending before the frame asked for leaves no picture: the
+// game says so and fails, rather than exiting 0 with nothing written.
+TEST(Cli, AScreenshotPastTheEndOfTheBotsRunFails) {
+  const std::string dir = temp_store();
+  const std::string png = dir + "/shot.png";
+  const Ran ran = run(std::string(BANKDAY_BINARY) + " --autoplay --screenshot " + png + " --scene " +
+                      std::to_string(bankday::build_list_table().size() - 1) + " --frames 1000000 --size 160x90");
+  EXPECT_EQ(ran.status, 1) << ran.output;
+  EXPECT_NE(ran.output.find("No screenshot: the run ended after frame"), std::string::npos) << ran.output;
+  FILE* f = std::fopen(png.c_str(), "rb");
+  EXPECT_EQ(f, nullptr) << "a picture was written";
+  if (f) std::fclose(f);
+}
+
 // A screenshot is the same picture whatever the player's store holds, and a
 // screenshot run leaves that store (and the mark of the game that owns it)
 // as it found it.

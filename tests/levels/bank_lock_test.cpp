@@ -4,6 +4,8 @@
 #include <cmath>
 #include <set>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "app/autoplay.h"
 #include "levels/security/bank_lock.h"
 #include "platform/physics/collider.h"
@@ -297,9 +299,20 @@ TEST_F(BankLock, OpeningTheDoorShowsTheThiefAndPaysOnce) {
   // The sequence began on the press, a frame before the tap's release.
   frames(57);
   EXPECT_FALSE(manager->Thief->active_self()) << "the camera moves out for 1 s first";
-  frames(4);
+  // Then the door swings in; the thief shows only once its edge has passed
+  // where he stands (about 60 degrees), in the open doorway, never in front
+  // of the half-closed door.
+  const auto swing = [&] {
+    return glm::degrees(glm::angle(object("vaultDoor").transform().local_rotation));
+  };
+  for (int i = 0; i < 4 + 66; ++i) {
+    frames(1);
+    if (manager->Thief->active_self()) {
+      EXPECT_GE(swing(), 60.0f) << "the thief shows in front of the door";
+    }
+  }
   EXPECT_TRUE(manager->Thief->active_self());
-  frames(236);
+  frames(170);
   EXPECT_FALSE(manager->level_finished()) << "the door opens for 4 s";
   frames(4);
   EXPECT_TRUE(manager->level_finished());

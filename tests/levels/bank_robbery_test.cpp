@@ -17,6 +17,7 @@
 #include "scenes/bank_robbery_scene.h"
 #include "support/level_fixture.h"
 #include "support/step_until.h"
+#include "table_view.h"
 
 namespace {
 
@@ -411,6 +412,13 @@ TEST(AnimationModifierTest, RandomSpeedIgnoresTheSceneAndAStartDelayHoldsTheAnim
     EXPECT_GE(game.time() - started + 1e-6, std::max(static_cast<double>(c.delay), 1.0 / 60.0));
     EXPECT_LT(game.time() - started, c.delay + 1.5 / 60.0);
   }
+}
+
+// Upright the counter runs on towards the player down to the screen's
+// bottom edge, where the narrow screen looked down onto bare floor;
+// sideways the counter stands as built.
+TEST_F(BankRobbery, UprightTheCounterRunsOnToTheScreensBottom) {
+  testing_support::expect_counter_runs_to_the_bottom_upright(game, "Counter", 1.0f);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "levels/teller/drive_thru.h"
 #include "scenes/drive_thru_scene.h"
 #include "support/level_fixture.h"
+#include "table_view.h"
 
 namespace {
 
@@ -229,6 +230,13 @@ TEST(SelectableCash, TapsRaiseTheValueToEveryListenerInOrderAndNothingWithout) {
   note.Clicked();
   note.game_object().call("Clicked");
   EXPECT_EQ(heard, (std::vector<std::string>{"a-5", "b-5", "a-5", "b-5"}));
+}
+
+// Upright the counter runs on towards the teller down to the screen's
+// bottom edge, where the narrow screen looked down onto bare floor;
+// sideways the counter stands as built.
+TEST_F(DriveThru, UprightTheCounterRunsOnToTheScreensBottom) {
+  testing_support::expect_counter_runs_to_the_bottom_upright(game, "CounterRuns", 1.03f);
 }
 
 }  // namespace

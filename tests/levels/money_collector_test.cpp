@@ -19,6 +19,7 @@
 #include "support/bot_runner.h"
 #include "support/collector_hand.h"
 #include "support/level_fixture.h"
+#include "table_view.h"
 
 namespace {
 
@@ -347,6 +348,46 @@ TEST_F(Collector, ChoosingAnotherTypeDropsAPartLoadBackOntoTheTable) {
   EXPECT_EQ(manager->index, 2);
 }
 
+// A load dropped back wherever the finger took the vacuum lands on the
+// table: the glass never hangs past the table's edge, so no coin falls to the
+// floor, where the vacuum cannot reach it (and upright, where the table's top
+// runs on drawn only, it would lie hidden under it).
+TEST_F(Collector, ALoadDroppedBackAtTheTablesEdgeStaysOnTheTable) {
+  const auto* top = game.find("Table")->transform().find_child("Top");
+  const glm::vec3 centre = top->position(), half = top->local_scale * 0.5f;
+  struct Edge {
+    const char* name;
+    glm::vec3 past;  // a point off the table beyond that edge, where the finger goes
+  };
+  const Edge edges[] = {
+      {"left", {centre.x - half.x - 0.5f, 1.0f, 1.2f}},
+      {"right", {centre.x + half.x + 0.5f, 1.0f, 1.2f}},
+      {"front", {-1.3f, 1.0f, centre.z - half.z - 0.5f}},
+      {"back", {1.3f, 1.0f, centre.z + half.z + 0.5f}},
+      {"corner", {centre.x + half.x + 0.5f, 1.0f, centre.z + half.z + 0.5f}},
+  };
+  for (const Edge& edge : edges) {
+    SCOPED_TRACE(edge.name);
+    load(scenes::kMoneyCollectorScene);
+    start_play();
+    choose("Silver");
+    fill("Silver");
+    ASSERT_TRUE(manager->isFull);
+    glide_to(edge.past);
+    const engine::Transform& vacuum = object("Vacuum").transform();
+    const glm::vec3 at = vacuum.position();
+    const float reach = vacuum.find_child("Mouth")->local_scale.x * 0.5f;  // the glass's widest ring
+    EXPECT_LE(std::abs(at.x - centre.x) + reach, half.x) << "the glass hangs past the table's end";
+    EXPECT_LE(std::abs(at.z - centre.z) + reach, half.z) << "the glass hangs past the table's edge";
+    choose("Gold");
+    frames(120);
+    for (engine::GameObject* c : coins("Silver")) {
+      EXPECT_GT(c->transform().position().y, centre.y) << "a coin fell off the table";
+    }
+    lift();
+  }
+}
+
 TEST_F(Collector, ACountingZoneIgnoresCoinsThatWereNotPoured) {
   engine::GameObject& stray = *coins("Gold").front();
   stray.transform().set_position(plate_position("TargetPlateGold") + glm::vec3(0, 0.1f, 0));
@@ -642,29 +683,7 @@ TEST(CollectorAutoplay, TheBotPlaysBothVariantsToTheirPanels) {
 // runs on there, so every point of the screen looks onto it; sideways the
 // table stands whole in the room and no more of it is drawn.
 TEST_F(Collector, UprightTheTableFillsTheScreenAndSidewaysItStandsAsBuilt) {
-  const auto on_table = [&](glm::vec2 at) {
-    const engine::Ray ray = engine::Camera::main(game)->screen_point_to_ray(at);
-    if (ray.direction.y >= 0.0f) return false;  // the sky
-    const glm::vec3 p = ray.origin + ray.direction * ((1.0f - ray.origin.y) / ray.direction.y);
-    for (engine::Transform* piece : game.find("Table")->transform().children()) {
-      const auto* mesh = piece->game_object().get<engine::MeshRenderer>();
-      const glm::vec3 c = piece->position(), half = piece->local_scale * 0.5f;
-      if (mesh && mesh->enabled() && c.y + half.y > 0.99f && std::abs(p.x - c.x) <= half.x && std::abs(p.z - c.z) <= half.z) {
-        return true;
-      }
-    }
-    return false;
-  };
-  const auto corners = [&] {
-    const glm::vec2 s = game.screen_size();
-    return std::vector<glm::vec2>{{1, 1}, {s.x - 1, 1}, {1, s.y - 1}, {s.x - 1, s.y - 1}, {s.x * 0.5f, 1}, {s.x * 0.5f, s.y - 1}};
-  };
-  game.set_screen_size({390, 844});
-  frames(40);  // the upright framing eased in
-  for (const glm::vec2 at : corners()) EXPECT_TRUE(on_table(at)) << at.x << ", " << at.y;
-  game.set_screen_size({844, 390});
-  frames(40);
-  for (const glm::vec2 at : corners()) EXPECT_FALSE(on_table(at)) << "sideways, the room round the table: " << at.x << ", " << at.y;
+  testing_support::expect_table_fills_upright(game, testing_support::screen_rim({844, 390}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "scenes/money_sorting_scene.h"
 #include "support/level_fixture.h"
+#include "table_view.h"
 
 namespace {
 
@@ -103,11 +104,12 @@ TEST_F(MoneySorting, AHeldNoteFollowsThePointerAtHandHeightAndFallsWhenReleased)
   const glm::vec3 held = note.transform().position();
   EXPECT_GT(held.x, manager->gridPositions[0]->position().x + 0.2f) << "moved with the pointer";
 
-  // A jump to the far corner of the screen: the note is there on the next frame.
-  game.pointer().push_move({5.0f, 5.0f});
+  // A jump to the table's far corner: the note is there on the next frame.
+  const glm::vec2 far = screen({-3.4f, MoneySorting_GameManager::kHeldHeight, 3.4f});
+  game.pointer().push_move(far);
   frames(1);
   EXPECT_GT(glm::distance(note.transform().position(), held), 2.0f);
-  EXPECT_LT(glm::distance(screen(note.transform().position()), glm::vec2(5.0f, 5.0f)), 1.0f);
+  EXPECT_LT(glm::distance(screen(note.transform().position()), far), 1.0f);
   const glm::vec2 back = screen(held);
   game.pointer().push_move(back);
   frames(1);
@@ -304,7 +306,7 @@ TEST_F(MoneySortingFeedback, AWrongDropBuzzesShakesAndFlashesRedThenLooksAsBefor
   EXPECT_GE(feedback().wrongs(), 2);
 }
 
-TEST_F(MoneySortingFeedback, ANoteLetGoOnTheTableOrTheFloorThudsOnceWhereItLands) {
+TEST_F(MoneySortingFeedback, ANoteLetGoOnTheTableOrPastItsEdgeThudsOnceWhereItLands) {
   engine::GameObject& note = *notes()[4];
   carry(note, note.transform().position() + glm::vec3(0.2f, 0, 0));
   frames(60);
@@ -314,8 +316,9 @@ TEST_F(MoneySortingFeedback, ANoteLetGoOnTheTableOrTheFloorThudsOnceWhereItLands
   frames(120);
   EXPECT_EQ(played(engine::Cue::Drop), 1) << "once";
 
-  // Off the edge of the table, down to the floor: to the bottom left corner
-  // of a phone held upright, where the floor shows.
+  // Past the table's edge: to the bottom left corner of a phone held
+  // upright, where the top runs on drawn only. The note waits at the real
+  // edge and lands on the table, in reach, not on the floor under the run.
   game.set_screen_size({390, 844});
   const glm::vec2 corner{8.0f, static_cast<float>(game.screen_size().y) - 8.0f};
   const engine::Ray ray = engine::Camera::main(game)->screen_point_to_ray(corner);
@@ -324,7 +327,11 @@ TEST_F(MoneySortingFeedback, ANoteLetGoOnTheTableOrTheFloorThudsOnceWhereItLands
   drag(line(screen(note.transform().position()), corner, 20));
   frames(120);
   EXPECT_EQ(feedback().thuds(), 2);
-  EXPECT_LT(note.transform().position().y, 0.5f) << "it fell to the floor";
+  const glm::vec3 landed = note.transform().position();
+  EXPECT_GT(landed.y, 0.99f) << "it lies on the table";
+  EXPECT_LT(landed.y, 1.2f);
+  EXPECT_GE(landed.x, -4.3f + 0.6f) << "whole on the table";
+  EXPECT_GE(landed.z, -1.9f + 0.3f) << "whole on the table";
 
   // Picked up again before it lands: no thud for that fall.
   engine::GameObject& other = *notes()[0];
@@ -340,10 +347,10 @@ TEST_F(MoneySortingFeedback, ANoteLetGoOnTheTableOrTheFloorThudsOnceWhereItLands
   EXPECT_EQ(feedback().thuds(), 2) << "held, not landed";
 }
 
-// Upright, under a camera tilted up until the floor runs up to the horizon
-// (the scene's own looks down more steeply): a note carried up there waits at
-// the floor's edge, and let go it lands on the floor instead of falling forever.
-TEST_F(MoneySorting, ANoteCarriedTowardsTheHorizonStaysOverTheFloor) {
+// Upright, under a camera tilted up until the table's top runs up to the
+// horizon (the scene's own looks down more steeply): a note carried up there
+// waits at the table's far edge, and let go it lands on the table.
+TEST_F(MoneySorting, ANoteCarriedTowardsTheHorizonWaitsAtTheTablesFarEdge) {
   game.set_screen_size({390, 844});
   engine::Camera::main(game)->game_object().transform().set_local_euler({62, 0, 0});
   start_play();
@@ -357,16 +364,23 @@ TEST_F(MoneySorting, ANoteCarriedTowardsTheHorizonStaysOverTheFloor) {
   }
   const engine::Ray far = camera.screen_point_to_ray({195.0f, y + 1.0f});
   const float along = (MoneySorting_GameManager::kHeldHeight - far.origin.y) / far.direction.y;
-  ASSERT_GT(far.at(along).z, 20.5f) << "the plane is met beyond the floor's far edge there";
+  ASSERT_GT(far.at(along).z, 20.5f) << "the plane is met far beyond the table there";
 
   drag(line(screen(note.transform().position()), {195.0f, y + 1.0f}, 12));
   const glm::vec3 let_go = note.transform().position();
-  EXPECT_LE(let_go.z, 20.0f) << "held over the floor";
-  EXPECT_GT(let_go.z, 10.0f) << "as far as the floor goes";
+  EXPECT_LE(let_go.z, 4.3f - 0.6f) << "held over the table";
+  EXPECT_GT(let_go.z, 3.0f) << "as far as the table goes";
   frames(180);
-  EXPECT_GT(note.transform().position().y, -0.05f) << "it landed on the floor";
-  EXPECT_LT(note.transform().position().y, 0.5f);
+  EXPECT_GT(note.transform().position().y, 0.99f) << "it landed on the table";
+  EXPECT_LT(note.transform().position().y, 1.2f);
   EXPECT_EQ(manager->index, 1);
+}
+
+// Upright the narrow screen sees far past the table's ends: the top runs on
+// there, so every point of the screen looks onto it; sideways the table
+// stands as built, the room beyond its far edge.
+TEST_F(MoneySorting, UprightTheTableFillsTheScreenAndSidewaysItStandsAsBuilt) {
+  testing_support::expect_table_fills_upright(game, {{1, 1}, {843, 1}, {1, 389}, {843, 389}});
 }
 
 TEST_F(MoneySortingFeedback, TheCounterShowsTheDropsLeft) {

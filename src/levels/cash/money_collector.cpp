@@ -238,7 +238,9 @@ void MoneyCollector_GameManager::level_update() {
     mover->set_position(at + (to - at) * pull);
   } else if (mover && isMovable) {
     if (auto hit = engine::pointer_raycast(engine(), hitLayers)) {
-      mover->set_position({hit->point.x, kVacuumHeight, hit->point.z});
+      glm::vec2 to{hit->point.x, hit->point.z};
+      if (travel) to = glm::clamp(to, travel->min, travel->max);
+      mover->set_position({to.x, kVacuumHeight, to.y});
     }
   }
 

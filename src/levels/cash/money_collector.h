@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -129,6 +130,13 @@ class MoneyCollector_GameManager : public RewardingLevel {
   std::vector<std::shared_ptr<engine::Material>> vaccumCoin_ColourOrder;
   Rounds rounds = Rounds::Idle;
   engine::LayerMask hitLayers;
+  // Where the vacuum's middle may go, across the table (x) and along it (z):
+  // the glass stays over the table, so a load let fall anywhere lands on it.
+  // Unset, the vacuum goes wherever the finger's ray meets `hitLayers`.
+  struct Travel {
+    glm::vec2 min{0.0f}, max{0.0f};
+  };
+  std::optional<Travel> travel;
   std::string hoveredPlate;
   engine::Ref<engine::GameObject> hoveredPlate_GO;
   Division division = Division::None;

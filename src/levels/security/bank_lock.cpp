@@ -238,7 +238,8 @@ engine::Task BankLock_GameManager::EndingGame() {
       if (auto* collider = body->game_object().get<engine::Collider>()) collider->set_enabled(false);
     }
   }
+  co_await engine::wait_seconds(kThiefAfterOpen);
   if (engine::GameObject* thief = Thief.get()) thief->set_active(true);
-  co_await engine::wait_seconds(4.0);
+  co_await engine::wait_seconds(4.0 - kThiefAfterOpen);
   FinishLevel();
 }

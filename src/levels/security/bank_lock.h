@@ -48,6 +48,11 @@ class GearInput : public engine::Component {
 
 class BankLock_GameManager : public RewardingLevel {
  public:
+  // How long after the door starts to swing in the thief shows: by then its
+  // edge has passed where he stands, so he shows in the open doorway against
+  // the dark room, never in front of the still half-closed door.
+  static constexpr double kThiefAfterOpen = 1.1;
+
   bool Init = false;
   bool StartBank = false;
   engine::Ref<engine::GameObject> Screen1;

@@ -298,6 +298,7 @@ int run_window(Engine& engine, const WindowOptions& options, const std::function
   bool minimised = false;
   long long frames = 0;
   int status = 0;
+  bool pictured = false;
   for (bool running = true; running;) {
     SDL_Event event;
     if (minimised && !screenshot) {
@@ -348,6 +349,7 @@ int run_window(Engine& engine, const WindowOptions& options, const std::function
       renderer.render(engine, drawable);
       if (frames >= options.screenshot_frame) {
         status = write_png(options.screenshot_path, renderer.read_pixels()) ? 0 : 1;
+        pictured = true;
         break;
       }
     } else if (rest.should_draw(engine, drawable)) {
@@ -366,6 +368,12 @@ int run_window(Engine& engine, const WindowOptions& options, const std::function
     if (options.max_frames >= 0 && frames >= options.max_frames) break;
   }
   if (!screenshot && options.remember_placement) placement.save(engine.settings());
+  // A run that ended (the bots done, the window closed) before the frame asked
+  // for has no picture to give: that is a failure, not a quiet success.
+  if (screenshot && !pictured) {
+    Log::warning(format("No screenshot: the run ended after frame {0}, before frame {1}", frames, options.screenshot_frame));
+    status = 1;
+  }
   return status;
 }
 
