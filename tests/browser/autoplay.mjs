@@ -1,6 +1,8 @@
 // The whole level list in a real browser: the page opened with ?autoplay
 // plays every level through its bot, the way `bankday --autoplay` does
-// natively (&speed=N: N fixed steps a frame), with no console errors, the
+// natively (&speed=N: N fixed steps a frame; 32 here, the same steps in a
+// quarter of the frames that speed 8 drew, as the software GPU of a two-core
+// machine takes a fifth of a second a frame), with no console errors, the
 // reward line of each level that pays in the console, and the run ending
 // after the last level: back at scene 1, or where a last level that stops
 // at its final state (it pays nothing and loads nothing) stopped. The levels
@@ -27,15 +29,12 @@ after(async () => {
 // own size changes.
 for (const seed of [1, 2, 3]) {
   test(`?autoplay&clumsy with seed ${seed} finishes every level`, async () => {
-    await withGame(browser, root, { query: `?autoplay&clumsy&speed=8&seed=${seed}` }, async (game) => {
-      const end = Date.now() + 600000;
-      for (;;) {
-        const failed = game.lines().find((l) => l.startsWith('autoplay'));
-        assert.equal(failed, undefined, `the clumsy autoplay stopped: ${failed}`);
-        if (game.lines().some((l) => /^Autoplay: every level played \(\d+\)$/.test(l))) break;
-        if (Date.now() > end) assert.fail(`seed ${seed} did not finish; last lines: ${JSON.stringify(game.lines().slice(-8))}`);
-        await game.page.waitForTimeout(250);
-      }
+    await withGame(browser, root, { query: `?autoplay&clumsy&speed=32&seed=${seed}` }, async (game) => {
+      const stopped = (lines) => lines.find((l) => l.startsWith('autoplay'));
+      await game.waitForLines((lines) => stopped(lines) || lines.some((l) => /^Autoplay: every level played \(\d+\)$/.test(l)),
+        600000, () => `seed ${seed} did not finish; last lines: ${JSON.stringify(game.lines().slice(-8))}`);
+      const failed = stopped(game.lines());
+      assert.equal(failed, undefined, `the clumsy autoplay stopped: ${failed}`);
       assert.deepEqual(game.errors, []);
     });
   });
@@ -50,9 +49,8 @@ test('?autoplay plays every level of the list, each that pays paying once, and e
     await released;
     await part.continue();
   });
-  await withGame(browser, root, { query: '?autoplay&speed=8&seed=1', route }, async (game) => {
-    await game.page.waitForFunction(() => document.getElementById('loading').classList.contains('waiting'), null,
-      { timeout: 60000 });
+  await withGame(browser, root, { query: '?autoplay&speed=32&seed=1', route }, async (game) => {
+    await game.page.waitForFunction(() => document.getElementById('loading').classList.contains('waiting'));
     assert.equal((await game.driver({ op: 'scene' })).name, 'Boot', 'the first level waits for its part');
     release();
     const done = /^Autoplay: every level played \((\d+)\)$/;

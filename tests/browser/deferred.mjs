@@ -68,7 +68,7 @@ test('a level asked for before the levels are in waits on the boot scene, then l
     assert.equal(await game.page.evaluate(() => window.bankday.levelsAt), null);
 
     part.release();
-    await game.page.waitForFunction(() => window.bankday.frames().scene !== 'Boot', null, { timeout: 30000 });
+    await game.page.waitForFunction(() => window.bankday.frames().scene !== 'Boot');
     assert.equal((await game.page.evaluate(() => window.bankday.frames())).scene, 'MoneySorting');
     assert.equal((await loader(game.page)).shown, false, 'the download count is gone');
     // The level's own code runs: its start control answers a tap.
@@ -110,7 +110,7 @@ test('a level waits for the rest of the glyph atlas too, then shows its text', a
     assert.equal(await game.page.evaluate(() => window.bankday.levelsAt), null);
 
     atlas.release();
-    await game.page.waitForFunction(() => window.bankday.frames().scene !== 'Boot', null, { timeout: 30000 });
+    await game.page.waitForFunction(() => window.bankday.frames().scene !== 'Boot');
     assert.equal((await game.page.evaluate(() => window.bankday.frames())).scene, 'MoneySorting');
     await game.nextFrame(10);
     // The start card's line "Drag each banknote into the tray of its colour", white on grey.
@@ -132,7 +132,7 @@ async function failedDownload(file, said) {
     await waitForFirstFrame(game.page);
     await game.waitForLine(BOOT_LINE);
     part.release();
-    await game.page.waitForFunction(() => !document.getElementById('message').hidden, null, { timeout: 15000 });
+    await game.page.waitForFunction(() => !document.getElementById('message').hidden);
     await game.nextFrame(10);
     const failed = await loader(game.page);
     assert.equal(failed.message, 'The game could not be loaded. Check the connection and reload the page.');
@@ -157,7 +157,7 @@ test('the tools build waits for its levels too, and its driver answers meanwhile
     assert.equal(part.asked, 1);
 
     part.release();
-    await game.page.waitForFunction(() => window.bankday.frames().scene !== 'Boot', null, { timeout: 30000 });
+    await game.page.waitForFunction(() => window.bankday.frames().scene !== 'Boot');
     const scene = await game.driver({ op: 'scene' });
     assert.deepEqual([scene.index, scene.name], [1, asked.waiting], 'the scene asked for loads once its code is in');
     assert.deepEqual(game.errors, []);

@@ -33,6 +33,13 @@ export async function launchBrowser() {
   });
 }
 
+// How long a test waits for what must come (a frame, a line, a page): long
+// enough for a busy two-core machine, whose software GPU draws a frame in a
+// tenth of a second or more and whose browser may wait seconds for a turn, and
+// well inside ctest's limit, so a fault still fails with its own message.
+// No test claims anything by it.
+export const PATIENCE = 120000;
+
 // Address parameters that make the page load the tools build (the game with
 // the driver, recordings, replay and bots) instead of the player's.
 const TOOLS_PARAMETERS = ['autoplay', 'replay', 'debug', 'driver'];
@@ -45,14 +52,25 @@ const TOOLS_PARAMETERS = ['autoplay', 'replay', 'debug', 'driver'];
 // every request. The page runs the tools build, so the test has the driver
 // (?driver is added when the query names none of its parameters), unless
 // `player` asks for the player's build: what a player downloads.
+// `holdLevels` holds the levels' part back until game.releaseLevels(): the
+// boot scene's move-on waits for it, so the boot scene stays on screen
+// however slowly the test gets its turns (game.holdLevels() holds the next
+// request again, for a reload). `timedLines` notes the game time at which
+// each console line was said (game.timesOf(text)), read from the driver
+// while the game says it.
 export async function openGame(browser, root,
-  { viewport = { width: 844, height: 390 }, scale = 2, before, route, query = '', download, latency = 20, player = false } = {}) {
+  { viewport = { width: 844, height: 390 }, scale = 2, before, route, query = '', download, latency = 20, player = false,
+    holdLevels = false, timedLines = false } = {}) {
   const params = new URLSearchParams(query);
   if (!player && !TOOLS_PARAMETERS.some((name) => params.has(name))) query += query ? '&driver' : '?driver';
   const { server, url } = await startServer(root);
   const context = await browser.newContext({ hasTouch: true, isMobile: true, viewport, deviceScaleFactor: scale });
+  context.setDefaultTimeout(PATIENCE);
+  if (timedLines) await context.addInitScript(TIME_LINES);
   if (before) await context.addInitScript(before);
   const page = await context.newPage();
+  let held = holdLevels;
+  const waiting = [];
   const game = {
     context, page, url, scale,
     console: [],   // { type, text } of every console message
@@ -73,7 +91,19 @@ export async function openGame(browser, root,
     lines() {
       return game.console.filter((m) => !CHROMIUM_NOISE.test(m.text)).map((m) => m.text);
     },
-    async waitForLine(text, timeout = 8000) {
+    // The levels' part let through, and held again (see holdLevels).
+    releaseLevels() {
+      held = false;
+      waiting.splice(0).forEach((go) => go());
+    },
+    holdLevels() {
+      held = true;
+    },
+    // The game time (s) of each console line `text` so far (timedLines).
+    async timesOf(text) {
+      return page.evaluate((t) => window.bankdayLineTimes.filter((l) => l.text === t).map((l) => l.time), text);
+    },
+    async waitForLine(text, timeout = PATIENCE) {
       await game.waitForLines((lines) => lines.includes(text), timeout,
         () => `no console line "${text}" within ${timeout} ms; got ${JSON.stringify(game.lines())}`);
     },
@@ -95,7 +125,7 @@ export async function openGame(browser, root,
       return page.evaluate(() => window.bankday.frames().frame);
     },
     // Waits until the game has run at least `count` more frames (one by default).
-    async nextFrame(count = 1, timeout = 60000) {
+    async nextFrame(count = 1, timeout = PATIENCE) {
       const seen = await game.frame();
       await page.waitForFunction(([f, n]) => window.bankday.frames().frame >= f + n, [seen, count], { timeout });
     },
@@ -127,9 +157,35 @@ export async function openGame(browser, root,
     await game.cdp.send('Network.emulateNetworkConditions',
       { offline: false, latency, downloadThroughput: download, uploadThroughput: download });
   }
+  if (holdLevels) {
+    await page.route(player ? '**/bankday.deferred.wasm*' : '**/bankday-tools.deferred.wasm*', async (part) => {
+      if (held) await new Promise((go) => waiting.push(go));
+      await part.continue();
+    });
+  }
   if (route) await route(page);
   await page.goto(url + query);
   return game;
+}
+
+// In the page before its scripts (timedLines): every console line with the
+// game time it was said at (null before the game runs), asked of the driver
+// from inside the game's own call that says it.
+function TIME_LINES() {
+  window.bankdayLineTimes = [];
+  for (const kind of ['log', 'info', 'warn', 'error']) {
+    const original = console[kind];
+    console[kind] = function (...args) {
+      let time = null;
+      try {
+        time = JSON.parse(window.bankday.driver('{"op":"step","frames":0}')).time;
+      } catch {
+        // the game has not started yet
+      }
+      window.bankdayLineTimes.push({ text: args.map(String).join(' '), time });
+      return original.apply(console, args);
+    };
+  }
 }
 
 // Waits for console messages until `done(lines())` holds: no sleeping, each
@@ -154,7 +210,7 @@ export async function withGame(browser, root, options, body) {
   }
 }
 
-export async function waitForFirstFrame(page, timeout = 15000) {
+export async function waitForFirstFrame(page, timeout = PATIENCE) {
   await page.waitForFunction(() => window.bankday && window.bankday.ready, null, { timeout });
 }
 
@@ -194,12 +250,24 @@ export async function pictureStats(page) {
 
 // Tells the page it went to the background and back, as a phone does when
 // the player switches apps (headless Chromium never hides a page by itself).
-export async function setHidden(page, hidden) {
-  await page.evaluate((h) => {
+// With `nextFrame` (the tools build), resolves to the driver's frame reply
+// after the game's next frame, looked at in the page as it comes: the test's
+// own next turn may come many frames later on a busy machine.
+export async function setHidden(page, hidden, { nextFrame = false } = {}) {
+  return page.evaluate(([h, next]) => {
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
     document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
+    if (!next) return null;
+    const from = window.bankday.frames().frame;
+    return new Promise((done) => {
+      const look = () => {
+        const now = JSON.parse(window.bankday.driver('{"op":"step","frames":0}'));
+        if (now.frame > from) done(now); else requestAnimationFrame(look);
+      };
+      requestAnimationFrame(look);
+    });
+  }, [hidden, nextFrame]);
 }
 
 // What localStorage holds, but for the mark of the tab that owns the

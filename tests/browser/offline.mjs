@@ -15,7 +15,7 @@ import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { startServer } from '../../web/serve.mjs';
-import { imageStats, launchBrowser, siteDir, waitForConsole, waitForFirstFrame } from './harness.mjs';
+import { PATIENCE, imageStats, launchBrowser, siteDir, waitForConsole, waitForFirstFrame } from './harness.mjs';
 
 const root = siteDir();
 const work = mkdtempSync(join(tmpdir(), 'bankday-offline-'));
@@ -128,7 +128,7 @@ async function keptTools(page) {
 // The bots play from the boot scene through the first level: its reward saved.
 async function playsFirstLevel(tab, url) {
   await tab.page.goto(`${url}?autoplay&speed=8&seed=4`);
-  await waitForFirstFrame(tab.page, 60000);
+  await waitForFirstFrame(tab.page);
   // Where the run started (by now the bots may have moved on).
   const recording = await tab.page.evaluate(() => window.bankday.recording());
   assert.match(recording, /\nscene Boot\n/, 'the game starts at the boot scene');
@@ -142,6 +142,7 @@ async function playsFirstLevel(tab, url) {
 test('the manifest is installable, its icons load at their sizes and look like the game', async () => {
   const server = await serve(root);
   const context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
+  context.setDefaultTimeout(PATIENCE);
   try {
     const tab = await openPage(context);
     await tab.page.goto(server.url);
@@ -185,6 +186,7 @@ test('after one visit the game starts and plays with no network, and a new build
   let server = await serve(first);
   const { port, url } = server;
   const context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
+  context.setDefaultTimeout(PATIENCE);
   try {
     // The first visit: the game plays at once, the service worker keeps its files.
     const tab = await openPage(context);
@@ -214,13 +216,12 @@ test('after one visit the game starts and plays with no network, and a new build
     await server.stop();
     await context.setOffline(true);
     await tab.page.goto(url);
-    await waitForFirstFrame(tab.page, 60000);
+    await waitForFirstFrame(tab.page);
     assert.equal(await tab.page.evaluate(() => window.bankday.build), build);
     await playsFirstLevel(tab, url);
     // The player's page reaches its first level with no network: the levels' part comes from the worker.
     await tab.page.goto(url);
-    await tab.page.waitForFunction(() => window.bankday.levelsAt !== null && window.bankday.frames().scene !== 'Boot',
-      null, { timeout: 60000 });
+    await tab.page.waitForFunction(() => window.bankday.levelsAt !== null && window.bankday.frames().scene !== 'Boot');
     assert.deepEqual(tab.errors, []);
 
     // A new build is served: the next visit plays it, and the worker
@@ -230,7 +231,7 @@ test('after one visit the game starts and plays with no network, and a new build
     server = await serve(second, port);
     await context.setOffline(false);
     await tab.page.goto(url);
-    await waitForFirstFrame(tab.page, 60000);
+    await waitForFirstFrame(tab.page);
     const newBuild = await tab.page.evaluate(() => window.bankday.build);
     assert.notEqual(newBuild, build, 'the next visit is the new build');
     const replaced = await keptFiles(tab.page);

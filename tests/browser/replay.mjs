@@ -137,7 +137,9 @@ async function replaysNatively(game, seed) {
 test('the bots\' run in the browser, stopped anywhere, replays natively to the same store and scene', async () => {
   const seed = Math.floor(Math.random() * 1e9);
   const frames = 180 + Math.floor(Math.random() * 4000);
-  await withGame(browser, root, { query: `?autoplay&speed=8&seed=${seed}` }, async (game) => {
+  // 32 steps an animation frame: a quarter of the frames the software GPU
+  // draws at speed 8, the stop still anywhere in the first levels.
+  await withGame(browser, root, { query: `?autoplay&speed=32&seed=${seed}` }, async (game) => {
     await waitForFirstFrame(game.page);
     await game.nextFrame(frames, 300000);
     const recording = await replaysNatively(game, `${seed} after ${frames} frames or more`);
@@ -334,7 +336,7 @@ test('a missing, malformed or cut-short recording gets a message naming what is 
         await reloaded;
         assert.match(game.page.url(), /\?debug&speed=4&replay$/, `${c.name}: the other parameters stay`);
       }
-      await game.page.waitForSelector('#message:not([hidden])', { timeout: 15000 });
+      await game.page.waitForSelector('#message:not([hidden])');
       assert.match(await game.page.textContent('#message-text'), c.message, c.name);
       assert.equal(await game.page.evaluate(() => window.bankday.summary()), '', `${c.name}: no game runs`);
       assert.deepEqual(game.errors, [], c.name);

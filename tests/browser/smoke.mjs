@@ -8,7 +8,9 @@ import { statSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { launchBrowser, pictureStats, setHidden, siteDir, storage, waitForFirstFrame, withGame as playGame } from './harness.mjs';
+import {
+  PATIENCE, launchBrowser, pictureStats, setHidden, siteDir, storage, waitForFirstFrame, withGame as playGame,
+} from './harness.mjs';
 
 const root = siteDir();
 const BOOT_LINE = 'Going to Random level, Index: 1';
@@ -48,10 +50,6 @@ after(async () => { await browser.close(); });
 
 const withGame = (options, body) => playGame(browser, root, options, body);
 
-async function gameTime(game) {
-  return (await game.driver({ op: 'step', frames: 0 })).time;
-}
-
 const waitFrames = (game, count) => game.nextFrame(count);
 
 // Waits for `count` of the page's animation frames, whether or not the game
@@ -65,7 +63,8 @@ async function pageFrames(page, count) {
 
 describe('page', () => {
   test('loads with WebGL2 into a canvas sized to the screen times the pixel ratio, without console errors', async () => {
-    await withGame({ viewport: { width: 390, height: 844 }, scale: 3 }, async (game) => {
+    // The levels held back: the boot scene stays until its control is found.
+    await withGame({ viewport: { width: 390, height: 844 }, scale: 3, holdLevels: true }, async (game) => {
       await waitForFirstFrame(game.page);
       const page = await game.page.evaluate(() => {
         const canvas = document.getElementById('canvas');
@@ -108,13 +107,26 @@ describe('page', () => {
   });
 
   test('on a slow connection a loader in the boot scene\'s look appears after 300 ms and counts the wasm as it arrives', async () => {
-    // Watches the loading indicator from the page's first moment.
+    // Watches the loading indicator from the page's first moment, and notes
+    // its look when it first shows (on a busy machine the page may have drawn
+    // its first frame before the test gets its next turn).
     const watch = () => {
-      window.loadingSeen = { shownAt: null, statuses: [] };
+      window.loadingSeen = { shownAt: null, look: null, statuses: [] };
       const timer = setInterval(() => {
         const loading = document.getElementById('loading');
         if (!loading || loading.hidden) return;
-        window.loadingSeen.shownAt ??= performance.now();
+        if (window.loadingSeen.shownAt === null) {
+          window.loadingSeen.shownAt = performance.now();
+          const style = (selector) => getComputedStyle(document.querySelector(selector));
+          window.loadingSeen.look = {
+            page: style('body').backgroundColor,
+            loader: style('#loading').backgroundColor,
+            title: document.querySelector('#loading .title').textContent,
+            titleColour: style('#loading .title').color,
+            titleWeight: style('#loading .title').fontWeight,
+            fill: style('#loading .fill').backgroundColor,
+          };
+        }
         const text = loading.querySelector('.status').textContent;
         if (window.loadingSeen.statuses.at(-1) !== text) window.loadingSeen.statuses.push(text);
         if (window.bankday && window.bankday.ready) clearInterval(timer);
@@ -122,31 +134,20 @@ describe('page', () => {
     };
     const wasmFile = statSync(join(root, 'bankday.wasm')).size;
     await withGame({ before: watch, download: 100 * 1024, player: true }, async (game) => {
-      await game.page.waitForSelector('#loading:not([hidden])', { timeout: 30000 });
-      const look = await game.page.evaluate(() => {
-        const style = (selector) => getComputedStyle(document.querySelector(selector));
-        return {
-          page: style('body').backgroundColor,
-          loader: style('#loading').backgroundColor,
-          title: document.querySelector('#loading .title').textContent,
-          titleColour: style('#loading .title').color,
-          titleWeight: style('#loading .title').fontWeight,
-          fill: style('#loading .fill').backgroundColor,
-        };
-      });
-      // The boot scene's sky, ink and title, and the green of its PLAY control.
-      assert.deepEqual(look, {
-        page: 'rgb(191, 230, 255)', loader: 'rgb(191, 230, 255)', title: 'BANK DAY',
-        titleColour: 'rgb(30, 42, 58)', titleWeight: '700', fill: 'rgb(37, 204, 53)',
-      });
-      await waitForFirstFrame(game.page, 60000);
+      await waitForFirstFrame(game.page);
       const seen = await game.page.evaluate(() => ({
         ...window.loadingSeen,
         hidden: document.getElementById('loading').hidden,
         received: window.bankday.received,
         wasmBytes: window.bankday.wasmBytes,
       }));
+      assert.notEqual(seen.shownAt, null, 'the loader showed');
       assert.ok(seen.shownAt >= 300, `shown ${seen.shownAt} ms after navigation`);
+      // The boot scene's sky, ink and title, and the green of its PLAY control.
+      assert.deepEqual(seen.look, {
+        page: 'rgb(191, 230, 255)', loader: 'rgb(191, 230, 255)', title: 'BANK DAY',
+        titleColour: 'rgb(30, 42, 58)', titleWeight: '700', fill: 'rgb(37, 204, 53)',
+      });
       assert.ok(seen.hidden, 'gone with the first frame');
       assert.equal(seen.wasmBytes, wasmFile, 'the page knows the size of the wasm');
       assert.equal(seen.received, wasmFile, 'every byte counted, as the file has it');
@@ -199,7 +200,7 @@ describe('page', () => {
   });
 
   test('follows the viewport when it is resized or turned', async () => {
-    await withGame({ viewport: { width: 390, height: 844 }, scale: 2 }, async (game) => {
+    await withGame({ viewport: { width: 390, height: 844 }, scale: 2, holdLevels: true }, async (game) => {
       await waitForFirstFrame(game.page);
       await game.page.setViewportSize({ width: 844, height: 390 });
       await game.page.waitForFunction(() => document.getElementById('canvas').width === 1688);
@@ -302,12 +303,14 @@ describe('a lost WebGL context', () => {
 
 describe('game', () => {
   test('the boot scene hands over to scene 1 after 2 seconds', async () => {
-    await withGame({}, async (game) => {
+    await withGame({ timedLines: true }, async (game) => {
       await waitForFirstFrame(game.page);
-      assert.equal((await game.driver({ op: 'scene' })).index, 0);
       await game.waitForLine(BOOT_LINE);
-      const time = await gameTime(game);
-      assert.ok(time >= 2.0 && time < 3.0, `handed over at game time ${time}`);
+      // The game time the hand-over was said at, whenever the test hears of it:
+      // at the first frame past 2 s (a frame is at most 1/20 s).
+      const [time] = await game.timesOf(BOOT_LINE);
+      assert.ok(time >= 2.0 && time < 2.0 + 1 / 20 + 1e-3, `handed over at game time ${time}`);
+      await game.page.waitForFunction(() => window.bankday.frames().scene !== 'Boot');
       const scene = await game.driver({ op: 'scene' });
       // LEAD: until the build list has a level after the boot scene there is
       // no scene 1 to arrive in; the hand-over line above is what exists.
@@ -316,20 +319,31 @@ describe('game', () => {
     });
   });
 
+  // The levels are held back, so the boot scene stays and asks for the first
+  // level at each press of its control and once more by itself at 2 s: two
+  // asks, one of them the boot's own at the first frame past 2 s, whenever
+  // the tap came. A tap lost would leave one ask; an emulated mouse press on
+  // top of the touch, three.
   test('a touch tap on a control reaches the game exactly once', async () => {
-    await withGame({}, async (game) => {
+    await withGame({ holdLevels: true, timedLines: true }, async (game) => {
       await waitForFirstFrame(game.page);
       const [control] = (await game.driver({ op: 'find', name: 'StartGame' })).objects;
-      assert.ok(await gameTime(game) < 1.5, 'tapped before the boot scene moves on by itself');
       const point = game.toPage(control.screen);
       await game.page.touchscreen.tap(point.x, point.y);
-      await game.waitForLine(BOOT_LINE);
-      assert.ok(await gameTime(game) < 2.0, 'the tap, not the boot timer, moved the game on');
+      await game.page.waitForFunction(() => window.bankday.input().ups > 0);
+      await game.waitForLines((lines) => lines.filter((l) => l === BOOT_LINE).length >= 2, PATIENCE,
+        () => `the tap did not ask for the level beside the boot's own move-on: ${JSON.stringify(game.lines())}`);
       await waitFrames(game, 10);  // time for emulated mouse events to arrive, if any did
       const input = await game.input();
       assert.equal(input.downs, 1, 'no emulated mouse press counted on top of the touch');
       assert.equal(input.ups, 1);
-      assert.equal(game.lines().filter((l) => l === BOOT_LINE).length, 1);
+      const asks = await game.timesOf(BOOT_LINE);
+      assert.equal(asks.length, 2, `asked at game times ${asks}`);
+      assert.ok(asks.some((t) => t >= 2.0 && t < 2.0 + 1 / 20 + 1e-3), `the boot's own ask at 2 s among ${asks}`);
+      game.releaseLevels();
+      await game.page.waitForFunction(() => window.bankday.frames().scene !== 'Boot');
+      assert.equal((await game.driver({ op: 'scene' })).index, 1);
+      assert.deepEqual(game.errors, []);
     });
   });
 
@@ -339,7 +353,7 @@ describe('game', () => {
       await game.waitForLine(BOOT_LINE);
       const frames = () => game.page.evaluate(() => window.bankday.frames());
       // Scene 1 waits for its start control: nothing on it moves.
-      await game.page.waitForFunction(() => window.bankday.frames().rested > 30, null, { timeout: 15000 });
+      await game.page.waitForFunction(() => window.bankday.frames().rested > 30);
       const still = await frames();
       await waitFrames(game, 30);
       assert.equal((await frames()).drawn, still.drawn, 'no frame drawn while nothing moves');
@@ -357,7 +371,7 @@ describe('game', () => {
   });
 
   test('a mouse click counts as one tap too, and leaves the page as it is', async () => {
-    await withGame({}, async (game) => {
+    await withGame({ holdLevels: true }, async (game) => {
       await waitForFirstFrame(game.page);
       const [control] = (await game.driver({ op: 'find', name: 'StartGame' })).objects;
       const point = game.toPage(control.screen);
@@ -370,8 +384,9 @@ describe('game', () => {
     });
   });
 
+  // The levels are held back until the boot scene's control was tapped.
   test('a phone goes full screen on its first tap, the heads-up control leaves it, and that choice holds', async () => {
-    await withGame({}, async (game) => {
+    await withGame({ holdLevels: true }, async (game) => {
       const fullScreen = () => game.page.evaluate(() => !!document.fullscreenElement);
       const waitFullScreen = (wanted) => game.page.waitForFunction((w) => !!document.fullscreenElement === w, wanted);
       const tapObject = async (name) => {
@@ -385,6 +400,7 @@ describe('game', () => {
       await tapObject('StartGame');
       await game.waitForLine(BOOT_LINE);  // the tap itself reached the game
       await waitFullScreen(true);
+      game.releaseLevels();
       await game.page.waitForFunction(() => window.bankday.driver('{"op":"scene"}').includes('"index":1'));
       await waitFrames(game, 3);
       await tapObject('ToggleFullScreen');
@@ -393,12 +409,14 @@ describe('game', () => {
       await tapObject('ToggleSound');
       await waitFrames(game, 5);
       assert.equal(await fullScreen(), false);
+      game.holdLevels();
       await game.page.reload();
       await waitForFirstFrame(game.page);
       await tapObject('StartGame');
       await waitFrames(game, 5);
       assert.equal(await fullScreen(), false, 'the choice holds for the tab');
       // The control takes it full screen again.
+      game.releaseLevels();
       await game.page.waitForFunction(() => window.bankday.driver('{"op":"scene"}').includes('"index":1'));
       await waitFrames(game, 3);
       await tapObject('ToggleFullScreen');
@@ -531,11 +549,12 @@ describe('game', () => {
       await pageFrames(game.page, 30);
       const stillHidden = await game.driver({ op: 'step', frames: 0 });
       assert.equal(stillHidden.frame, hiddenAt.frame, 'no frames while hidden');
-      await setHidden(game.page, false);
-      await waitFrames(game, 3);
-      const resumed = await game.driver({ op: 'step', frames: 0 });
+      // The first frame after the pause: a nominal first frame, not the half
+      // second the page was hidden.
+      const resumed = await setHidden(game.page, false, { nextFrame: true });
+      assert.equal(resumed.frame, hiddenAt.frame + 1, 'looked at after one frame');
       const gained = resumed.time - hiddenAt.time;
-      assert.ok(gained > 0 && gained < 0.3, `game time moved ${gained.toFixed(3)} s over the pause`);
+      assert.ok(Math.abs(gained - 1 / 60) < 1e-4, `game time moved ${gained.toFixed(4)} s over the pause`);
     });
   });
 });
@@ -639,8 +658,7 @@ describe('store', () => {
         'the older tab says why in its console');
       await setHidden(older.page, false);
 
-      await newer.waitForFunction(() => JSON.parse(window.bankday.driver('{"op":"scene"}')).index === 1, null,
-        { timeout: 8000 });
+      await newer.waitForFunction(() => JSON.parse(window.bankday.driver('{"op":"scene"}')).index === 1);
       assert.equal(await noticeIn(newer), '', 'the newer tab plays and saves as ever');
       assert.deepEqual(older.errors, []);
       assert.deepEqual(newerErrors, []);

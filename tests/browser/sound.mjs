@@ -39,7 +39,7 @@ test('the cues wait in the page and Web Audio starts on the first touch', async 
     assert.equal(first.state, 'none', 'no AudioContext before a gesture (the browser would refuse it)');
     // A tap away from every control.
     await game.page.touchscreen.tap(5, 5);
-    await game.page.waitForFunction(() => Module.bankdayAudio.state() === 'running', null, { timeout: 5000 });
+    await game.page.waitForFunction(() => Module.bankdayAudio.state() === 'running');
     assert.deepEqual(game.errors, []);
     assert.deepEqual(game.console.filter((m) => /AudioContext|vibrate/i.test(m.text)), [], 'no browser complaints');
   });
@@ -82,7 +82,7 @@ test('a tap on a control is heard; the mute control silences the game and a relo
 
     // Any first touch starts the sound; then a control's tap is heard.
     await game.page.touchscreen.tap(5, 200);
-    await game.page.waitForFunction(() => Module.bankdayAudio.state() === 'running', null, { timeout: 5000 });
+    await game.page.waitForFunction(() => Module.bankdayAudio.state() === 'running');
     const toggle = await find('ToggleSound');
     assert.ok(toggle, 'the heads-up display has a mute control');
     assert.equal(await caption(), 'SOUND ON');
@@ -96,10 +96,10 @@ test('a tap on a control is heard; the mute control silences the game and a relo
     await tapOn(toggle);
     await game.page.reload();
     await waitForFirstFrame(game.page);
-    await game.page.waitForFunction(() => JSON.parse(window.bankday.driver('{"op":"scene"}')).index === 1, null, { timeout: 8000 });
+    await game.page.waitForFunction(() => JSON.parse(window.bankday.driver('{"op":"scene"}')).index === 1);
     assert.equal(await caption(), 'SOUND OFF', 'still muted after a reload');
     await game.page.touchscreen.tap(5, 200);
-    await game.page.waitForFunction(() => Module.bankdayAudio.state() === 'running', null, { timeout: 5000 });
+    await game.page.waitForFunction(() => Module.bankdayAudio.state() === 'running');
     await tapOn(await find('ToggleSound'));
     assert.equal(await caption(), 'SOUND ON');
     await tapOn((await game.driver({ op: 'find', name: 'InitGame' })).objects.find((o) => o.components.includes('Button')));
@@ -131,7 +131,7 @@ test('cues asked for while Web Audio is still starting are heard once it runs', 
     const start = (await game.driver({ op: 'find', name: 'InitGame' })).objects.find((o) => o.components.includes('Button'));
     const point = game.toPage(start.screen);
     await game.page.touchscreen.tap(point.x, point.y);
-    await game.page.waitForFunction(() => Module.bankdayAudio.waiting.length > 0, null, { timeout: 5000 });
+    await game.page.waitForFunction(() => Module.bankdayAudio.waiting.length > 0);
     const audio = () => game.page.evaluate(() => ({ state: Module.bankdayAudio.state(), played: [...Module.bankdayAudio.played] }));
     assert.deepEqual(await audio(), { state: 'suspended', played: [] }, 'nothing is heard while sound starts');
     await game.page.evaluate(() => window.letAudioRun());

@@ -132,6 +132,19 @@ TEST(RestWhenStill, AStillScreenIsDrawnOnceAndAFingerOnItEveryFrameItIsDown) {
   EXPECT_FALSE(scene.rest.should_draw(scene.game, {400, 300}));
 }
 
+// A page's first frame is drawn without its key: the next frame is drawn
+// (and keyed) whatever it shows, and a still screen rests from then on.
+TEST(RestWhenStill, AFrameDrawnUnkeyedIsFollowedByOneDrawnAndKeyed) {
+  StillScene scene;
+  scene.game.step(kDt);
+  scene.rest.draw_unkeyed();
+  EXPECT_FALSE(scene.rest.resting());
+  EXPECT_EQ(scene.drawn_of(60), std::vector<int>{0});
+  EXPECT_TRUE(scene.rest.resting());
+  EXPECT_EQ(scene.rest.frames_drawn(), 2);
+  EXPECT_EQ(scene.rest.frames_rested(), 59);
+}
+
 TEST(RestWhenStill, WhatChangesThePictureIsDrawnTheFrameItChangesIt) {
   struct Case {
     const char* what;

@@ -175,10 +175,11 @@ bool Renderer::init() {
   // The programs the first frame draws are queued first, so the driver
   // builds them while the glyph atlas is made; their status is asked for
   // once, at the end. Meshes are made when first drawn.
-  r.scene.init(r.textures);
   r.ui.init(r.textures, r.content);
+  r.scene.init(r.textures, r.ui.program());
   r.copy = Program("Copy", shaders::kFullScreenVertex, shaders::kCopyFragment, Program::Build::Later);
-  r.later = {&r.ui.plain_program(), &r.copy};
+  const auto scene_later = r.scene.later_programs();
+  r.later = {scene_later[0], scene_later[1], &r.ui.plain_program(), &r.copy};
   r.next_later = 0;
   r.textures.init();
   const float triangle[] = {-1.0f, -1.0f, 3.0f, -1.0f, -1.0f, 3.0f};
@@ -237,6 +238,7 @@ void Renderer::render(Engine& engine, glm::ivec2 framebuffer_size) {
   r.ui.draw(engine, r.target, r.size, r.stats);
   r.stats.texture_uploads = r.textures.uploads() - uploads;
   r.stats.gl_objects = live_gl_objects();
+  r.scene.first_frame_drawn();
   // A window's swap ends the frame for the driver; an offscreen frame has no
   // swap, and without a flush the driver keeps every frame's queued commands
   // and the vertex data they hold (half a megabyte a frame for a full level).

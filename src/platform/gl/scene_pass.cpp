@@ -53,14 +53,16 @@ bool is_unlit(const std::string& shader) {
 
 }  // namespace
 
-void ScenePass::init(TextureCache& textures) {
+void ScenePass::init(TextureCache& textures, const Program& stand_in) {
   textures_ = &textures;
+  stand_in_ = &stand_in;
+  first_frame_ = true;
   // Lit and unlit meshes are one program that u_lit switches; contact shadows
   // are the sprite program over the baked blob texture (the software
   // renderer draws that fast), told apart in their key.
   mesh_ = Program("Mesh", shaders::kMeshVertex, shaders::kMeshFragment);
-  sprite_ = Program("Sprites", shaders::kQuadVertex, shaders::kSpriteFragment);
-  text_ = Program("Text", shaders::kQuadVertex, shaders::kTextFragment);
+  sprite_ = Program("Sprites", shaders::kQuadVertex, shaders::kSpriteFragment, Program::Build::Later);
+  text_ = Program("Text", shaders::kQuadVertex, shaders::kTextFragment, Program::Build::Later);
 
   instance_buffer_.upload(nullptr, 0);
   quad_vao_ = make_vertex_array();
@@ -96,7 +98,16 @@ const ScenePass::GpuMesh& ScenePass::gpu_mesh(int mesh) {
   return gpu;
 }
 
-bool ScenePass::valid() const { return mesh_.valid() && sprite_.valid() && text_.valid(); }
+bool ScenePass::valid() const { return mesh_.valid(); }
+
+// The UI program's image mode is colour times texture and its text mode the
+// text program's glyph edge, with the same vertex transform: the same
+// picture. It also stands in while a program's build is queued (it is
+// checked a frame later, when the driver has built it) and for one that did
+// not build.
+const Program* ScenePass::quad_program(const Program& own) const {
+  return !first_frame_ && !own.queued() && own.valid() ? &own : stand_in_;
+}
 
 ScenePass::Drawn ScenePass::drawn(const Transform& transform) const {
   Drawn out{transform.local_to_world(), -1};
@@ -196,7 +207,7 @@ void ScenePass::collect(Engine& engine, const LightLook& look, const glm::vec3& 
       push_quad(scratch_, corner, {u, 0}, {u + 0.5f, 1}, glm::vec4(kShadowTint, look.shadow * blob.strength));
     }
     // Under everything else that is see-through: drawn first of them.
-    Key key{&sprite_, false, textures_->blob()};
+    Key key{quad_program(sprite_), false, textures_->blob()};
     key.pulled = true;
     add_quads(key, std::numeric_limits<float>::max(), scratch_);
   }
@@ -209,7 +220,7 @@ void ScenePass::collect(Engine& engine, const LightLook& look, const glm::vec3& 
                                  glm::vec3(m * glm::vec4(h.x, -h.y, 0, 1)), glm::vec3(m * glm::vec4(-h.x, -h.y, 0, 1))};
     scratch_.clear();
     push_quad(scratch_, corner, {0, 0}, {1, 1}, s->color);
-    add_quads({&sprite_, false, textures_->sprite(s->sprite).id}, depth_of(glm::vec3(m[3])), scratch_);
+    add_quads({quad_program(sprite_), false, textures_->sprite(s->sprite).id}, depth_of(glm::vec3(m[3])), scratch_);
   }
 
   for (TextMesh* t : engine.all<TextMesh>()) {
@@ -228,7 +239,7 @@ void ScenePass::collect(Engine& engine, const LightLook& look, const glm::vec3& 
                                    world(q.min.x, q.max.y)};
       push_quad(scratch_, corner, q.uv_min, q.uv_max, t->color);
     }
-    add_quads({&text_, false, textures_->font()}, depth_of(glm::vec3(m[3])), scratch_);
+    add_quads({quad_program(text_), false, textures_->font()}, depth_of(glm::vec3(m[3])), scratch_);
   }
 
   for (ParticleSystem* p : engine.all<ParticleSystem>()) {
@@ -242,7 +253,7 @@ void ScenePass::collect(Engine& engine, const LightLook& look, const glm::vec3& 
                                    particle.position + ax - ay, particle.position - ax - ay};
       push_quad(scratch_, corner, {0, 0}, {1, 1}, particle.color);
     }
-    Key key{&sprite_, false, textures_->sprite(p->sprite).id};
+    Key key{quad_program(sprite_), false, textures_->sprite(p->sprite).id};
     key.additive = p->additive;
     add_quads(key, depth_of(p->transform().position()), scratch_);
   }
@@ -318,19 +329,34 @@ void ScenePass::draw_items(std::vector<Item>& items, bool sorted_by_depth, const
       bound->use();
       bound->set("u_view_projection", view_projection);
       bound->set("u_texture", 0);
-      bound->set("u_light_direction", look.key_direction);
-      bound->set("u_light_color", look.key_color);
-      bound->set("u_sky", look.sky);
-      bound->set("u_ground", look.ground);
-      bound->set("u_rim", look.rim);
-      bound->set("u_wrap", look.wrap);
-      bound->set("u_camera", eye);
+      if (bound == &mesh_) {  // the quads' programs have no light
+        bound->set("u_light_direction", look.key_direction);
+        bound->set("u_light_color", look.key_color);
+        bound->set("u_sky", look.sky);
+        bound->set("u_ground", look.ground);
+        bound->set("u_rim", look.rim);
+        bound->set("u_wrap", look.wrap);
+        bound->set("u_camera", eye);
+      }
+      if (bound == stand_in_) {
+        bound->set("u_projection", view_projection);
+        bound->set("u_font", 1);
+      }
     }
-    if (static_cast<int>(key.lit) != bound_lit) {
-      bound_lit = key.lit ? 1 : 0;
-      bound->set("u_lit", key.lit ? 1.0f : 0.0f);
+    if (bound == &mesh_) {
+      if (static_cast<int>(key.lit) != bound_lit) {
+        bound_lit = key.lit ? 1 : 0;
+        bound->set("u_lit", key.lit ? 1.0f : 0.0f);
+      }
+      bound->set("u_textured", key.texture != textures_->white() ? 1 : 0);
     }
-    bound->set("u_textured", key.texture != textures_->white() ? 1 : 0);
+    if (bound == stand_in_) {
+      // Its mode: glyphs from the atlas (on unit 1), or an image.
+      const bool glyphs = key.texture == textures_->font();
+      glVertexAttrib4f(kExtra2, 0.0f, glyphs ? 1.0f : 0.0f, 0.0f, 1.0f);
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, key.texture);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, key.texture);
     if (key.additive) {

@@ -3,6 +3,9 @@
 // transparent back to front (contact shadows first, then meshes, sprites, 3D
 // text, particles), merging neighbours that share a program and texture into
 // one draw. Idle motion (render/idle_motion.h) moves what is drawn only.
+// The first frame draws its sprites, shadows and 3D text with the screen
+// UI's program, which draws them alike: two programs fewer to build and run
+// before the first picture. Later frames have their own.
 #pragma once
 
 #include <array>
@@ -28,10 +31,17 @@ namespace engine::gl {
 
 class ScenePass {
  public:
-  // Queues its programs' builds (meshes are made when first drawn).
-  void init(TextureCache& textures);
-  // Waits for its programs: false when one did not build.
+  // Queues the mesh program's build (meshes are made when first drawn);
+  // `stand_in` is the screen UI's program, which draws the first frame's
+  // sprites and text.
+  void init(TextureCache& textures, const Program& stand_in);
+  // Waits for the mesh program: false when it did not build.
   bool valid() const;
+  // The programs the first frame does without (each is otherwise built
+  // when first drawn after it).
+  std::array<const Program*, 2> later_programs() const { return {&sprite_, &text_}; }
+  // Sprites and text go to their own programs from now on.
+  void first_frame_drawn() { first_frame_ = false; }
   // Into the bound framebuffer, whose viewport is size.
   void draw(Engine& engine, const Camera& camera, glm::ivec2 size, RenderStats& stats);
 
@@ -70,6 +80,8 @@ class ScenePass {
   };
   // Mesh as int, made on first use.
   const GpuMesh& gpu_mesh(int mesh);
+  // The program that draws quads meant for `own` this frame.
+  const Program* quad_program(const Program& own) const;
 
   // A pose as drawn: the world pose with the idle motion of the object and
   // its parents, and the contact-shadow group it belongs to (-1: none).
@@ -93,6 +105,8 @@ class ScenePass {
   TextureCache* textures_ = nullptr;
   std::array<GpuMesh, 6> meshes_;
   Program mesh_, sprite_, text_;
+  const Program* stand_in_ = nullptr;
+  bool first_frame_ = true;
   StreamBuffer instance_buffer_, quad_buffer_;
   VertexArray quad_vao_;
 

@@ -104,8 +104,10 @@ void main() {
 
 // Screen UI in screen pixels (origin top left). a_extra: offset from the
 // rect centre and half size; a_extra2: corner radius and mode (0 image, 1 text).
+// The UI gives two coordinates (z is then 0); the scene's first frame draws
+// its sprites and 3D text with this program too, in three.
 const char* const kUiVertex = R"(#version 300 es
-in vec2 a_position;
+in vec3 a_position;
 in vec2 a_uv;
 in vec4 a_color;
 in vec4 a_extra;
@@ -124,7 +126,7 @@ void main() {
   v_half = a_extra.zw;
   v_radius = a_extra2.x;
   v_mode = a_extra2.y;
-  gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
+  gl_Position = u_projection * vec4(a_position, 1.0);
 }
 )";
 

@@ -28,6 +28,8 @@ class UiPass {
   void init(TextureCache& textures, ContentPrograms& content);
   // Waits for the rounded program: false when it did not build.
   bool valid() const { return program_.valid(); }
+  // Rounded images and text: the scene's first frame draws with it too.
+  const Program& program() const { return program_; }
   // Not needed until a large image is drawn: built after the first frame.
   const Program& plain_program() const { return plain_program_; }
   // Over the framebuffer target (size in pixels); UI coordinates are the

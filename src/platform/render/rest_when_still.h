@@ -23,6 +23,13 @@ class RestWhenStill {
   // The next frame is drawn whatever it shows: what was drawn is gone (a
   // window exposed again, a context restored).
   void wake() { drawn_ = false; }
+  // This frame is drawn without its key being worked out (a page's first
+  // frame, which nothing came before): the next frame is drawn and keyed.
+  void draw_unkeyed() {
+    drawn_ = false;
+    resting_ = false;
+    ++drawn_frames_;
+  }
   // True when the last answer was "nothing to draw".
   bool resting() const { return resting_; }
   long long frames_drawn() const { return drawn_frames_; }

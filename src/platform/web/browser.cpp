@@ -137,8 +137,14 @@ void frame() {
   const glm::ivec2 size = loop.mode == BrowserMode::Play && !loop.game_shaped
                               ? loop.canvas.size()
                               : loop.canvas.set_size(loop.engine.screen_size());
-  // Nothing moved: the page keeps showing the last picture.
-  if (!loop.rest.should_draw(loop.engine, size)) return;
+  // Nothing moved: the page keeps showing the last picture. The first frame
+  // is drawn whatever: its key, only there to compare the next frame with,
+  // is left to that frame, off the first frame's path.
+  if (!loop.first_frame_shown) {
+    loop.rest.draw_unkeyed();
+  } else if (!loop.rest.should_draw(loop.engine, size)) {
+    return;
+  }
   loop.renderer->render(loop.engine, size);
   if (!loop.first_frame_shown) {
     loop.first_frame_shown = true;
