@@ -1,13 +1,17 @@
 // A renderer's first frame draws the scene's sprites, contact shadows,
-// particles and 3D text with the screen UI's program (one program fewer to
+// particles and 3D text with the screen UI's program (two programs fewer to
 // build and run before the first picture); later frames have their own
-// programs. The picture must not tell the two apart.
+// programs. The picture must not tell the two apart. The contact-shadow blob,
+// made before the first frame, is worked out for an eighth and mirrored.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "app/game_setup.h"
 #include "gl_context.h"
+#include "platform/gl/gpu.h"
 #include "platform/core/engine.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particles.h"
@@ -53,6 +57,30 @@ TEST_F(RenderTest, TheFirstFrameIsThePictureLaterFramesDraw) {
     ASSERT_EQ(first.rgba.size(), second.rgba.size());
     EXPECT_EQ(differing(first, second), 0) << screen.x << "x" << screen.y;
   }
+}
+
+// Every pixel of the blob as its own centre gives it, worked out alone.
+TEST(ContactBlob, EveryPixelIsTheFalloffAtItsOwnCentre) {
+  const int side = engine::gl::kBlobSide;
+  const std::vector<unsigned char> pixels = engine::gl::contact_blob_pixels();
+  ASSERT_EQ(pixels.size(), static_cast<size_t>(side) * 2 * side * 4);
+  int wrong = 0, soft = 0;
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < 2 * side; ++x) {
+      const bool square = x >= side;
+      const float px = (static_cast<float>(x % side) + 0.5f) * (2.0f / side) - 1.0f;
+      const float py = (static_cast<float>(y) + 0.5f) * (2.0f / side) - 1.0f;
+      const float qx = px * px, qy = py * py;
+      const float r = square ? std::sqrt(std::sqrt(qx * qx + qy * qy)) : std::sqrt(qx + qy);
+      const float t = std::clamp((r - 0.6f) / 0.4f, 0.0f, 1.0f);
+      const long alpha = std::lround((1.0f - t * t * (3.0f - 2.0f * t)) * 255.0f);
+      const unsigned char* p = &pixels[(static_cast<size_t>(y) * 2 * side + static_cast<size_t>(x)) * 4];
+      if (p[0] != 255 || p[1] != 255 || p[2] != 255 || p[3] != alpha) ++wrong;
+      if (alpha > 0 && alpha < 255) ++soft;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(soft, side * side / 2);  // a falloff, not a hard edge
 }
 
 }  // namespace

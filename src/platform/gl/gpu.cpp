@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <glm/glm.hpp>
+#include <utility>
 #include <vector>
 
 #include "platform/base/log.h"
@@ -69,20 +70,19 @@ void StreamBuffer::upload(const void* data, size_t bytes) {
   if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
-namespace {
-
-Texture make_blob_texture() {
-  constexpr int kSide = 64;
+std::vector<unsigned char> contact_blob_pixels() {
+  constexpr int kSide = kBlobSide;
   constexpr int kHalf = kSide / 2;
   std::vector<unsigned char> pixels(static_cast<size_t>(kSide) * 2 * kSide * 4, 255);
   const auto set_alpha = [&](int x, int y, unsigned char alpha) {
     pixels[(static_cast<size_t>(y) * 2 * kSide + static_cast<size_t>(x)) * 4 + 3] = alpha;
   };
   // Each shape is the same in its four quarters (a pixel's centre and its
-  // mirror's lie at exactly opposite points), so one quarter is worked out
-  // and mirrored: this runs before the first frame.
+  // mirror's lie at exactly opposite points) and across the diagonal (x and
+  // y play alike in both shapes, and a sum does not depend on its order), so
+  // one eighth is worked out and mirrored: this runs before the first frame.
   for (int y = 0; y < kHalf; ++y) {
-    for (int x = 0; x < kHalf; ++x) {
+    for (int x = 0; x <= y; ++x) {
       const glm::vec2 p = (glm::vec2(static_cast<float>(x), static_cast<float>(y)) + 0.5f) * (2.0f / kSide) - 1.0f;
       const glm::vec2 q = p * p;
       for (const bool square : {false, true}) {
@@ -90,22 +90,22 @@ Texture make_blob_texture() {
         const float t = glm::clamp((r - 0.6f) / 0.4f, 0.0f, 1.0f);
         const auto alpha = static_cast<unsigned char>(std::lround((1.0f - t * t * (3.0f - 2.0f * t)) * 255.0f));
         const int left = square ? kSide : 0;
-        set_alpha(left + x, y, alpha);
-        set_alpha(left + kSide - 1 - x, y, alpha);
-        set_alpha(left + x, kSide - 1 - y, alpha);
-        set_alpha(left + kSide - 1 - x, kSide - 1 - y, alpha);
+        for (const auto& [a, b] : {std::pair{x, y}, std::pair{y, x}}) {
+          set_alpha(left + a, b, alpha);
+          set_alpha(left + kSide - 1 - a, b, alpha);
+          set_alpha(left + a, kSide - 1 - b, alpha);
+          set_alpha(left + kSide - 1 - a, kSide - 1 - b, alpha);
+        }
       }
     }
   }
-  return make_texture({2 * kSide, kSide}, pixels.data());
+  return pixels;
 }
-
-}  // namespace
 
 void TextureCache::init(const AtlasPicture& picture) {
   const unsigned char white[4] = {255, 255, 255, 255};
   white_ = make_texture({1, 1}, white);
-  blob_ = make_blob_texture();
+  blob_ = make_texture({2 * kBlobSide, kBlobSide}, contact_blob_pixels().data());
   font_picture_ = &picture;
   if (picture.grey().empty()) {
     Log::warning("The glyph atlas does not decode; text will not show");

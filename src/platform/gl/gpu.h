@@ -8,6 +8,7 @@
 #include <string>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "platform/gl/font_picture.h"
 #include "platform/gl/gl.h"
@@ -68,6 +69,12 @@ VertexArray make_vertex_array();
 // An RGBA8 (or R8 when channels is 1) texture with linear filtering and
 // clamped edges; pixels may be null.
 Texture make_texture(glm::ivec2 size, const void* pixels, int channels = 4);
+
+// The contact-shadow blob's picture: RGBA rows of kBlobSide * 2 white pixels,
+// kBlobSide rows, whose alpha falls off from 0.6 to 1.0 of the way out from
+// the centre, round in the left half and a rounded square in the right.
+inline constexpr int kBlobSide = 64;
+std::vector<unsigned char> contact_blob_pixels();
 
 // A framebuffer drawing into a colour texture.
 Framebuffer make_framebuffer(GLuint color_texture);

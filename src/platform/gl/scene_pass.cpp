@@ -329,23 +329,27 @@ void ScenePass::draw_items(std::vector<Item>& items, bool sorted_by_depth, const
       bound->use();
       bound->set("u_view_projection", view_projection);
       bound->set("u_texture", 0);
-      bound->set("u_light_direction", look.key_direction);
-      bound->set("u_light_color", look.key_color);
-      bound->set("u_sky", look.sky);
-      bound->set("u_ground", look.ground);
-      bound->set("u_rim", look.rim);
-      bound->set("u_wrap", look.wrap);
-      bound->set("u_camera", eye);
+      if (bound == &mesh_) {  // the quads' programs have no light
+        bound->set("u_light_direction", look.key_direction);
+        bound->set("u_light_color", look.key_color);
+        bound->set("u_sky", look.sky);
+        bound->set("u_ground", look.ground);
+        bound->set("u_rim", look.rim);
+        bound->set("u_wrap", look.wrap);
+        bound->set("u_camera", eye);
+      }
       if (bound == stand_in_) {
         bound->set("u_projection", view_projection);
         bound->set("u_font", 1);
       }
     }
-    if (static_cast<int>(key.lit) != bound_lit) {
-      bound_lit = key.lit ? 1 : 0;
-      bound->set("u_lit", key.lit ? 1.0f : 0.0f);
+    if (bound == &mesh_) {
+      if (static_cast<int>(key.lit) != bound_lit) {
+        bound_lit = key.lit ? 1 : 0;
+        bound->set("u_lit", key.lit ? 1.0f : 0.0f);
+      }
+      bound->set("u_textured", key.texture != textures_->white() ? 1 : 0);
     }
-    bound->set("u_textured", key.texture != textures_->white() ? 1 : 0);
     if (bound == stand_in_) {
       // Its mode: glyphs from the atlas (on unit 1), or an image.
       const bool glyphs = key.texture == textures_->font();
