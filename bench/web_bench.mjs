@@ -5,8 +5,9 @@ import { join } from 'node:path';
 
 import { siteDir } from '../tests/browser/harness.mjs';
 
-// `options` gives each flag's default: a number takes the next argument
-// ("--runs 5"), false is a switch ("--check"). Anything else names the site.
+// `options` gives each flag's default: a number or a string takes the next
+// argument ("--runs 5", "--against DIR"), false is a switch ("--check").
+// Anything else names the site.
 export function benchSetup(options) {
   const values = { ...options };
   let given = null;
@@ -14,6 +15,7 @@ export function benchSetup(options) {
   for (let i = 0; i < args.length; ++i) {
     const name = args[i].startsWith('--') ? args[i].slice(2).replace(/-(.)/g, (_, c) => c.toUpperCase()) : null;
     if (name && typeof options[name] === 'number') values[name] = Number(args[++i]);
+    else if (name && typeof options[name] === 'string') values[name] = args[++i];
     else if (name && options[name] === false) values[name] = true;
     else given = args[i];
   }

@@ -5,7 +5,13 @@
 // interleaved; the figures that count are the ratios (goal 1.5x in each
 // engine). The bare page at 300x150 (bare.html?small) is measured and printed
 // beside it.
+// --against SITE loads a second build's site (a copy of another commit's
+// build/web/site) in the same rounds, so a change is measured as a ratio
+// within one run, on the same load: its first frame, its ratio, and the
+// median of the paired differences (this site's load minus the other's).
+// --engine NAME measures only the engine whose name holds NAME ("webkit").
 // Run: node bench/web_engines_first_frame.mjs [build/web/site] [--runs N] [--check]
+//        [--against SITE] [--engine NAME]
 // --check exits 1 when an engine's median passes 1.5x the bare page's.
 import { existsSync } from 'node:fs';
 
@@ -13,7 +19,7 @@ import { ENGINES, openInEngine } from '../tests/browser/engines_harness.mjs';
 import { benchSetup, median } from './web_bench.mjs';
 
 const GOAL = 1.5;
-const { runs, check, site, checks } = benchSetup({ runs: 5, check: false });
+const { runs, check, site, checks, against, engine: only } = benchSetup({ runs: 5, check: false, against: '', engine: '' });
 
 // Milliseconds from navigation to the page's first drawn frame.
 async function firstFrame(engine, root, page, query = '') {
@@ -32,14 +38,17 @@ async function firstFrame(engine, root, page, query = '') {
   }
 }
 
+const engines = ENGINES.filter((e) => existsSync(e.path) && e.name.toLowerCase().includes(only.toLowerCase()));
 const result = {};
 let missed = false;
-for (const engine of ENGINES.filter((e) => existsSync(e.path))) {
+for (const engine of engines) {
   const game = [];
+  const other = [];
   const bare = [];
   const small = [];
   for (let i = 0; i < runs; ++i) {
     game.push(await firstFrame(engine, site, 'index.html'));
+    if (against) other.push(await firstFrame(engine, against, 'index.html'));
     bare.push(await firstFrame(engine, checks, 'bare.html'));
     small.push(await firstFrame(engine, checks, 'bare.html', '?small'));
   }
@@ -53,6 +62,15 @@ for (const engine of ENGINES.filter((e) => existsSync(e.path))) {
   console.log(`${engine.name}: first frame ${median(game).toFixed(0)} ms, bare page ${median(bare).toFixed(0)} ms: ` +
     `${ratio.toFixed(2)}x (goal ${GOAL}x); bare page at 300x150 ${median(small).toFixed(0)} ms: ` +
     `${smallRatio.toFixed(2)}x (medians of ${runs}, game ${ms(game)}, bare ${ms(bare)}, 300x150 ${ms(small)})`);
+  if (against) {
+    const paired = median(game.map((t, i) => t - other[i]));
+    const otherRatio = median(other) / median(bare);
+    Object.assign(result[engine.name], {
+      against_ms: Math.round(median(other)), against_ratio: Number(otherRatio.toFixed(2)), paired_ms: Math.round(paired),
+    });
+    console.log(`${engine.name}: against ${against}: first frame ${median(other).toFixed(0)} ms, ` +
+      `${otherRatio.toFixed(2)}x; paired difference ${paired.toFixed(0)} ms (game ${ms(other)})`);
+  }
   if (ratio > GOAL) missed = true;
 }
 console.log(JSON.stringify(result));

@@ -9,7 +9,11 @@
 // ratio printed too. Beside the game's first frame: from when a level may
 // load (the player's levels come in a second part after the first frame;
 // PLAY pressed sooner waits for it).
+// --against SITE loads a second build's site (a copy of another commit's
+// build/web/site) in the same rounds: its first frame, its ratio and the
+// median of the paired differences (this site's load minus the other's).
 // Run: node bench/web_first_frame.mjs [build/web/site] [--runs N] [--slow-runs N] [--check]
+//        [--against SITE]
 // --check exits 1 when the game's median passes 1.3x the bare page's on the
 // fast network or 2.5x on the slow one.
 import { launchBrowser, openGame, waitForFirstFrame } from '../tests/browser/harness.mjs';
@@ -17,7 +21,7 @@ import { benchSetup, median } from './web_bench.mjs';
 
 const GOALS = { fast: 1.3, slow: 2.5 };
 const SLOW = { download: 50000, latency: 400 };
-const { runs, slowRuns, check, site, checks } = benchSetup({ runs: 9, slowRuns: 3, check: false });
+const { runs, slowRuns, check, site, checks, against } = benchSetup({ runs: 9, slowRuns: 3, check: false, against: '' });
 
 // Milliseconds from navigation to the page's first drawn frame (and, with
 // `levels`, to when a level may load).
@@ -44,8 +48,10 @@ try {
     const bare = [];
     const small = [];
     const levels = [];
+    const other = [];
     for (let i = 0; i < count; ++i) {
       game.push(await firstFrame(browser, site, '', network, levels));
+      if (against) other.push(await firstFrame(browser, against, '', network));
       bare.push(await firstFrame(browser, checks, 'bare.html', network));
       small.push(await firstFrame(browser, checks, 'bare.html?small', network));
     }
@@ -61,6 +67,15 @@ try {
       `${ratio.toFixed(2)}x (goal ${GOALS[name]}x); bare page at 300x150 ${median(small).toFixed(0)} ms: ` +
       `${smallRatio.toFixed(2)}x (medians of ${count}, game ${ms(game)}, bare ${ms(bare)}, 300x150 ${ms(small)}); ` +
       `a level may load from ${median(levels).toFixed(0)} ms`);
+    if (against) {
+      const paired = median(game.map((t, i) => t - other[i]));
+      const otherRatio = median(other) / median(bare);
+      Object.assign(result[name], {
+        against_ms: Math.round(median(other)), against_ratio: Number(otherRatio.toFixed(2)), paired_ms: Math.round(paired),
+      });
+      console.log(`${name} network: against ${against}: first frame ${median(other).toFixed(0)} ms, ` +
+        `${otherRatio.toFixed(2)}x; paired difference ${paired.toFixed(0)} ms (game ${ms(other)})`);
+    }
     if (ratio > GOALS[name]) missed = true;
   }
 } finally {
