@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "components/cashier_controller.h"
 #include "components/selectable_cash_controller.h"
@@ -73,6 +74,35 @@ engine::Prefab flying_note(int value) {
     animator.add_transition({.from = "", .to = "Rotate", .trigger = "Rotate"});
   }};
 }
+
+// Upright, the register's display hangs over the check while there is one
+// to sign (from when the tube sets off with it), and comes down into the
+// check's place while the notes are paid, so the car and its driver show
+// above it; eased both ways. Sideways it stays where the scene built it.
+class RegisterPlace : public engine::Component {
+ public:
+  static constexpr float kSeconds = 0.4f;
+  engine::Ref<GameObject> check;
+  engine::Ref<engine::Animator> tube;
+  glm::vec3 over_check{0.0f}, paying{0.0f};
+
+ protected:
+  void update() override {
+    engine::Transform& t = transform();
+    if (!built_) built_ = t.local_position;
+    const GameObject* shown = check.get();
+    const engine::Animator* bringing = tube.get();
+    const bool signing = (shown && shown->active_self()) || (bringing && bringing->is_in_state("ToCashier"));
+    const float goal = signing ? 1.0f : 0.0f;
+    const float step = engine().delta_time() / kSeconds;
+    share_ += glm::clamp(goal - share_, -step, step);
+    t.local_position = screen_upright(engine()) ? glm::mix(paying, over_check, glm::smoothstep(0.0f, 1.0f, share_)) : *built_;
+  }
+
+ private:
+  std::optional<glm::vec3> built_;
+  float share_ = 0.0f;
+};
 
 GameObject& marker(engine::Engine& e, std::string name, glm::vec3 at) {
   GameObject& m = e.create(std::move(name));
@@ -219,8 +249,11 @@ void build_drive_thru_scene(engine::Engine& e) {
   GameObject& till = primitive(e, "Register", Mesh::Box, {-2.2f, kTop + 0.35f, -0.85f}, {1.0f, 0.6f, 0.3f}, hex("#2b333f"));
   till.transform().set_local_euler({22, 0, 0});
   till.get<engine::MeshRenderer>()->cast_shadows = false;
-  // Upright it hangs over the check, where the narrow screen shows it.
-  till.add<UprightPose>().position = {kCheckX, 3.2f, -0.95f};
+  auto& place = till.add<RegisterPlace>();
+  place.check = check;
+  place.tube = tube.get<engine::Animator>();
+  place.over_check = {kCheckX, 3.2f, -0.95f};
+  place.paying = {kCheckX, 2.4f, -1.0f};
   GameObject& due_label = label3d(e, "DueLabel", "DUE", {0, 0.32f, -0.52f}, 0.17f, hex("#9fc6ee"), &till);
   due_label.transform().local_scale = {1 / 1.0f, 1 / 0.6f, 1 / 0.3f};
   GameObject& register_text = label3d(e, "registerText", "$0", {0, -0.1f, -0.52f}, 0.3f, palette::gold, &till);

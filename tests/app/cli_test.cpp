@@ -1,6 +1,11 @@
 // Command-line parsing: good options land in Options, a bad one is named.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "app/cli.h"
@@ -28,6 +33,64 @@ Ran run(const std::string& command) {
   while ((got = fread(buffer, 1, sizeof buffer, p)) > 0) r.output.append(buffer, got);
   r.status = WEXITSTATUS(pclose(p));
   return r;
+}
+
+// Runs `command` (through sh) until it has said `text`, then watches it for
+// `then` more: whether it was still running at the end (it is stopped then),
+// and all it printed (stdout and stderr together). The wait for the text has
+// no other limit than a generous one, so a busy machine only makes it slower.
+struct Watched {
+  std::string output;
+  bool said = false;
+  bool still_running = false;
+};
+Watched run_until_said(const std::string& command, const std::string& text, std::chrono::milliseconds then) {
+  constexpr std::chrono::milliseconds kPatience{120000};
+  Watched w;
+  int out[2];
+  if (pipe(out) != 0) return w;
+  const pid_t child = fork();
+  if (child < 0) return w;
+  if (child == 0) {
+    dup2(out[1], 1);
+    dup2(out[1], 2);
+    close(out[0]);
+    close(out[1]);
+    execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  // Reads what comes within `limit`: false at the end of the output (the
+  // program ended) or when nothing came.
+  auto read_some = [&](std::chrono::milliseconds limit) {
+    pollfd fd{out[0], POLLIN, 0};
+    if (poll(&fd, 1, static_cast<int>(limit.count())) <= 0) return false;
+    char buffer[4096];
+    const ssize_t got = read(out[0], buffer, sizeof buffer);
+    if (got <= 0) return false;
+    w.output.append(buffer, static_cast<size_t>(got));
+    return true;
+  };
+  while (!w.said && read_some(kPatience)) w.said = w.output.find(text) != std::string::npos;
+  if (w.said) {
+    const auto until = std::chrono::steady_clock::now() + then;
+    w.still_running = true;
+    for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now()) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now) + std::chrono::milliseconds(1);
+      pollfd fd{out[0], POLLIN, 0};
+      if (poll(&fd, 1, static_cast<int>(left.count())) == 0) break;  // quiet, and running
+      if (!read_some(std::chrono::milliseconds(0))) {
+        w.still_running = false;  // the end of its output: it ended
+        break;
+      }
+    }
+  }
+  kill(child, SIGTERM);
+  while (read_some(kPatience)) {
+  }
+  close(out[0]);
+  waitpid(child, nullptr, 0);
+  return w;
 }
 
 std::string temp_store() {
@@ -174,11 +237,12 @@ TEST(Cli, NoDisplayRunsASceneWithoutABotHeadless) {
     if (!bankday::bot_for(entry.name)) scene = entry.name;
   }
   ASSERT_FALSE(scene.empty());
-  // Still running when timeout stops it (status 124), not failed.
-  const Ran unplayed = run(no_display + "timeout 3 " + BANKDAY_BINARY + " --scene " + scene);
-  EXPECT_EQ(unplayed.status, 124) << unplayed.output;
-  EXPECT_NE(unplayed.output.find("running scene '" + scene + "' headless (no bot plays it)"), std::string::npos)
-      << unplayed.output;
+  // Still running 3 s after it said how it runs, not failed.
+  const Watched unplayed = run_until_said(no_display + BANKDAY_BINARY + " --scene " + scene,
+                                          "running scene '" + scene + "' headless (no bot plays it)",
+                                          std::chrono::seconds(3));
+  EXPECT_TRUE(unplayed.said) << unplayed.output;
+  EXPECT_TRUE(unplayed.still_running) << unplayed.output;
   EXPECT_EQ(unplayed.output.find("autoplay"), std::string::npos) << unplayed.output;
 
   const Ran played = run(no_display + BANKDAY_BINARY + " --scene " + std::string(bankday::build_list_table()[1].name));

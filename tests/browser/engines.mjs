@@ -12,7 +12,7 @@ import { existsSync } from 'node:fs';
 import { test } from 'node:test';
 
 import { ENGINES, openInEngine } from './engines_harness.mjs';
-import { siteDir } from './harness.mjs';
+import { PATIENCE, siteDir } from './harness.mjs';
 
 const root = siteDir();
 
@@ -46,13 +46,15 @@ for (const engine of ENGINES) {
 
 // Firefox's sound may start a second or two after the first touch: the cue
 // that touch asks for meanwhile waits, and is heard once sound runs, once. The touch is a
-// real click (xdotool) on PLAY, at the foot of the boot screen.
+// real click (xdotool) on PLAY, at the foot of the boot screen; the levels'
+// part is held back, so the boot scene stays there however late the click.
 const firefox = ENGINES.find((e) => e.name === 'Firefox ESR');
 const xdotool = ['/usr/bin/xdotool'].find(existsSync);
 test('in Firefox the first tap is heard once sound has started', { skip: !(existsSync(firefox.path) && xdotool) && 'no Firefox or xdotool' }, async () => {
-  const { site, display, close } = await openInEngine(firefox, root, 'index.html', '?seed=1');
+  const { site, display, close } = await openInEngine(firefox, root, 'index.html', '?seed=1',
+    { holdPart: /^\/bankday\.deferred\.wasm$/, keepHeld: true });
   const x = (...args) => execFileSync(xdotool, args, { env: { ...process.env, DISPLAY: display } }).toString();
-  const until = async (what, done, ms = 20000) => {
+  const until = async (what, done, ms = PATIENCE) => {
     const end = Date.now() + ms;
     while (!done()) {
       if (Date.now() > end) assert.fail(`${what}; sound: ${JSON.stringify(site.audio())}; lines ${JSON.stringify(site.lines().slice(-5))}`);

@@ -64,10 +64,10 @@ const REPORTER = `<script>
 
 // The folder as web/serve.mjs serves it, but the page (`page`, an .html file
 // of it) with the reporter, and /report taking the lines; a request whose
-// path `holdPart` matches waits until the page says a level waits for it.
-// Resolves to { url, lines, errors, firstFrame, levelsAt, awaited, asked,
-// changed, close }.
-async function reportingServer(root, page, holdPart) {
+// path `holdPart` matches waits until the page says a level waits for it,
+// or with `keepHeld` for as long as the page is open. Resolves to { url,
+// lines, errors, firstFrame, levelsAt, awaited, asked, changed, close }.
+async function reportingServer(root, page, holdPart, keepHeld = false) {
   const { server, url } = await startServer(root);
   const serveFile = server.listeners('request')[0];
   const reports = [];
@@ -75,6 +75,7 @@ async function reportingServer(root, page, holdPart) {
   const held = [];
   const asked = {};
   const awaited = () => reports.some((r) => r.kind === 'levels-awaited');
+  const letThrough = () => !keepHeld && awaited();
   const html = readFileSync(join(root, page), 'utf8').replace('<head>', `<head>${REPORTER}`);
   server.removeAllListeners('request');
   server.on('request', (req, res) => {
@@ -86,14 +87,14 @@ async function reportingServer(root, page, holdPart) {
         reports.push(JSON.parse(body));
         reports.sort((a, b) => a.n - b.n);
         res.writeHead(204).end();
-        if (awaited()) held.splice(0).forEach(([heldReq, heldRes]) => serveFile(heldReq, heldRes));
+        if (letThrough()) held.splice(0).forEach(([heldReq, heldRes]) => serveFile(heldReq, heldRes));
         wake();
       });
     } else if (req.method === 'GET' && (path === `/${page}` || (page === 'index.html' && path === '/'))) {
       res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Cache-Control': 'no-cache' }).end(html);
     } else if (holdPart && holdPart.test(path)) {
       asked[path] = (asked[path] || 0) + 1;
-      if (awaited()) serveFile(req, res); else held.push([req, res]);
+      if (letThrough()) serveFile(req, res); else held.push([req, res]);
     } else {
       serveFile(req, res);
     }
@@ -181,9 +182,9 @@ export const ENGINES = [
 
 // The engine on `page` of the folder `root` (+ `query`): resolves to the
 // reporting server (lines, errors, firstFrame, levelsAt, changed), the
-// browser's process, and close(). `holdPart` as for reportingServer.
-export async function openInEngine(engine, root, page = 'index.html', query = '', { holdPart } = {}) {
-  const site = await reportingServer(root, page, holdPart);
+// browser's process, and close(). `holdPart` and `keepHeld` as for reportingServer.
+export async function openInEngine(engine, root, page = 'index.html', query = '', { holdPart, keepHeld } = {}) {
+  const site = await reportingServer(root, page, holdPart, keepHeld);
   const x = await xServer();
   const browser = engine.open(`${site.url}${page === 'index.html' ? '' : page}${query}`, { ...process.env, DISPLAY: x.display });
   return {

@@ -152,7 +152,9 @@ describe('page', () => {
       assert.equal(seen.wasmBytes, wasmFile, 'the page knows the size of the wasm');
       assert.equal(seen.received, wasmFile, 'every byte counted, as the file has it');
       const total = Math.round(wasmFile / 1024);
-      const counts = seen.statuses.map((text) => {
+      // Before its first bytes (a busy machine may show the loader first) it says only "Loading…".
+      const statuses = seen.statuses[0] === 'Loading…' ? seen.statuses.slice(1) : seen.statuses;
+      const counts = statuses.map((text) => {
         const match = /^Loading… (\d+) KB of (\d+) KB$/.exec(text);
         assert.ok(match, text);
         assert.equal(Number(match[2]), total, text);

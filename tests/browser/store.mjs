@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { startServer } from '../../web/serve.mjs';
-import { launchBrowser, siteDir } from './harness.mjs';
+import { PATIENCE, launchBrowser, siteDir } from './harness.mjs';
 
 const checks = join(siteDir(), '..', 'checks');
 assert.ok(existsSync(join(checks, 'store_check.html')), `no store check in ${checks}: build it with scripts/build web`);
@@ -29,6 +29,7 @@ after(async () => {
 // put into localStorage before it starts.
 async function openCheck(items = {}) {
   const context = await browser.newContext();
+  context.setDefaultTimeout(PATIENCE);
   const page = await context.newPage();
   const warnings = [];
   const errors = [];

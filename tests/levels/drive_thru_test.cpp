@@ -8,6 +8,7 @@
 #include "levels/teller/drive_thru.h"
 #include "scenes/drive_thru_scene.h"
 #include "support/level_fixture.h"
+#include "support/screen_shape.h"
 #include "table_view.h"
 
 namespace {
@@ -237,6 +238,36 @@ TEST(SelectableCash, TapsRaiseTheValueToEveryListenerInOrderAndNothingWithout) {
 // sideways the counter stands as built.
 TEST_F(DriveThru, UprightTheCounterRunsOnToTheScreensBottom) {
   testing_support::expect_counter_runs_to_the_bottom_upright(game, "CounterRuns", 1.03f);
+}
+
+// Upright the register's display hangs over the check while it is signed,
+// and comes down into the check's place while the notes are paid: then the
+// car shows above it and the notes below it, neither under it.
+TEST_F(DriveThru, UprightTheDisplayMakesWayForTheCheckAndThenForTheCar) {
+  game.set_screen_size({390, 844});
+  const engine::GameObject& till = *game.find("Register");
+  const auto box_of = [&](const engine::GameObject& o) {
+    std::vector<glm::vec2> quad;
+    for (const glm::vec2 c : {glm::vec2(-0.5f, -0.5f), glm::vec2(0.5f, -0.5f), glm::vec2(0.5f, 0.5f), glm::vec2(-0.5f, 0.5f)}) {
+      quad.push_back(screen(o.transform().transform_point({c.x, c.y, -0.5f})));
+    }
+    return quad;
+  };
+  const auto covers = [&](const engine::GameObject& o, glm::vec3 world) { return testing_support::inside(box_of(o), screen(world)); };
+  start();
+  ASSERT_TRUE(game.find("check")->active_self());
+  const glm::vec3 sum = game.find("checkAmount")->transform().position();
+  EXPECT_FALSE(covers(till, sum)) << "the display over the check's sum";
+  const float over = till.transform().position().y;
+  sign();
+  frames(60 * 3);
+  ASSERT_FALSE(game.find("check")->active_self()) << "the check went";
+  EXPECT_LT(till.transform().position().y, over - 0.5f) << "the display came down";
+  const glm::vec3 car = level->car->transform().position() + glm::vec3(0, 0.6f, 0);  // the body's middle
+  EXPECT_FALSE(covers(till, car)) << "the display over the car";
+  for (const auto& n : level->selectableCashControllers) {
+    EXPECT_FALSE(covers(till, n->game_object().transform().position())) << n->value;
+  }
 }
 
 }  // namespace
