@@ -251,11 +251,12 @@ void build_bank_verify_scene(engine::Engine& e) {
   manager.InvoiceAccepted = accepted;
   manager.InvoiceRejected = rejected;
 
-  // The stamp, held above the invoice; it comes down on the verdict at the
-  // invoice's lower right, beside the amount (which keeps to the left, so the
+  // The stamp, held above the counter right of the customer (near enough to
+  // the middle that an upright phone shows it whole); it comes down on the
+  // verdict at the invoice's lower right, beside the amount (which keeps to the left, so the
   // stamp's handle never stands over it).
   GameObject& stamp = e.create("StampObject");
-  const glm::vec3 stamp_up{1.75f, 1.9f, 0.0f}, stamp_down{1.12f, 1.45f, -0.75f};
+  const glm::vec3 stamp_up{1.45f, 1.9f, 0.0f}, stamp_down{1.12f, 1.45f, -0.75f};
   stamp.transform().local_position = stamp_up;
   primitive(e, "Handle", Mesh::Cylinder, {0, 0.22f, 0}, {0.1f, 0.14f, 0.1f}, palette::leather, &stamp);
   primitive(e, "Knob", Mesh::Sphere, {0, 0.42f, 0}, glm::vec3(0.16f), palette::leather, &stamp);

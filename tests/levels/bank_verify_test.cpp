@@ -1,6 +1,8 @@
 // The customer verification, played through the pointer on its real scene.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "app/level_table.h"
 #include "levels/teller/bank_verify.h"
 #include "platform/anim/animator.h"
@@ -43,6 +45,21 @@ class Verify : public testing_support::LevelTest {
   }
   // From a right press to the next customer's papers on the desk.
   void through_verdict() { frames(60 * 4 + 130); }
+  // The screen box around a local box of `t`, corner to corner.
+  std::pair<glm::vec2, glm::vec2> box(const engine::Transform& t, glm::vec3 lo, glm::vec3 hi) {
+    glm::vec2 min(1e9f), max(-1e9f);
+    for (int c = 0; c < 8; ++c) {
+      const glm::vec3 local{(c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z};
+      const glm::vec2 p = screen(t.transform_point(local));
+      min = glm::min(min, p);
+      max = glm::max(max, p);
+    }
+    return std::pair{min, max};
+  }
+  // The stamp's parts with their meshes' half sizes: the sphere and the box a
+  // unit across, the cylinder two high.
+  static constexpr std::array<std::pair<const char*, glm::vec3>, 3> kStampParts{
+      std::pair{"Knob", glm::vec3(0.5f)}, std::pair{"Handle", glm::vec3(0.5f, 1.0f, 0.5f)}, std::pair{"Base", glm::vec3(0.5f)}};
   glm::vec4 icon(int i) const { return level->PersonIcons[static_cast<size_t>(i)]->get<engine::Image>()->color; }
   float side(int i) const { return level->PersonIcons[static_cast<size_t>(i)]->get<engine::RectTransform>()->size_delta.x; }
 
@@ -197,27 +214,41 @@ TEST_F(Verify, TheStampNeverPassesOverTheInvoicesName) {
     // height either side of its middle.
     const float width = 0.55f * text.character_size * static_cast<float>(text.text.size());
     const float cap = text.character_size * scenes::kit::kCapHeightPerLine;
-    const auto box = [&](const engine::Transform& t, glm::vec3 lo, glm::vec3 hi) {
-      glm::vec2 min(1e9f), max(-1e9f);
-      for (int c = 0; c < 8; ++c) {
-        const glm::vec3 local{(c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z};
-        const glm::vec2 p = screen(t.transform_point(local));
-        min = glm::min(min, p);
-        max = glm::max(max, p);
-      }
-      return std::pair{min, max};
-    };
     for (int f = 0; f < 60; ++f) {
       SCOPED_TRACE(f);
       const auto [name_min, name_max] = box(name.transform(), {0.0f, -0.5f * cap, 0.0f}, {width, 0.5f * cap, 0.0f});
-      // Each part's mesh: the sphere and the box a unit across, the cylinder two high.
-      for (const auto& [part, half] : {std::pair{"Knob", glm::vec3(0.5f)}, std::pair{"Handle", glm::vec3(0.5f, 1.0f, 0.5f)},
-                                       std::pair{"Base", glm::vec3(0.5f)}}) {
+      for (const auto& [part, half] : kStampParts) {
         const engine::Transform& t = *level->StampObject->transform().find_child(part);
         const auto [min, max] = box(t, -half, half);
         EXPECT_FALSE(min.x < name_max.x && max.x > name_min.x && min.y < name_max.y && max.y > name_min.y) << part;
       }
       frames(1);
+    }
+  }
+}
+
+// The stamp waits above the counter beside the papers, whole on the screen,
+// on an upright or a sideways phone: before the first verdict and back up
+// after it.
+TEST_F(Verify, TheStampRestsWholeOnTheScreen) {
+  for (const glm::ivec2 shape : {glm::ivec2{390, 844}, glm::ivec2{844, 390}}) {
+    SCOPED_TRACE(shape.x);
+    level = load_level<BankVerify>(scenes::kBankVerifyScene);
+    game.set_screen_size(shape);
+    start();
+    for (const char* when : {"before the verdict", "after it"}) {
+      SCOPED_TRACE(when);
+      for (const auto& [part, half] : kStampParts) {
+        const auto [min, max] = box(*level->StampObject->transform().find_child(part), -half, half);
+        EXPECT_GE(min.x, 0.0f) << part;
+        EXPECT_GE(min.y, 0.0f) << part;
+        EXPECT_LE(max.x, static_cast<float>(shape.x)) << part;
+        EXPECT_LE(max.y, static_cast<float>(shape.y)) << part;
+      }
+      press_right(0);
+      frames(90);
+      ASSERT_TRUE(level->StampObject->get<engine::Animator>()->is_in_state("Idle") ||
+                  level->StampObject->get<engine::Animator>()->normalized_time() >= 1.0f);
     }
   }
 }
