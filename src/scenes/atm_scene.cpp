@@ -85,7 +85,7 @@ void build_atm_scene(engine::Engine& e) {
   const glm::vec4 screen_text = hex("#e9f4ff");
   GameObject& screen1 = e.create("Screen1", &atm);
   screen1.transform().local_position = {0, kScreenY, kFront - 0.06f};
-  label3d(e, "Title", "ENTER YOUR PIN", {0, 0.27f, 0}, 0.18f, hex("#9fc6ee"), &screen1);
+  manager.screenTitle = label3d(e, "Title", "ENTER YOUR PIN", {0, 0.27f, 0}, 0.18f, hex("#9fc6ee"), &screen1).get<engine::TextMesh>();
   manager.pinCode = label3d(e, "pinCode", "PIN : ", {0, 0.05f, 0}, 0.22f, palette::gold, &screen1).get<engine::TextMesh>();
   for (int i = 0; i < 4; ++i) {
     GameObject& slot = label3d(e, "arr_pinSlots[" + std::to_string(i) + "]", "_",

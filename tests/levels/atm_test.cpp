@@ -319,6 +319,28 @@ TEST_F(Atm, ARejectedSignatureLeavesTheCheckOutAndAGoodOneFeedsItIn) {
   EXPECT_EQ(std::string(atm->arr_pinCode2.begin(), atm->arr_pinCode2.end()), amount());
 }
 
+// The lit screen above the check says what the player does at each step,
+// never the PIN's request once it is passed.
+TEST_F(Atm, TheScreenSaysWhatToDoAtEachStep) {
+  start_machine();
+  EXPECT_EQ(text_of("Title"), "ENTER YOUR PIN");
+  EXPECT_EQ(text_of("pinCode"), "PIN : " + pin());
+  type(pin());
+  EXPECT_EQ(text_of("Title"), "ENTER YOUR PIN") << "typed but not confirmed";
+  press("Enter_keyCap");
+  EXPECT_EQ(text_of("Title"), "SIGN THE CHECK");
+  EXPECT_EQ(text_of("pinCode"), "PIN OK");
+  frames(70);
+  EXPECT_TRUE(atm->Screen1->active_in_hierarchy()) << "still lit above the check";
+  sign();
+  frames(1);
+  EXPECT_EQ(text_of("Title"), "CHECK SIGNED");
+  EXPECT_EQ(text_of("pinCode"), "PLEASE WAIT");
+  frames(70);
+  EXPECT_TRUE(atm->Screen2->active_self());
+  EXPECT_EQ(text_of("pinCode2"), "I NEED = $" + amount());
+}
+
 TEST_F(Atm, AFourthAmountDigitWritesNothingPastTheThirdSlot) {
   reach_amount_screen();
   const std::string due = amount();

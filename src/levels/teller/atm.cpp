@@ -206,6 +206,9 @@ void ATM_GameManager::InsertEnterToATM() {
     keys_in_reach(false);  // the check comes out over them
     if (auto* tip = gameTip.get()) tip->set_active(false);  // its job is done, and it would cover the check
     engine::Log::info("Passed Correct Pin!");
+    // The screen stays lit over the check: it now asks for the signature.
+    write(screenTitle, "SIGN THE CHECK");
+    write(pinCode, "PIN OK");
     if (MoveFeedback* f = feedback.get()) {
       if (const engine::TextMesh* label = pinCode.get()) f->correct(label->transform().position(), "PIN OK");
     }
@@ -251,6 +254,8 @@ void ATM_GameManager::RuntimeVerifyCheck() {
   const Tollbrook::DriveThruDrawer* desk = Tollbrook::DriveThruDrawer::Instance(engine()).get();
   if (!desk || !desk->verifiedCheck) return;
   checkingSignature = false;
+  write(screenTitle, "CHECK SIGNED");
+  write(pinCode, "PLEASE WAIT");
   play(check.get(), "Insert");
   engine::Log::info("Done!");
   start_coroutine(EnterWithdrawalValue());

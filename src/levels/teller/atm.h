@@ -33,6 +33,7 @@ class ATM_GameManager : public RewardingLevel {
   engine::Ref<engine::GameObject> gameTip;
   engine::Ref<engine::Camera> camera;
   engine::Ref<engine::TextMesh> pinCode;
+  engine::Ref<engine::TextMesh> screenTitle;  // the PIN screen's heading: what the player does now
   engine::LayerMask hitLayers;
   engine::Ref<engine::GameObject> check;
   engine::Ref<engine::DrawingCanvas> drawable;
