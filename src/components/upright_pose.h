@@ -27,6 +27,7 @@ class UprightPose : public engine::Component {
  public:
   glm::vec3 position{0.0f};
   std::optional<glm::vec3> euler;  // degrees; none: the built turn
+  std::optional<float> scale;       // times the built size; none: the built size
   bool only_upright = false;        // it and what it holds are drawn only upright, in their built place
 
  protected:
@@ -39,6 +40,7 @@ class UprightPose : public engine::Component {
     if (!built_position_) {
       built_position_ = t.local_position;
       built_rotation_ = t.local_rotation;
+      built_scale_ = t.local_scale;
     }
     const bool upright = screen_upright(engine());
     if (only_upright) {
@@ -49,9 +51,11 @@ class UprightPose : public engine::Component {
       t.local_position = position;
       if (euler) t.set_local_euler(*euler);
       else t.local_rotation = built_rotation_;
+      if (scale) t.local_scale = built_scale_ * *scale;
     } else {
       t.local_position = *built_position_;
       t.local_rotation = built_rotation_;
+      if (scale) t.local_scale = built_scale_;
     }
   }
 
@@ -64,6 +68,7 @@ class UprightPose : public engine::Component {
 
   std::optional<glm::vec3> built_position_;
   glm::quat built_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 built_scale_{1.0f};
 };
 
 // Upright, while its animator is in `state` (and after, until another state

@@ -119,6 +119,12 @@ void build_sign_contract_scene(engine::Engine& e) {
   GameObject& sign = primitive(e, "Sign", Mesh::Box, {0, 2.75f, 2.48f}, {2.6f, 0.45f, 0.05f}, hex("#1f6fb2"));
   label3d(e, "SignText", "LOANS & CONTRACTS", {0, 0, -0.6f}, 0.22f, palette::paper, &sign)
       .transform().local_scale = {1 / 2.6f, 1 / 0.45f, 1 / 0.05f};
+  // Upright, the camera comes down to the contract while it is signed, and
+  // the sign would sit under the heads-up display's pills: it hangs lower
+  // and smaller there, in the wall's band between the pills and the customer.
+  auto& sign_upright = sign.add<UprightPose>();
+  sign_upright.position = {0, 2.04f, 2.48f};
+  sign_upright.scale = 0.6f;
 
   // The counter between teller and customer.
   primitive(e, "Counter", Mesh::Box, {0, kCounterTop * 0.5f - 0.03f, 0.25f}, {5.2f, kCounterTop - 0.06f, 1.3f}, palette::wood_dark);

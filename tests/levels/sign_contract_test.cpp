@@ -7,6 +7,7 @@
 #include "platform/anim/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/rect_transform.h"
 #include "scenes/kit.h"
 #include "scenes/sign_contract_scene.h"
 #include "support/level_fixture.h"
@@ -200,6 +201,44 @@ TEST_F(SignContract, UprightASignedContractFliesClearOfTheCustomersSum) {
     }
     frames(1);
   }
+}
+
+// Upright the bank's sign hangs on the wall between the heads-up display's
+// pills and the customer: whole on the screen and clear of every pill, before
+// START and while each contract is signed (the camera then comes down).
+TEST_F(SignContract, UprightTheSignStaysClearOfTheHeadsUpDisplay) {
+  game.set_screen_size({390, 844});
+  frames(2);
+  const engine::GameObject& bank_sign = *game.find("Sign");
+  const auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    engine::Rect box{glm::vec2(1e9f), glm::vec2(-1e9f)};
+    for (const float x : {-0.5f, 0.5f}) {
+      for (const float y : {-0.5f, 0.5f}) {
+        const glm::vec2 p = screen(bank_sign.transform().transform_point({x, y, -0.5f}));
+        box.min = glm::min(box.min, p);
+        box.max = glm::max(box.max, p);
+      }
+    }
+    EXPECT_GE(box.min.x, 0.0f);
+    EXPECT_GE(box.min.y, 0.0f);
+    EXPECT_LE(box.max.x, 390.0f);
+    for (const char* pill : {"MoneyPill", "DayPill", "ToggleSound"}) {
+      const engine::Rect hud = engine::ui_screen_rect(*game.find(pill));
+      const bool apart = box.max.x <= hud.min.x || hud.max.x <= box.min.x || box.max.y <= hud.min.y || hud.max.y <= box.min.y;
+      EXPECT_TRUE(apart) << pill << ": sign y " << box.min.y << ".." << box.max.y << ", pill y " << hud.min.y << ".." << hud.max.y;
+    }
+  };
+  check("before START");
+  press_start();
+  frames(60 * 5);
+  ASSERT_TRUE(level->drawer->active_self());
+  check("the first contract signed");
+  sign();
+  frames(60 * 3);
+  ASSERT_EQ(level->contractIndex, 1);
+  ASSERT_TRUE(level->drawer->active_self());
+  check("the second contract signed");
 }
 
 }  // namespace
