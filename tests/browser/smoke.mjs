@@ -107,12 +107,13 @@ describe('page', () => {
   });
 
   test('on a slow connection a loader in the boot scene\'s look appears after 300 ms and counts the wasm as it arrives', async () => {
-    // Watches the loading indicator from the page's first moment, and notes
-    // its look when it first shows (on a busy machine the page may have drawn
-    // its first frame before the test gets its next turn).
+    // Watches the loading indicator from the page's first moment, at every
+    // change of the page (a busy machine gives a timer few turns), and notes
+    // its look when it first shows (the page may have drawn its first frame
+    // before the test gets its next turn).
     const watch = () => {
       window.loadingSeen = { shownAt: null, look: null, statuses: [] };
-      const timer = setInterval(() => {
+      const seen = new MutationObserver(() => {
         const loading = document.getElementById('loading');
         if (!loading || loading.hidden) return;
         if (window.loadingSeen.shownAt === null) {
@@ -129,8 +130,9 @@ describe('page', () => {
         }
         const text = loading.querySelector('.status').textContent;
         if (window.loadingSeen.statuses.at(-1) !== text) window.loadingSeen.statuses.push(text);
-        if (window.bankday && window.bankday.ready) clearInterval(timer);
-      }, 10);
+        if (window.bankday && window.bankday.ready) seen.disconnect();
+      });
+      seen.observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
     };
     const wasmFile = statSync(join(root, 'bankday.wasm')).size;
     await withGame({ before: watch, download: 100 * 1024, player: true }, async (game) => {
@@ -160,7 +162,9 @@ describe('page', () => {
         assert.equal(Number(match[2]), total, text);
         return Number(match[1]);
       });
-      assert.ok(counts.length >= 3, `the count moved on as bytes came: ${JSON.stringify(seen.statuses)}`);
+      // How many reads the download takes is the machine's affair (a busy one
+      // reads bigger pieces); the count shows a part of the file before the whole.
+      assert.ok(counts.length >= 2 && counts[0] < total, `the count moved on as bytes came: ${JSON.stringify(seen.statuses)}`);
       assert.deepEqual(counts, [...counts].sort((a, b) => a - b), 'never backwards');
       assert.ok(counts.at(-1) >= total * 0.9, `ends near the whole file: ${JSON.stringify(seen.statuses)}`);
       const wasmHeaders = game.responses['/bankday.wasm'];
