@@ -21,6 +21,7 @@ using engine::Mesh;
 namespace {
 
 constexpr glm::vec4 kDisplay = hex("#f3f7fb");
+constexpr glm::vec4 kPadInk = hex("#1d3b24");  // the PIN pad display's dark digits
 constexpr glm::vec4 kBankBlue = hex("#1f5fa8");
 constexpr glm::vec4 kField = hex("#ffffff");
 constexpr glm::vec4 kFieldEdge = hex("#9fb3c8");
@@ -158,12 +159,14 @@ void account_page(GameObject& display, BankAccount_GameManager& manager) {
   manager.Screen4 = p;
 }
 
-// The PIN pad on its stand, waiting below the counter until "Show".
-void pin_pad(engine::Engine& e, BankAccount_GameManager& manager) {
+// The PIN pad on its stand, waiting below the counter until "Show"; its
+// display echoes the digits typed (returned).
+engine::TextMesh& pin_pad(engine::Engine& e, BankAccount_GameManager& manager) {
   GameObject& pad = e.create("keyboard");
   pad.transform().local_position = kPadHidden;
   primitive(e, "Body", Mesh::Box, {0, -0.03f, 0.06f}, {1.45f, 1.42f, 0.1f}, hex("#2b333f"), &pad);
   primitive(e, "Screen", Mesh::Box, {0, 0.54f, 0.0f}, {1.2f, 0.16f, 0.02f}, hex("#9fd3a8"), &pad);
+  GameObject& echo = label3d(e, "PadTyped", "", {0, 0.54f, -0.015f}, 0.13f, kPadInk, &pad);
   scenes::Keypad keys = scenes::keypad(e, pad, {{-0.44f, 0.3f, -0.03f}, {0.44f, 0.29f}, {0.4f, 0.24f, 0.06f}});
   manager.Enter_keyCap = *keys.enter;
   for (GameObject* k : keys.digits) must_touch(*k);
@@ -180,6 +183,7 @@ void pin_pad(engine::Engine& e, BankAccount_GameManager& manager) {
   animator.add_state("Show", show);
   animator.add_state("Hide", hide);
   manager.keyboard = animator;
+  return *echo.get<engine::TextMesh>();
 }
 
 // The glow behind the key to press next, throbbing: the kit's hint.
@@ -208,12 +212,14 @@ void build_bank_account_scene(engine::Engine& e) {
 
   GameObject& manager_object = e.create("BankAccount_GameManager");
   auto& manager = manager_object.add<BankAccount_GameManager>();
-  pin_pad(e, manager);
+  engine::TextMesh& pad_display = pin_pad(e, manager);
 
   GameObject& hints_object = e.create("LoginHints");
   auto& hints = hints_object.add<LoginHints>();
   hints.manager = manager;
   hints.typed_colour = palette::ink;
+  hints.padDisplay = pad_display;
+  hints.pad_colour = kPadInk;
   key_marker(e, hints);
 
   GameObject& canvas = screen_canvas(e);

@@ -189,20 +189,33 @@ TEST_F(BankAccount, EveryKeyIsHeardAndAWrongDigitBuzzes) {
   EXPECT_NE(std::find(cues.begin(), cues.end(), engine::Cue::Correct), cues.end()) << "logged in";
 }
 
-TEST_F(BankAccount, TheNextKeyGlowsAndWrongDigitsTurnRed) {
+TEST_F(BankAccount, TheNextKeyGlowsAndWrongDigitsTurnRedOnTheMonitorAndThePad) {
   reach_verification();
   auto* hints = game.find_first<LoginHints>();
   ASSERT_NE(hints, nullptr);
   const std::string code = manager->passcode_str;
   EXPECT_EQ(hints->next_key(), std::string("Key") + code[0]);
   EXPECT_TRUE(shown("NextKeyGlow"));
-  press(std::string("Key") + (code[0] == '9' ? '1' : static_cast<char>(code[0] + 1)));
+  const char wrong = code[0] == '9' ? '1' : static_cast<char>(code[0] + 1);
+  press(std::string("Key") + wrong);
+  frames(1);
   EXPECT_EQ(hints->next_key(), "Esc");
   EXPECT_GT(manager->printedInput->color.r, 0.7f) << "red";
+  // The pad's own display, where the finger is, says the same.
+  const engine::GameObject* pad_display = game.find("PadTyped");
+  ASSERT_NE(pad_display, nullptr);
+  const auto* pad = pad_display->get<engine::TextMesh>();
+  EXPECT_EQ(pad->text, std::string(1, wrong));
+  EXPECT_GT(pad->color.r, 0.7f) << "red on the pad too";
   press("Esc");
+  frames(1);
+  EXPECT_EQ(pad->text, "") << "Esc clears the pad's display";
   type(code);
+  frames(1);
   EXPECT_EQ(hints->next_key(), "Enter_keyCap");
   EXPECT_LT(manager->printedInput->color.r, 0.5f);
+  EXPECT_EQ(pad->text, code);
+  EXPECT_LT(pad->color.r, 0.5f);
 }
 
 TEST_F(BankAccount, EnterOpensTheAccountAndBothCountsShareOneProgress) {

@@ -25,6 +25,11 @@ void LoginHints::update() {
     const std::string& input = level->input_pinCode;
     const bool wrong = level->passIsReady && (input.size() > code.size() || code.compare(0, input.size(), input) != 0);
     typed->color = wrong ? wrong_colour : typed_colour;
+    if (engine::TextMesh* pad = padDisplay.get()) {
+      const std::string& shown = typed->text;
+      pad->text = shown.size() > kPadDigits ? shown.substr(shown.size() - kPadDigits) : shown;
+      pad->color = wrong ? wrong_colour : pad_colour;
+    }
   }
 }
 
