@@ -330,6 +330,7 @@ TEST_F(Atm, TheScreenSaysWhatToDoAtEachStep) {
   press("Enter_keyCap");
   EXPECT_EQ(text_of("Title"), "SIGN THE CHECK");
   EXPECT_EQ(text_of("pinCode"), "PIN OK");
+  EXPECT_EQ(slots(), "****") << "the PIN typed is masked once taken";
   frames(70);
   EXPECT_TRUE(atm->Screen1->active_in_hierarchy()) << "still lit above the check";
   sign();

@@ -209,6 +209,7 @@ void ATM_GameManager::InsertEnterToATM() {
     // The screen stays lit over the check: it now asks for the signature.
     write(screenTitle, "SIGN THE CHECK");
     write(pinCode, "PIN OK");
+    for (const auto& slot : arr_pinSlots) write(slot, "*");  // the PIN, once taken, is not left on show
     if (MoveFeedback* f = feedback.get()) {
       if (const engine::TextMesh* label = pinCode.get()) f->correct(label->transform().position(), "PIN OK");
     }
