@@ -258,7 +258,8 @@ void build_sms_hack_scene(engine::Engine& e) {
   hint.finger = finger;
   hint.period = 1.6f;
 
-  GameObject& unlocked = ui_image(screen, "Unlocked", {0.5f, 1.0f}, {0, -95}, {480, 150}, hex("#0f3d1fe6"), 36);
+  // Opaque: the home bar under its lower edge must not show through the words.
+  GameObject& unlocked = ui_image(screen, "Unlocked", {0.5f, 1.0f}, {0, -95}, {480, 150}, hex("#0f3d1f"), 36);
   unlocked.get<engine::Image>()->raycast_target = false;
   ui_text(unlocked, "Title", "PHONE UNLOCKED!", {0.5f, 0.0f}, {0, 48}, {460, 60}, type::label, palette::go).bold = true;
   ui_text(unlocked, "Body", "You are in.", {0.5f, 1.0f}, {0, -40}, {460, 60}, type::small, palette::paper);
