@@ -38,6 +38,12 @@ class Verify : public testing_support::LevelTest {
     press("GamePlay");
     frames(125);  // the walk-in and the 2 s before the papers
   }
+  // The level loaded afresh on a screen of this shape, and started.
+  void start_on(glm::ivec2 shape) {
+    level = load_level<BankVerify>(scenes::kBankVerifyScene);
+    game.set_screen_size(shape);
+    start();
+  }
   Customer& papers(int i) { return *level->Customers[static_cast<size_t>(i)]->get<Customer>(); }
   void press_right(int i) {
     if (papers(i).CustomerPassportName == papers(i).CustomerInvoiceName) press_green();
@@ -202,9 +208,7 @@ TEST_F(Verify, TheContinuePanelLoadsTheNextLevel) {
 TEST_F(Verify, TheStampNeverPassesOverTheInvoicesName) {
   for (const glm::ivec2 shape : {glm::ivec2{390, 844}, glm::ivec2{844, 390}}) {
     SCOPED_TRACE(shape.x);
-    level = load_level<BankVerify>(scenes::kBankVerifyScene);
-    game.set_screen_size(shape);
-    start();
+    start_on(shape);
     ASSERT_FALSE(text_of("InvoiceName").empty());
     press_right(0);
     ASSERT_TRUE(level->StampObject->get<engine::Animator>()->is_in_state("StampGoAnimation"));
@@ -233,9 +237,7 @@ TEST_F(Verify, TheStampNeverPassesOverTheInvoicesName) {
 TEST_F(Verify, TheStampRestsWholeOnTheScreen) {
   for (const glm::ivec2 shape : {glm::ivec2{390, 844}, glm::ivec2{844, 390}}) {
     SCOPED_TRACE(shape.x);
-    level = load_level<BankVerify>(scenes::kBankVerifyScene);
-    game.set_screen_size(shape);
-    start();
+    start_on(shape);
     for (const char* when : {"before the verdict", "after it"}) {
       SCOPED_TRACE(when);
       for (const auto& [part, half] : kStampParts) {
