@@ -270,6 +270,7 @@ void build_sms_hack_scene(engine::Engine& e) {
   view.manager = manager;
   view.lines = lines;
   view.unlockedScreen = unlocked;
+  view.slideHint = screen.transform().find_child("Message")->find_child("Hint")->game_object();
   view.lockLabel = &lock;
 
   // The heads-up money and day and the end of the level, on a canvas of the

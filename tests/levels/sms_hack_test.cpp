@@ -244,11 +244,14 @@ TEST_F(SmsHack, TheLineRunsThroughTheConnectedDotsAndOnToTheFinger) {
 TEST_F(SmsHack, UnlockingShowsThePhoneUnlockedThenEndsLikeAPayingLevel) {
   EXPECT_EQ(text_of("lockLabel"), PatternView::kLocked);
   EXPECT_FALSE(game.find("Unlocked")->active_in_hierarchy());
+  const engine::GameObject& slide_hint = game.find("Message")->transform().find_child("Hint")->game_object();
+  EXPECT_TRUE(slide_hint.active_in_hierarchy());
   EXPECT_EQ(text_of("moneyUI"), "0");
   slide(kept());
   frames(1);
   EXPECT_TRUE(manager->unlocked);
   EXPECT_TRUE(game.find("Unlocked")->active_in_hierarchy());
+  EXPECT_FALSE(slide_hint.active_in_hierarchy()) << "no call to slide once the phone is open";
   const auto played = game.audio().headless()->cues();
   EXPECT_EQ(std::count(played.begin(), played.end(), engine::Cue::Key), static_cast<long>(kept().size())) << "a click a dot";
   EXPECT_EQ(std::count(played.begin(), played.end(), engine::Cue::Fanfare), 1);

@@ -62,6 +62,7 @@ void PatternView::update() {
   if (!level->unlocked && !points.empty() && engine().pointer().held()) points.push_back(engine().pointer().position());
   draw_line(points);
   if (engine::GameObject* screen = unlockedScreen.get()) screen->set_active(level->unlocked);
+  if (engine::GameObject* hint = slideHint.get()) hint->set_active(!level->unlocked);
   if (engine::Text* label = lockLabel.get()) {
     const char* want = level->unlocked ? kUnlocked : kLocked;
     if (label->text != want) label->text = want;

@@ -18,6 +18,7 @@ class PatternView : public engine::Component {
   engine::Ref<SmsHack_LevelManager> manager;
   engine::Ref<engine::GameObject> lines;     // a rect over the phone's screen whose children are the beads
   engine::Ref<engine::GameObject> unlockedScreen;
+  engine::Ref<engine::GameObject> slideHint;  // the message's "slide over the dots": gone once the phone is open
   engine::Ref<engine::Text> lockLabel;
   float beadSpacing = 13.0f;  // canvas units between beads
 
