@@ -365,7 +365,7 @@ void build_bank_robbery_scene(engine::Engine& e) {
   GameObject& top = solid(e, "Top", {0, kCounterTop - 0.05f, kButtonZ}, {6.4f, 0.1f, 1.3f}, palette::wood, &counter);
   // Upright, the counter runs on towards the player, where the narrow screen
   // would otherwise look down onto bare floor below it: the teller's desk.
-  upright_table_runs(e, counter, top.transform().local_position, top.transform().local_scale, palette::wood, {0, 0}, {-3, -1});
+  upright_table_runs(e, counter, top, palette::wood, {0, 0}, {-3, -1});
   primitive(e, "Front", Mesh::Box, {0, (kCounterTop - 0.1f) * 0.5f, kButtonZ - 0.55f}, {6.2f, kCounterTop - 0.1f, 0.1f},
             palette::wood_dark, &counter);
   for (int i = 0; i < 3; ++i) manager.SOS_Buttons.emplace_back(alarm_button(e, i, manager));

@@ -136,8 +136,7 @@ void build_drive_thru_scene(engine::Engine& e) {
   GameObject& counter_top = primitive(e, "CounterTop", Mesh::Box, {0, kTop + 0.01f, -0.75f}, {6.2f, 0.04f, 1.3f}, palette::wood_dark);
   // Upright, the counter runs on towards the teller, where the narrow screen
   // would otherwise look down onto bare floor below it.
-  upright_table_runs(e, e.create("CounterRuns"), counter_top.transform().local_position, counter_top.transform().local_scale,
-                     palette::wood_dark, {0, 0}, {-2, -1});
+  upright_table_runs(e, e.create("CounterRuns"), counter_top, palette::wood_dark, {0, 0}, {-2, -1});
 
   GameObject& manager_object = e.create("DriveThruMgr");
   auto& manager = manager_object.add<Tollbrook::DriveThruMgr>();

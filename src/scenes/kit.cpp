@@ -108,8 +108,9 @@ engine::GameObject& primitive(engine::Engine& e, std::string name, engine::Mesh 
   return o;
 }
 
-void upright_table_runs(engine::Engine& e, engine::GameObject& table, glm::vec3 centre, glm::vec3 size, glm::vec4 color,
+void upright_table_runs(engine::Engine& e, engine::GameObject& table, const engine::GameObject& top, glm::vec4 color,
                         glm::ivec2 columns, glm::ivec2 rows) {
+  const glm::vec3 centre = top.transform().local_position, size = top.transform().local_scale;
   for (int row = rows.x; row <= rows.y; ++row) {
     for (int column = columns.x; column <= columns.y; ++column) {
       if (row == 0 && column == 0) continue;
@@ -119,6 +120,11 @@ void upright_table_runs(engine::Engine& e, engine::GameObject& table, glm::vec3 
       run.add<UprightPose>().only_upright = true;
     }
   }
+}
+
+CarryArea area_over(const engine::GameObject& top, float margin) {
+  const glm::vec3 at = top.transform().local_position, half = top.transform().local_scale * 0.5f;
+  return {{at.x - half.x + margin, at.z - half.z + margin}, {at.x + half.x - margin, at.z + half.z - margin}};
 }
 
 engine::GameObject& label3d(engine::Engine& e, std::string name, std::string text, glm::vec3 position,

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "components/carry.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/base/callback.h"
 #include "platform/core/engine.h"
@@ -178,8 +179,13 @@ engine::GameObject& label3d(engine::Engine& e, std::string name, std::string tex
 // collider and no shadow: what a level lets fall stays on the real top.
 // A tile the top's size is lit as the top is (a vertex a tile), where one big
 // box would take another shade.
-void upright_table_runs(engine::Engine& e, engine::GameObject& table, glm::vec3 centre, glm::vec3 size, glm::vec4 color,
+void upright_table_runs(engine::Engine& e, engine::GameObject& table, const engine::GameObject& top, glm::vec4 color,
                         glm::ivec2 columns, glm::ivec2 rows);
+
+// Seen from above (x, z), the part of a top (a box: its middle and size) at
+// least `margin` in from every edge: what is held over it stays there, so
+// that let go anywhere it lands on the top.
+CarryArea area_over(const engine::GameObject& top, float margin);
 
 // What a player must read or must touch (components/player_eye_mark.h);
 // kit buttons, the heads-up display and the start card's hint carry it.

@@ -254,7 +254,7 @@ void build(engine::Engine& e, int types) {
   GameObject& top = primitive(e, "Top", Mesh::Box, {0, kTableTop - 0.06f, 0.5f}, {8.8f, 0.12f, 5.8f}, palette::wood, &table);
   top.add<engine::BoxCollider>();
   top.layer = game_layers::CollectorTable;
-  upright_table_runs(e, table, top.transform().local_position, top.transform().local_scale, palette::wood, {-1, 1}, {-2, 2});
+  upright_table_runs(e, table, top, palette::wood, {-1, 1}, {-2, 2});
   for (glm::vec2 leg : {glm::vec2{-4.1f, -2.1f}, glm::vec2{4.1f, -2.1f}, glm::vec2{-4.1f, 3.1f}, glm::vec2{4.1f, 3.1f}}) {
     primitive(e, "Leg", Mesh::Box, {leg.x, (kTableTop - 0.12f) * 0.5f, leg.y}, {0.2f, kTableTop - 0.12f, 0.2f},
               palette::wood_dark, &table);
@@ -262,13 +262,7 @@ void build(engine::Engine& e, int types) {
 
   const float inner = types == 3 ? 0.42f : 0.58f;
   MoneyCollector_GameManager& manager = vacuum(e, {types == 3 ? 1.3f : 0.0f, 0, 0.65f}, inner);  // between plates
-  {
-    // The glass's mouth (its widest ring) stays inside the top's edges.
-    const glm::vec3 at = top.transform().local_position, half = top.transform().local_scale * 0.5f;
-    const float mouth = inner + 0.09f;
-    manager.travel = MoneyCollector_GameManager::Travel{{at.x - half.x + mouth, at.z - half.z + mouth},
-                                                         {at.x + half.x - mouth, at.z + half.z - mouth}};
-  }
+  manager.travel = area_over(top, inner + 0.09f);  // the glass's mouth (its widest ring) inside the top's edges
   manager._2Types = types == 2;
   manager._3Types = types == 3;
   const int per_heap = manager.capacity() + 4;  // a few spare, for coins that slip aside

@@ -221,7 +221,7 @@ void build_money_sorting_scene(engine::Engine& e) {
   // The table: its top is the surface notes rest on.
   GameObject& table = e.create("Table");
   GameObject& top = solid(e, "Top", {0, kTableTop - 0.06f, 1.2f}, {8.6f, 0.12f, 6.2f}, palette::wood, &table);
-  upright_table_runs(e, table, top.transform().local_position, top.transform().local_scale, palette::wood, {-1, 1}, {-2, 2});
+  upright_table_runs(e, table, top, palette::wood, {-1, 1}, {-2, 2});
   for (glm::vec2 leg : {glm::vec2{-4.0f, -1.6f}, glm::vec2{4.0f, -1.6f}, glm::vec2{-4.0f, 4.0f}, glm::vec2{4.0f, 4.0f}}) {
     primitive(e, "Leg", Mesh::Box, {leg.x, (kTableTop - 0.12f) * 0.5f, leg.y}, {0.2f, kTableTop - 0.12f, 0.2f},
               palette::wood_dark, &table);
@@ -237,11 +237,8 @@ void build_money_sorting_scene(engine::Engine& e) {
   // reach and in sight on every screen (upright, where the top runs on drawn
   // only, a note on the floor would lie hidden under it); carried towards an
   // edge or the horizon it waits at the edge.
-  {
-    const glm::vec3 at = top.transform().local_position, half = top.transform().local_scale * 0.5f;
-    const float note = glm::length(glm::vec2(kNoteSize.x, kNoteSize.z)) * 0.5f;  // turned a little, its corner reaches this far
-    manager.carryArea = CarryArea{{at.x - half.x + note, at.z - half.z + note}, {at.x + half.x - note, at.z + half.z - note}};
-  }
+  const float note_reach = glm::length(glm::vec2(kNoteSize.x, kNoteSize.z)) * 0.5f;  // turned a little, its corner reaches this far
+  manager.carryArea = area_over(top, note_reach);
 
   // Nine places for notes, three rows of three behind the trays.
   GameObject& grid = e.create("Grid");

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "components/carry.h"
 #include "frame/rewarding_level.h"
 #include "platform/core/answer.h"
 #include "platform/physics/collider.h"
@@ -133,10 +134,7 @@ class MoneyCollector_GameManager : public RewardingLevel {
   // Where the vacuum's middle may go, across the table (x) and along it (z):
   // the glass stays over the table, so a load let fall anywhere lands on it.
   // Unset, the vacuum goes wherever the finger's ray meets `hitLayers`.
-  struct Travel {
-    glm::vec2 min{0.0f}, max{0.0f};
-  };
-  std::optional<Travel> travel;
+  std::optional<CarryArea> travel;
   std::string hoveredPlate;
   engine::Ref<engine::GameObject> hoveredPlate_GO;
   Division division = Division::None;
