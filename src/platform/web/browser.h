@@ -6,7 +6,6 @@
 
 #include "platform/base/callback.h"
 
-
 namespace engine {
 class Engine;
 }
